@@ -1,0 +1,103 @@
+#include "DateValues.h"
+
+#include <QLocale>
+#include <QStringList>
+
+namespace DateValues {
+
+QDateTime zeroDate()
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0));
+}
+
+bool isDateValue(const QVariant &value)
+{
+    const int id = value.typeId();
+    return id == QMetaType::QDateTime || id == QMetaType::QDate;
+}
+
+QString toStoredText(const QDateTime &value)
+{
+    const QDate d = value.date();
+    const QTime t = value.time();
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
+                             t.hour(), t.minute(), t.second());
+}
+
+QDateTime fromStoredText(const QString &text)
+{
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' '
+        || text[13] != u':' || text[16] != u':')
+        return {};
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+        if (!text[i].isDigit())
+            return {};
+    auto num = [&](int pos, int len) { return QStringView(text).mid(pos, len).toInt(); };
+    const QDate d(num(0, 4), num(5, 2), num(8, 2));
+    const QTime t(num(11, 2), num(14, 2), num(17, 2));
+    if (!d.isValid() || !t.isValid())
+        return {};
+    return QDateTime(d, t);
+}
+
+static QStringList dateFormats()
+{
+    const QLocale loc;
+    QString shortFmt = loc.dateFormat(QLocale::ShortFormat);
+    QStringList dates;
+    if (!shortFmt.contains(QLatin1String("yyyy")))
+        dates << QString(shortFmt).replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    dates << shortFmt << loc.dateFormat(QLocale::LongFormat) << QStringLiteral("yyyy-MM-dd")
+          << QStringLiteral("yyyy/MM/dd");
+    return dates;
+}
+
+QDateTime parseDateText(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    const QDateTime stored = fromStoredText(t);
+    if (stored.isValid())
+        return stored;
+    const QLocale loc;
+    const QStringList times = {QString(), QStringLiteral(" HH:mm:ss"), QStringLiteral(" HH:mm"),
+                               QStringLiteral(" h:mm:ss AP"), QStringLiteral(" h:mm AP"),
+                               QStringLiteral("THH:mm:ss")};
+    for (const QString &df : dateFormats()) {
+        for (const QString &tf : times) {
+            QDateTime dt = loc.toDateTime(t, df + tf);
+            if (!dt.isValid())
+                dt = QDateTime::fromString(t, df + tf);
+            if (dt.isValid()) {
+                if (df.count(QLatin1Char('y')) == 2 && dt.date().year() < 1930)
+                    dt = dt.addYears(100); // two-digit years 00..29 are 2000..2029
+                return dt;
+            }
+        }
+    }
+    return {};
+}
+
+QDateTime toDateTime(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(value.toDate(), QTime(0, 0));
+    case QMetaType::QString:
+        return parseDateText(value.toString());
+    default:
+        return {};
+    }
+}
+
+QDateTime now()
+{
+    QDateTime n = QDateTime::currentDateTime();
+    n.setTime(QTime(n.time().hour(), n.time().minute(), n.time().second()));
+    return n;
+}
+
+} // namespace DateValues

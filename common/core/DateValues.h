@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QVariant>
+
+// Date-time values as the database and the record classes see them.
+namespace DateValues {
+
+// The date-time with day count 0: unset or unreadable dates.
+QDateTime zeroDate();
+
+// True for a value that is a date-time or a date.
+bool isDateValue(const QVariant &value);
+
+// "YYYY-MM-DD HH:MM:SS", the stored and machine form whatever the locale.
+QString toStoredText(const QDateTime &value);
+
+// Reads exactly the stored form; an invalid QDateTime for anything else.
+QDateTime fromStoredText(const QString &text);
+
+// Reads a text the way a user types a date: the locale's short or long date
+// form (with a two- or four-digit year), optionally followed by a time, or the
+// ISO form. An invalid QDateTime when the text is no date.
+QDateTime parseDateText(const QString &text);
+
+// A date-time for a date-time, a date, or a text that reads as a date;
+// an invalid QDateTime for anything else (numbers, Null, other text).
+QDateTime toDateTime(const QVariant &value);
+
+// The local time now, to the second.
+QDateTime now();
+
+} // namespace DateValues

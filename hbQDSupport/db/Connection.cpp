@@ -1,0 +1,329 @@
+#include "Connection.h"
+
+#include "HbqdError.h"
+#include "DateValues.h"
+#include "Recordset.h"
+#include "SqlDialect.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace db {
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    Close();
+}
+
+QString Connection::filePathFromConnectionString(const QString &cs)
+{
+    static const QRegularExpression keyRe(QStringLiteral("(?:^|;)\\s*(DBQ|Data Source)\\s*="),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = keyRe.match(cs);
+    if (!m.hasMatch())
+        return cs.contains(u'=') ? QString() : cs.trimmed(); // a bare path
+    const qsizetype start = m.capturedEnd();
+    QString rest = cs.mid(start);
+    if (rest.startsWith(u'{')) { // ODBC's quoting of a value with ";" in it
+        const qsizetype close = rest.indexOf(u'}');
+        if (close > 0)
+            return rest.mid(1, close - 1);
+    }
+    // Candidate ends: every ";" and the end of the text. The longest candidate
+    // naming an existing file wins; otherwise the value ends at the first
+    // ";" that starts another "name=" pair.
+    QList<qsizetype> ends;
+    for (qsizetype i = 0; i < rest.size(); ++i)
+        if (rest[i] == u';')
+            ends << i;
+    ends << rest.size();
+    for (qsizetype k = ends.size() - 1; k >= 0; --k) {
+        const QString candidate = rest.left(ends[k]).trimmed();
+        if (!candidate.isEmpty() && QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    static const QRegularExpression nextKey(QStringLiteral(";\\s*[A-Za-z][A-Za-z0-9 :_]*="));
+    const QRegularExpressionMatch n = nextKey.match(rest);
+    QString value = n.hasMatch() ? rest.left(n.capturedStart()) : rest;
+    if (value.endsWith(u';'))
+        value.chop(1);
+    return value.trimmed();
+}
+
+void Connection::Open(const QString &connectionString, OpenMode mode)
+{
+    const QString path = filePathFromConnectionString(connectionString);
+    if (path.isEmpty())
+        throw HbqdError(HbqdError::InvalidArgument,
+                        QStringLiteral("The connection string names no database file."));
+    OpenFile(path, mode);
+}
+
+void Connection::OpenFile(const QString &path, OpenMode mode)
+{
+    Close();
+    m_created = false;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw HbqdError(HbqdError::FileNotFound, QStringLiteral("Not a database file: %1").arg(path));
+    const bool exists = info.exists();
+    if (!exists && mode == OpenMode::ExistingOnly)
+        throw HbqdError(HbqdError::FileNotFound, QStringLiteral("Database file not found: %1").arg(path));
+
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (!exists)
+        flags |= SQLITE_OPEN_CREATE;
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        throw HbqdError(HbqdError::CommandFailed, QStringLiteral("Cannot open %1: %2").arg(path, msg));
+    }
+    m_db = db;
+    m_path = path;
+    try {
+        // SQLite opens lazily: reading the schema tells a database from any other file.
+        applySettings();
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        if (!exists)
+            QFile::remove(path);
+        throw;
+    }
+    if (!exists) {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        m_created = true;
+    }
+}
+
+void Connection::applySettings()
+{
+    sqlite3_busy_timeout(m_db, 10000);
+    sqlite3_extended_result_codes(m_db, 1);
+    char *err = nullptr;
+    // The fixed pragmas below hold no outside input, so exec is safe here.
+    const char *setup = "SELECT count(*) FROM sqlite_master;"
+                        "PRAGMA journal_mode=WAL;"
+                        "PRAGMA synchronous=NORMAL;"
+                        "PRAGMA foreign_keys=OFF;";
+    if (sqlite3_exec(m_db, setup, nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : "unknown error");
+        sqlite3_free(err);
+        throw HbqdError(HbqdError::CommandFailed,
+                        QStringLiteral("%1 is not a usable database: %2").arg(m_path, msg));
+    }
+}
+
+void Connection::finalizeCache()
+{
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
+        sqlite3_finalize(it->stmt);
+    m_cache.clear();
+    m_cacheOrder.clear();
+    m_stmtKeys.clear();
+}
+
+void Connection::Close()
+{
+    const auto live = m_liveRecordsets;
+    for (Recordset *rs : live)
+        rs->Close();
+    m_liveRecordsets.clear();
+    finalizeCache();
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_transactionDepth = 0;
+}
+
+void Connection::fail(const QString &what) const
+{
+    const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("connection closed");
+    throw HbqdError(HbqdError::CommandFailed, what.isEmpty() ? msg : what + QStringLiteral(": ") + msg);
+}
+
+static bool blankTail(const char *tail)
+{
+    for (; tail && *tail; ++tail)
+        if (!(*tail == ';' || *tail == ' ' || *tail == '\t' || *tail == '\r' || *tail == '\n'))
+            return false;
+    return true;
+}
+
+sqlite3_stmt *Connection::acquireStatement(const QString &sql)
+{
+    if (!m_db)
+        throw HbqdError(HbqdError::ObjectClosed,
+                        QStringLiteral("Operation is not allowed when the object is closed."));
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end() && !it->inUse) {
+        it->inUse = true;
+        m_cacheOrder.remove(sql);
+        m_cacheOrder.push_front(sql);
+        return it->stmt;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
+        fail(QString());
+    if (!stmt)
+        throw HbqdError(HbqdError::CommandFailed, QStringLiteral("The statement is empty."));
+    if (!blankTail(tail)) {
+        sqlite3_finalize(stmt);
+        throw HbqdError(HbqdError::CommandFailed,
+                        QStringLiteral("Only one statement may be run at a time."));
+    }
+    if (it == m_cache.end()) {
+        if (m_cache.size() >= CacheLimit) {
+            // Evict the least recently used statement that nobody holds.
+            for (auto lru = m_cacheOrder.rbegin(); lru != m_cacheOrder.rend(); ++lru) {
+                auto victim = m_cache.find(*lru);
+                if (victim != m_cache.end() && !victim->inUse) {
+                    sqlite3_finalize(victim->stmt);
+                    m_stmtKeys.remove(victim->stmt);
+                    m_cache.erase(victim);
+                    m_cacheOrder.erase(std::next(lru).base());
+                    break;
+                }
+            }
+        }
+        m_cache.insert(sql, CachedStatement{stmt, true});
+        m_cacheOrder.push_front(sql);
+        m_stmtKeys.insert(stmt, sql);
+    }
+    return stmt;
+}
+
+void Connection::releaseStatement(sqlite3_stmt *stmt)
+{
+    if (!stmt)
+        return;
+    auto key = m_stmtKeys.find(stmt);
+    if (key == m_stmtKeys.end()) { // not cached: a second use of a busy text
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    m_cache[*key].inUse = false;
+}
+
+void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
+        return;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(stmt, index, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, value.toDouble());
+        return;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate: {
+        const QByteArray t = DateValues::toStoredText(DateValues::toDateTime(value)).toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray t = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+int Connection::Execute(const QString &sql, const QVariantList &params)
+{
+    sqlite3_stmt *stmt = acquireStatement(SqlDialect::translate(sql));
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(stmt, i + 1, params[i]);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        releaseStatement(stmt);
+        throw HbqdError(HbqdError::CommandFailed, msg);
+    }
+    releaseStatement(stmt);
+    return sqlite3_changes(m_db);
+}
+
+void Connection::BeginTrans()
+{
+    if (m_transactionDepth == 0)
+        Execute(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        Execute(QStringLiteral("SAVEPOINT hbqd_%1").arg(m_transactionDepth));
+    ++m_transactionDepth;
+}
+
+void Connection::CommitTrans()
+{
+    if (m_transactionDepth <= 0)
+        throw HbqdError(HbqdError::InvalidArgument, QStringLiteral("No transaction is active."));
+    if (m_transactionDepth == 1)
+        Execute(QStringLiteral("COMMIT"));
+    else
+        Execute(QStringLiteral("RELEASE hbqd_%1").arg(m_transactionDepth - 1));
+    --m_transactionDepth;
+}
+
+void Connection::RollbackTrans()
+{
+    if (m_transactionDepth <= 0)
+        throw HbqdError(HbqdError::InvalidArgument, QStringLiteral("No transaction is active."));
+    --m_transactionDepth;
+    if (m_transactionDepth == 0) {
+        Execute(QStringLiteral("ROLLBACK"));
+    } else {
+        Execute(QStringLiteral("ROLLBACK TO hbqd_%1").arg(m_transactionDepth));
+        Execute(QStringLiteral("RELEASE hbqd_%1").arg(m_transactionDepth));
+    }
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done && m_connection.TransactionDepth() > 0) {
+        try {
+            m_connection.RollbackTrans();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    m_connection.CommitTrans();
+    m_done = true;
+}
+
+} // namespace db

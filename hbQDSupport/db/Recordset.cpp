@@ -1,0 +1,197 @@
+#include "Recordset.h"
+
+#include "Connection.h"
+#include "DateValues.h"
+#include "HbqdError.h"
+#include "SqlDialect.h"
+
+#include <sqlite3.h>
+
+namespace db {
+
+Recordset::~Recordset()
+{
+    Close();
+}
+
+void Recordset::Open(const QString &sql, const std::shared_ptr<Connection> &connection, int cursorType,
+                     int lockType, int commandType)
+{
+    Q_UNUSED(lockType);
+    Q_UNUSED(commandType);
+    openImpl(sql, connection, {}, cursorType);
+}
+
+void Recordset::Open(const QString &sql, const std::shared_ptr<Connection> &connection,
+                     const QVariantList &params, int cursorType)
+{
+    openImpl(sql, connection, params, cursorType);
+}
+
+void Recordset::openImpl(const QString &sql, const std::shared_ptr<Connection> &connection,
+                         const QVariantList &params, int cursorType)
+{
+    Close();
+    if (!connection || connection->State() != 1)
+        throw HbqdError(HbqdError::ObjectClosed,
+                        QStringLiteral("Operation is not allowed when the object is closed."));
+    sqlite3_stmt *stmt = connection->acquireStatement(SqlDialect::translate(sql));
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(stmt, i + 1, params[i]);
+
+    m_connection = connection;
+    m_stmt = stmt;
+    const int n = sqlite3_column_count(stmt);
+    m_names.clear();
+    m_index.clear();
+    m_dateColumns.fill(false, n);
+    for (int c = 0; c < n; ++c) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+        m_names << name;
+        if (!m_index.contains(name.toLower()))
+            m_index.insert(name.toLower(), c);
+        const char *decl = sqlite3_column_decltype(stmt, c);
+        const QByteArray d = QByteArray(decl ? decl : "").toUpper();
+        m_dateColumns[c] = d.contains("DATE") || d.contains("TIME");
+    }
+    m_materialised = cursorType != adOpenForwardOnly;
+    m_open = true;
+    connection->attach(this);
+    try {
+        step();
+        if (m_materialised) {
+            while (!m_atEnd) {
+                QVector<QVariant> row(n);
+                for (int c = 0; c < n; ++c)
+                    row[c] = columnValue(c);
+                m_rows.push_back(std::move(row));
+                step();
+            }
+            m_row = 0;
+            m_atEnd = m_rows.isEmpty();
+        }
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void Recordset::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        m_atEnd = false;
+        return;
+    }
+    m_atEnd = true;
+    if (rc != SQLITE_DONE) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
+        throw HbqdError(HbqdError::CommandFailed, msg);
+    }
+    // Nothing more to read: give the statement back at once, so that no read
+    // stays open on the file longer than it must.
+    m_connection->releaseStatement(m_stmt);
+    m_stmt = nullptr;
+}
+
+void Recordset::Close()
+{
+    if (m_stmt && m_connection)
+        m_connection->releaseStatement(m_stmt);
+    m_stmt = nullptr;
+    if (m_connection)
+        m_connection->detach(this);
+    m_connection.reset();
+    m_rows.clear();
+    m_open = false;
+    m_atEnd = true;
+    m_row = 0;
+}
+
+bool Recordset::Eof() const
+{
+    if (!m_open)
+        throw HbqdError(HbqdError::ObjectClosed,
+                        QStringLiteral("Operation is not allowed when the object is closed."));
+    return m_atEnd;
+}
+
+void Recordset::MoveNext()
+{
+    if (Eof())
+        throw HbqdError(HbqdError::ItemNotFound,
+                        QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    if (m_materialised) {
+        ++m_row;
+        m_atEnd = m_row >= m_rows.size();
+    } else {
+        step();
+    }
+}
+
+int Recordset::RecordCount() const
+{
+    if (!m_open)
+        throw HbqdError(HbqdError::ObjectClosed,
+                        QStringLiteral("Operation is not allowed when the object is closed."));
+    return m_materialised ? int(m_rows.size()) : -1;
+}
+
+int Recordset::indexOf(const QString &name) const
+{
+    const auto it = m_index.constFind(name.toLower());
+    if (it == m_index.constEnd())
+        throw HbqdError(HbqdError::ItemNotFound,
+                        QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                       "requested name or ordinal: %1").arg(name));
+    return *it;
+}
+
+QVariant Recordset::Fields(const QString &name) const
+{
+    return Fields(indexOf(name));
+}
+
+QVariant Recordset::Fields(int index) const
+{
+    if (Eof())
+        throw HbqdError(HbqdError::ItemNotFound,
+                        QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    if (index < 0 || index >= m_names.size())
+        throw HbqdError(HbqdError::ItemNotFound, QStringLiteral("No field at position %1").arg(index));
+    return m_materialised ? m_rows[m_row][index] : columnValue(index);
+}
+
+QVariant Recordset::columnValue(int col) const
+{
+    switch (sqlite3_column_type(m_stmt, col)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(m_stmt, col);
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return QVariant(int(v));
+        return QVariant(qlonglong(v));
+    }
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, col));
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, col));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt, col)));
+    }
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col));
+        const QString s = QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, col));
+        // Stored date-times come back as date-times: by the column's declared
+        // kind, or, for an expression (MAX(EffectiveDate)), by the stored form.
+        if (s.size() == 19 && (m_dateColumns[col] || !sqlite3_column_decltype(m_stmt, col))) {
+            const QDateTime dt = DateValues::fromStoredText(s);
+            if (dt.isValid())
+                return QVariant(dt);
+        }
+        return QVariant(s);
+    }
+    }
+}
+
+} // namespace db

@@ -1,0 +1,215 @@
+#include "Connection.h"
+#include "HbqdError.h"
+#include "Recordset.h"
+#include "SqlDialect.h"
+#include "TempDatabase.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <thread>
+
+using db::Connection;
+using db::Recordset;
+
+namespace {
+
+void makeTable(Connection &c)
+{
+    c.Execute("CREATE TABLE t (RecID TEXT COLLATE NOCASE PRIMARY KEY, Email TEXT COLLATE NOCASE, "
+              "EffectiveDate DATETIME, N INTEGER, R REAL, \"Default\" INTEGER)");
+}
+
+} // namespace
+
+TEST(Connection, OpensFromBothConnectionStringFormsAndIgnoresAccounts)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/a;b.mdb"; // a path holding ";" still opens
+    {
+        Connection c;
+        c.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file + ";Jet OLEDB:System database=x.mdw;User ID=u;Password=p;",
+               db::OpenMode::CreateIfMissing);
+        EXPECT_EQ(c.State(), 1);
+        EXPECT_TRUE(c.WasCreated());
+        c.Close();
+        EXPECT_EQ(c.State(), 0);
+    }
+    Connection c;
+    c.Open("DRIVER={Microsoft Access Driver (*.mdb)};DBQ=" + file + ";SystemDB=x.mdw;UID=admin;PWD=secret;");
+    EXPECT_EQ(c.State(), 1);
+    EXPECT_FALSE(c.WasCreated());
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+}
+
+TEST(Connection, RefusesTextFilesAndMissingFilesWithoutCreatingAnything)
+{
+    QTemporaryDir dir;
+    const QString text = dir.path() + "/notes.mdb";
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("This is a text file, not a database.\nIt has several lines of text in it.\n");
+    f.close();
+    Connection c;
+    EXPECT_THROW(c.Open("DBQ=" + text + ";UID=admin;"), HbqdError);
+    EXPECT_EQ(c.State(), 0);
+
+    const QString missing = dir.path() + "/missing.mdb";
+    EXPECT_THROW(c.Open("DBQ=" + missing + ";"), HbqdError);
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST(Connection, RunsOnlyOneStatementAtATime)
+{
+    TempDatabase tdb;
+    auto c = tdb.connection();
+    makeTable(*c);
+    EXPECT_THROW(c->Execute("INSERT INTO t (RecID) VALUES ('a'); DROP TABLE t"), HbqdError);
+    Recordset rs;
+    rs.Open("SELECT count(*) AS n FROM t", c, db::adOpenStatic);
+    EXPECT_EQ(rs.Fields("N").toInt(), 0); // the insert did not run either
+}
+
+TEST(Connection, DateLiteralsCompareAsMidnightAndQuotedLookalikesStay)
+{
+    TempDatabase tdb;
+    auto c = tdb.connection();
+    makeTable(*c);
+    c->Execute("INSERT INTO t (RecID, EffectiveDate) VALUES ('mid', {ts '2004-01-15 00:00:00'})");
+    c->Execute("INSERT INTO t (RecID, EffectiveDate) VALUES ('late', {ts '2004-01-15 00:00:01'})");
+    c->Execute("INSERT INTO t (RecID, Email) VALUES ('txt', '{d ''2004-01-15''}')");
+
+    Recordset rs;
+    rs.Open("SELECT RecID FROM t WHERE EffectiveDate <= {d '2004-01-15'}", c, db::adOpenStatic);
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Fields("recid").toString(), "mid");
+
+    rs.Open("SELECT Email, EffectiveDate FROM t WHERE RecID = 'txt'", c, db::adOpenStatic);
+    EXPECT_EQ(rs.Fields("Email").toString(), "{d '2004-01-15'}");
+    EXPECT_FALSE(rs.Fields("EffectiveDate").isValid()); // Null
+
+    rs.Open("SELECT EffectiveDate, MAX(EffectiveDate) AS Latest FROM t WHERE RecID = 'late'", c);
+    EXPECT_EQ(rs.Fields("EffectiveDate").typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(rs.Fields("Latest").toDateTime(), QDateTime(QDate(2004, 1, 15), QTime(0, 0, 1)));
+
+    EXPECT_EQ(SqlDialect::translate("SELECT {d ''}, {t '09:05:00'}, {ts '2004-1-5 9:05:00'}"),
+              "SELECT NULL, '1899-12-30 09:05:00', '2004-01-05 09:05:00'");
+}
+
+TEST(Connection, ComparesTextWithoutRegardToCaseAndAcceptsBareDefault)
+{
+    TempDatabase tdb;
+    auto c = tdb.connection();
+    makeTable(*c);
+    c->Execute("INSERT INTO t (RecID, Email, Default) VALUES ('k1', 'a@x.com', 1)");
+    c->Execute("UPDATE t SET Default = 0 WHERE Default = 1");
+    Recordset rs;
+    rs.Open("SELECT RecID, Default FROM t WHERE Email = 'A@X.COM' ORDER BY Default", c, db::adOpenStatic);
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Fields("DEFAULT").toInt(), 0);
+    EXPECT_THROW(rs.Fields("NoSuchField"), HbqdError);
+}
+
+TEST(Connection, RecordsetsReportStateEofAndTypedValues)
+{
+    TempDatabase tdb;
+    auto c = tdb.connection();
+    makeTable(*c);
+    c->Execute("INSERT INTO t (RecID, N, R, EffectiveDate) VALUES (?, ?, ?, ?)",
+               {"a", 7, 1.5, QDateTime(QDate(2004, 1, 15), QTime(9, 5))});
+    c->Execute("INSERT INTO t (RecID) VALUES (?)", {"b"});
+
+    Recordset fo;
+    fo.Open("SELECT * FROM t ORDER BY RecID", c);
+    EXPECT_EQ(fo.State(), 1);
+    EXPECT_EQ(fo.RecordCount(), -1);
+    ASSERT_FALSE(fo.Eof());
+    EXPECT_EQ(fo.Fields("N").typeId(), QMetaType::Int);
+    EXPECT_DOUBLE_EQ(fo.Fields("R").toDouble(), 1.5);
+    EXPECT_EQ(fo.Fields("EffectiveDate").toDateTime(), QDateTime(QDate(2004, 1, 15), QTime(9, 5)));
+    fo.MoveNext();
+    EXPECT_FALSE(fo.Fields("N").isValid());
+    fo.MoveNext();
+    EXPECT_TRUE(fo.Eof());
+    fo.Close();
+    EXPECT_EQ(fo.State(), 0);
+
+    Recordset st;
+    st.Open("SELECT * FROM t", c, db::adOpenStatic);
+    EXPECT_EQ(st.RecordCount(), 2);
+    // A static read is a snapshot: writing to the table inside the loop does not disturb it.
+    int seen = 0;
+    while (!st.Eof()) {
+        c->Execute("INSERT INTO t (RecID) VALUES (?)", {st.Fields("RecID").toString() + "x"});
+        st.MoveNext();
+        ++seen;
+    }
+    EXPECT_EQ(seen, 2);
+
+    Recordset empty;
+    empty.Open("SELECT * FROM t WHERE RecID = 'none'", c, db::adOpenKeyset);
+    EXPECT_TRUE(empty.Eof());
+    EXPECT_EQ(empty.RecordCount(), 0);
+}
+
+TEST(Connection, TransactionsRollBackUnlessCommittedAndNest)
+{
+    TempDatabase tdb;
+    auto c = tdb.connection();
+    makeTable(*c);
+    {
+        db::Transaction outer(*c);
+        c->Execute("INSERT INTO t (RecID) VALUES ('kept')");
+        {
+            db::Transaction inner(*c);
+            c->Execute("INSERT INTO t (RecID) VALUES ('dropped')");
+        }
+        outer.commit();
+    }
+    {
+        db::Transaction lost(*c);
+        c->Execute("INSERT INTO t (RecID) VALUES ('lost')");
+    }
+    Recordset rs;
+    rs.Open("SELECT RecID FROM t", c, db::adOpenStatic);
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Fields("RecID").toString(), "kept");
+}
+
+TEST(Connection, AWriterWaitsForAnotherConnectionsTransaction)
+{
+    TempDatabase tdb;
+    makeTable(*tdb.connection());
+    Connection other;
+    other.Open(tdb.connectionString());
+    other.BeginTrans();
+    other.Execute("INSERT INTO t (RecID) VALUES ('first')");
+
+    // The second writer must wait, not fail: release the lock shortly.
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.CommitTrans();
+    });
+    EXPECT_NO_THROW(tdb.connection()->Execute("INSERT INTO t (RecID) VALUES ('second')"));
+    releaser.join();
+    Recordset rs;
+    rs.Open("SELECT RecID FROM t", tdb.connection(), db::adOpenStatic);
+    EXPECT_EQ(rs.RecordCount(), 2);
+}
+
+TEST(Connection, ClosingEndsOpenRecordsetsAndReopensUnderTheSameObject)
+{
+    TempDatabase tdb;
+    auto c = tdb.connection();
+    makeTable(*c);
+    c->Execute("INSERT INTO t (RecID) VALUES ('a')");
+    Recordset rs;
+    rs.Open("SELECT * FROM t", c);
+    c->Close();
+    EXPECT_EQ(rs.State(), 0);
+    EXPECT_THROW(c->Execute("DELETE FROM t"), HbqdError);
+    c->Open(tdb.connectionString());
+    rs.Open("SELECT * FROM t", c, db::adOpenStatic);
+    EXPECT_EQ(rs.RecordCount(), 1);
+}
