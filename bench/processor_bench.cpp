@@ -25,7 +25,7 @@ namespace {
 
 constexpr int Members = 100000;
 constexpr int Messages = 10;
-constexpr int Repeats = 3;
+constexpr int Repeats = 5; // best of: the figures are for a quiet machine
 const QDate RunDay(2004, 1, 15);
 
 QString account(int i) { return QString::asprintf("K%06d", i); }
@@ -72,19 +72,30 @@ qint64 readAll(sqlite3 *handle, const char *sql)
     return rows;
 }
 
-double plainReadMs(sqlite3 *handle, qint64 &memberRows, qint64 &sentRows)
+struct PlainRead
 {
-    double best = 1e300;
+    double membersMs = 1e300;
+    double sentMs = 1e300;
+    qint64 memberRows = 0;
+    qint64 sentRows = 0;
+    double totalMs() const { return membersMs + sentMs; }
+};
+
+PlainRead plainRead(sqlite3 *handle)
+{
+    PlainRead best;
     for (int r = 0; r < Repeats; ++r) {
         QElapsedTimer timer;
         timer.start();
-        memberRows = readAll(handle,
-                             "SELECT qdclientsmrktcmp.*, qdclients.email FROM qdclientsmrktcmp INNER JOIN qdclients "
-                             "ON qdclientsmrktcmp.Account = qdclients.account WHERE qdclientsmrktcmp.CampaignRecID "
-                             "= 'C' AND qdclientsmrktcmp.EffectiveDate <= '2004-01-15 00:00:00' "
-                             "ORDER BY qdclients.email COLLATE NOCASE;");
-        sentRows = readAll(handle, "SELECT Account, CampaignItemRecID FROM qdsentitems WHERE CampaignRecID = 'C';");
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
+        best.memberRows = readAll(handle,
+                                  "SELECT qdclientsmrktcmp.*, qdclients.email FROM qdclientsmrktcmp INNER JOIN "
+                                  "qdclients ON qdclientsmrktcmp.Account = qdclients.account WHERE "
+                                  "qdclientsmrktcmp.CampaignRecID = 'C' AND qdclientsmrktcmp.EffectiveDate <= "
+                                  "'2004-01-15 00:00:00' ORDER BY qdclients.email COLLATE NOCASE;");
+        best.membersMs = std::min(best.membersMs, timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        best.sentRows = readAll(handle, "SELECT Account, CampaignItemRecID FROM qdsentitems WHERE CampaignRecID = 'C';");
+        best.sentMs = std::min(best.sentMs, timer.nsecsElapsed() / 1e6);
     }
     return best;
 }
@@ -112,7 +123,7 @@ double processMs(const std::shared_ptr<db::Connection> &c, qint32 type, const QS
         processor.Process();
         queue->CloseQueue();
         best = std::min(best, timer.nsecsElapsed() / 1e6);
-        queued = processor.Messages().size();
+        queued = processor.Messages().Count();
     }
     return best;
 }
@@ -127,9 +138,10 @@ int main(int argc, char **argv)
     connection->OpenFile(dir.filePath("qdcompanion.mdb"), db::OpenMode::CreateIfMissing);
     fill(*connection);
 
-    qint64 memberRows = 0, sentRows = 0;
-    const double readMs = plainReadMs(connection->handle(), memberRows, sentRows);
-    std::printf("plain SQLite read: %lld member rows + %lld sent rows in %.1f ms\n", memberRows, sentRows, readMs);
+    const PlainRead read = plainRead(connection->handle());
+    const double readMs = read.totalMs();
+    std::printf("plain SQLite read: %lld member rows in %.1f ms + %lld sent rows in %.1f ms = %.1f ms\n",
+                read.memberRows, read.membersMs, read.sentRows, read.sentMs, readMs);
 
     const struct { qint32 type; const char *name; } runs[] = {{1, "sequential offset"}, {2, "incremental"}};
     for (const auto &run : runs) {

@@ -2,23 +2,38 @@
 
 #include "AnsiText.h"
 
+#include <QStringEncoder>
+
 namespace QueueLineFormat {
 
-QByteArray format(const qdCampaignMsg &msg)
+void appendLine(QByteArray &out, const qdCampaignMsg &msg)
 {
-    QByteArray line;
-    line.reserve(256);
+    // Room for the worst case: three bytes per character (a doubled quote
+    // takes two), the quotes, commas and the line end.
+    qsizetype room = 9 * 3 + 2;
+    for (QString qdCampaignMsg::*field : Fields)
+        room += (msg.*field).size() * 3;
+    const qsizetype start = out.size();
+    out.resize(start + room);
+    char *p = out.data() + start;
+
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     for (int i = 0; i < 9; ++i) {
         if (i > 0)
-            line += ',';
-        QString value = msg.*Fields[i];
-        value.replace(u'"', QStringLiteral("\"\""));
-        line += '"';
-        line += AnsiText::encode(value);
-        line += '"';
+            *p++ = ',';
+        *p++ = '"';
+        QStringView rest(msg.*Fields[i]);
+        for (qsizetype quote; (quote = rest.indexOf(u'"')) >= 0; rest = rest.mid(quote + 1)) {
+            p = utf8.appendToBuffer(p, rest.left(quote));
+            *p++ = '"';
+            *p++ = '"';
+        }
+        p = utf8.appendToBuffer(p, rest);
+        *p++ = '"';
     }
-    line += "\r\n";
-    return line;
+    *p++ = '\r';
+    *p++ = '\n';
+    out.resize(p - out.constData());
 }
 
 } // namespace QueueLineFormat

@@ -18,7 +18,8 @@ inline constexpr QString qdCampaignMsg::*Fields[9] = {
     &qdCampaignMsg::CampaignItemRecID, &qdCampaignMsg::CampaignName, &qdCampaignMsg::CampaignRecID,
     &qdCampaignMsg::HistoryRecID,  &qdCampaignMsg::CampaignType,    &qdCampaignMsg::SendDate};
 
-QByteArray format(const qdCampaignMsg &msg);
+// Appends the message's line, line end included.
+void appendLine(QByteArray &out, const qdCampaignMsg &msg);
 
 } // namespace QueueLineFormat
 

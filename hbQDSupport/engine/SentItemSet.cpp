@@ -1,7 +1,7 @@
 #include "SentItemSet.h"
 
 #include "AsciiCase.h"
-#include "HbqdError.h"
+#include "ForwardQuery.h"
 #include "NullHelpers.h"
 #include "Recordset.h"
 #include "SQLStatement.h"
@@ -17,20 +17,28 @@ void SentItemSet::load(const std::shared_ptr<db::Connection> &connection, const 
     if (itemIndex.isEmpty())
         return;
 
-    SQLStatement statement(connection);
-    statement.setSql(QStringLiteral("SELECT Account, CampaignItemRecID FROM qdsentitems WHERE CampaignRecID = ")
-                     + SQLStatement::Quote(campaignRecID) + u';');
     db::Recordset rs;
-    if (!statement.GetRecordsetFO(rs))
-        throw HbqdError(statement.ErrorCode(), statement.ErrorMessage());
+    openForwardQuery(connection,
+                     QStringLiteral("SELECT Account, CampaignItemRecID FROM qdsentitems WHERE CampaignRecID = ")
+                         + SQLStatement::Quote(campaignRecID) + u';',
+                     rs);
+    // The rows come grouped by message: look each message up once per group.
+    QString groupItem;
+    int item = -1;
+    bool grouped = false;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const auto item = itemIndex.constFind(AsciiCase::fold(NullToEmptyString(rs.Fields(1))));
-        if (item == itemIndex.cend())
+        const QString itemRecID = NullToEmptyString(rs.Fields(1));
+        if (!grouped || itemRecID != groupItem) {
+            groupItem = itemRecID;
+            item = itemIndex.value(AsciiCase::fold(itemRecID), -1);
+            grouped = true;
+        }
+        if (item < 0)
             continue;
         QBitArray &received = m_byAccount[AsciiCase::fold(NullToEmptyString(rs.Fields(0)))];
         if (received.isEmpty())
             received.resize(int(items.size()));
-        received.setBit(*item);
+        received.setBit(item);
     }
 }
 

@@ -19,3 +19,6 @@ public:
 
     bool operator==(const qdCampaignMsg &) const = default;
 };
+
+// Nine implicitly shared texts: lists of messages grow by moving bytes.
+Q_DECLARE_TYPEINFO(qdCampaignMsg, Q_RELOCATABLE_TYPE);

@@ -1,32 +1,20 @@
 #include "qdCampaignProcessor.h"
 
 #include "DateValues.h"
+#include "ForwardQuery.h"
 #include "HbqdError.h"
-#include "NullHelpers.h"
 #include "Recordset.h"
 #include "SQLStatement.h"
 #include "SentItemSet.h"
-#include "qdclientsmrktcmp.h"
 
 namespace {
 
 enum CampaignTypeCode : qint32 { SequentialOffset = 1, Incremental = 2 };
 
-// Opens a query of the processor; a query the database refuses ends the run.
-void openQuery(const std::shared_ptr<db::Connection> &connection, const QString &sql, db::Recordset &rs,
-               bool exactCount)
-{
-    SQLStatement statement(connection);
-    statement.setSql(sql);
-    const bool opened = exactCount ? statement.GetRecordsetRO(rs) : statement.GetRecordsetFO(rs);
-    if (!opened)
-        throw HbqdError(statement.ErrorCode(), statement.ErrorMessage());
-}
-
 // Addresses made up for contacts that have none are never mailed.
 bool isTemporaryAddress(const QString &email)
 {
-    return email.left(4).compare(QLatin1String("~tmp"), Qt::CaseInsensitive) == 0;
+    return QStringView(email).left(4).compare(u"~tmp", Qt::CaseInsensitive) == 0;
 }
 
 bool received(const QBitArray *sent, int item)
@@ -53,13 +41,6 @@ QDateTime qdCampaignProcessor::LastRunDate() const
     return m_history ? m_history->RunDate : DateValues::zeroDate();
 }
 
-const qdCampaignMsg &qdCampaignProcessor::Message(qint32 n) const
-{
-    if (n < 1 || n > m_messages.size())
-        throw HbqdError(HbqdError::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
-    return m_messages[n - 1];
-}
-
 std::shared_ptr<qdmrktcmpitems> qdCampaignProcessor::CampaignItem(qint32 n) const
 {
     if (n < 1 || n > m_items.size())
@@ -83,10 +64,10 @@ void qdCampaignProcessor::LoadCampaignItems()
 {
     m_items.clear();
     db::Recordset rs;
-    openQuery(m_connection,
-              QStringLiteral("SELECT * FROM qdmrktcmpitems WHERE CampaignRecID = ")
-                  + SQLStatement::Quote(CampaignRecID) + QStringLiteral(" ORDER BY Interval;"),
-              rs, false);
+    openForwardQuery(m_connection,
+                     QStringLiteral("SELECT * FROM qdmrktcmpitems WHERE CampaignRecID = ")
+                         + SQLStatement::Quote(CampaignRecID) + QStringLiteral(" ORDER BY Interval;"),
+                     rs);
     for (; !rs.Eof(); rs.MoveNext()) {
         auto item = std::make_shared<qdmrktcmpitems>();
         item->setConnection(m_connection);
@@ -109,9 +90,13 @@ void qdCampaignProcessor::Process()
     if (!m_campaign)
         throw HbqdError(HbqdError::ObjectRequired, QStringLiteral("Object required: no campaign is loaded"));
     saveRun();
-    m_sendDate = QString::asprintf("%04d-%02d-%02d", CurrentDate.date().year(), CurrentDate.date().month(),
-                                   CurrentDate.date().day());
-    m_campaignType = QString::number(m_campaign->CampaignType);
+    const QDate runDay = CurrentDate.date();
+    QList<CampaignMessages::ItemTexts> itemTexts;
+    for (const auto &item : std::as_const(m_items))
+        itemTexts.append({item->CampaignRecID, item->RecID, item->MessageFileName});
+    m_messages.start({m_campaign->CampaignName, QString::number(m_campaign->CampaignType), m_history->RecID,
+                      QString::asprintf("%04d-%02d-%02d", runDay.year(), runDay.month(), runDay.day())},
+                     itemTexts);
 
     const qint32 type = m_campaign->CampaignType;
     if (type != SequentialOffset && type != Incremental) {
@@ -151,44 +136,32 @@ void qdCampaignProcessor::saveRun()
 
 void qdCampaignProcessor::forEachMember(bool announce, const MemberHandler &handle)
 {
-    // Members effective at any time up to the start of the run date.
-    db::Recordset rs;
-    openQuery(m_connection,
-              QStringLiteral("SELECT qdclientsmrktcmp.*, qdclients.email "
-                             "FROM qdclientsmrktcmp INNER JOIN qdclients ON qdclientsmrktcmp.Account = qdclients.account "
-                             "WHERE qdclientsmrktcmp.CampaignRecID = ")
-                  + SQLStatement::Quote(m_campaign->RecID)
-                  + QStringLiteral(" AND qdclientsmrktcmp.EffectiveDate <= ") + ToOdbcDateLiteral(CurrentDate)
-                  + QStringLiteral(" ORDER BY qdclients.email COLLATE NOCASE;"),
-              rs, true);
-    const qint32 total = rs.RecordCount();
+    const QList<CampaignMember> members = readCampaignMembers(m_connection, m_campaign->RecID, CurrentDate);
+    const qint32 total = qint32(members.size());
     qint32 count = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        qdclientsmrktcmp member;
-        member.LoadDataFromDS(rs);
-        const QString email = NullToEmptyString(rs.Fields(QStringLiteral("Email")));
+    for (const CampaignMember &member : members) {
         if (announce)
-            emit StatusChange(email, ++count, total);
-        if (!isTemporaryAddress(email))
-            handle(member, email);
+            emit StatusChange(member.email, ++count, total);
+        if (!isTemporaryAddress(member.email))
+            handle(member, m_messages.addRecipient(member.account, member.email));
     }
 }
 
 void qdCampaignProcessor::processAllItems()
 {
-    forEachMember(false, [this](const qdclientsmrktcmp &member, const QString &email) {
-        for (const auto &item : std::as_const(m_items))
-            queue(member, email, *item);
+    forEachMember(false, [this](const CampaignMember &, qint32 recipient) {
+        for (qint32 i = 0; i < m_items.size(); ++i)
+            queue(recipient, i);
     });
 }
 
 void qdCampaignProcessor::processIncremental(const SentItemSet &sent)
 {
-    forEachMember(true, [&](const qdclientsmrktcmp &member, const QString &email) {
-        const QBitArray *memberSent = sent.receivedBy(member.Account);
-        for (int i = 0; i < m_items.size(); ++i) {
+    forEachMember(true, [&](const CampaignMember &member, qint32 recipient) {
+        const QBitArray *memberSent = sent.receivedBy(member.account);
+        for (qint32 i = 0; i < m_items.size(); ++i) {
             if (!received(memberSent, i)) {
-                queue(member, email, *m_items[i]);
+                queue(recipient, i);
                 return;
             }
         }
@@ -198,30 +171,21 @@ void qdCampaignProcessor::processIncremental(const SentItemSet &sent)
 void qdCampaignProcessor::processSequentialOffset(const SentItemSet &sent)
 {
     const QDate runDay = CurrentDate.date();
-    forEachMember(true, [&](const qdclientsmrktcmp &member, const QString &email) {
-        const QBitArray *memberSent = sent.receivedBy(member.Account);
-        // Whole calendar days; the times of day play no part.
-        const qint64 days = member.EffectiveDate.date().daysTo(runDay);
-        for (int i = 0; i < m_items.size(); ++i) {
+    forEachMember(true, [&](const CampaignMember &member, qint32 recipient) {
+        const QBitArray *memberSent = sent.receivedBy(member.account);
+        // Whole calendar days, 64-bit: a membership from the zero date is
+        // about 40,000 days old and must not end the run.
+        const qint64 days = member.since.daysTo(runDay);
+        for (qint32 i = 0; i < m_items.size(); ++i) {
             if (!received(memberSent, i) && days >= m_items[i]->Interval)
-                queue(member, email, *m_items[i]);
+                queue(recipient, i);
         }
     });
 }
 
-void qdCampaignProcessor::queue(const qdclientsmrktcmp &member, const QString &email, const qdmrktcmpitems &item)
+void qdCampaignProcessor::queue(qint32 recipient, qint32 item)
 {
-    qdCampaignMsg msg;
-    msg.Account = member.Account;
-    msg.CampaignName = m_campaign->CampaignName;
-    msg.CampaignRecID = item.CampaignRecID;
-    msg.CampaignItemRecID = item.RecID;
-    msg.CampaignType = m_campaignType;
-    msg.Email = email;
-    msg.MessageFileName = item.MessageFileName;
-    msg.HistoryRecID = m_history->RecID;
-    msg.SendDate = m_sendDate;
-    m_messages.append(msg);
+    const qdCampaignMsg &msg = m_messages.append(recipient, item);
     if (!UseMessageQueue)
         return;
     if (!MessageQueue)

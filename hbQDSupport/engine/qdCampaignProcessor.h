@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CampaignMembers.h"
+#include "CampaignMessages.h"
 #include "qdCampaignMsg.h"
 #include "qdmrktcmp.h"
 #include "qdmrktcmphistory.h"
@@ -17,7 +19,6 @@ namespace db {
 class Connection;
 }
 class idgen;
-class qdclientsmrktcmp;
 class SentItemSet;
 
 // One run of one campaign: records the run, selects the members effective on
@@ -51,8 +52,8 @@ public:
     QDateTime CurrentDate;
 
     // 1-based; throws HbqdError (SubscriptOutOfRange) outside the collection.
-    const qdCampaignMsg &Message(qint32 n) const;
-    const QList<qdCampaignMsg> &Messages() const { return m_messages; }
+    qdCampaignMsg Message(qint32 n) const { return m_messages.Item(n); }
+    const CampaignMessages &Messages() const { return m_messages; }
     std::shared_ptr<qdmrktcmpitems> CampaignItem(qint32 n) const;
     const QList<std::shared_ptr<qdmrktcmpitems>> &CampaignItems() const { return m_items; }
 
@@ -75,20 +76,20 @@ signals:
     void StatusChange(const QString &Message, qint32 cnt, qint32 total);
 
 private:
-    using MemberHandler = std::function<void(const qdclientsmrktcmp &member, const QString &email)>;
+    // Called for every member row that is not passed over, with the row and
+    // its number among the recipients of the run's messages.
+    using MemberHandler = std::function<void(const CampaignMember &member, qint32 recipient)>;
 
     void saveRun();
     void forEachMember(bool announce, const MemberHandler &handle);
     void processAllItems();
     void processIncremental(const SentItemSet &sent);
     void processSequentialOffset(const SentItemSet &sent);
-    void queue(const qdclientsmrktcmp &member, const QString &email, const qdmrktcmpitems &item);
+    void queue(qint32 recipient, qint32 item);
 
     std::shared_ptr<db::Connection> m_connection;
     std::shared_ptr<qdmrktcmp> m_campaign;
     QList<std::shared_ptr<qdmrktcmpitems>> m_items;
-    QList<qdCampaignMsg> m_messages;
+    CampaignMessages m_messages;
     std::shared_ptr<qdmrktcmphistory> m_history;
-    QString m_sendDate;      // of the current run, as queued
-    QString m_campaignType;  // of the current run, as queued
 };

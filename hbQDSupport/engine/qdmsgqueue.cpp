@@ -3,6 +3,18 @@
 #include "AppPaths.h"
 #include "HbqdError.h"
 
+namespace {
+
+// Lines are collected and handed to the file in blocks of this size.
+constexpr qsizetype BlockSize = 1 << 16;
+
+HbqdError writeError(const QString &reason)
+{
+    return HbqdError(HbqdError::DeviceIOError, QStringLiteral("Device I/O error: ") + reason);
+}
+
+} // namespace
+
 void qdmsgqueue::setRootFolder(const QString &folder)
 {
     m_rootFolder = folder.endsWith(u'/') ? folder : folder + u'/';
@@ -17,9 +29,18 @@ QString qdmsgqueue::resolvePath()
     return AppPaths::dataFolder() + u'/' + defaultFileName();
 }
 
+bool qdmsgqueue::writePending()
+{
+    const bool written = m_writer.write(m_pending) == m_pending.size();
+    m_pending.resize(0); // keeps the block's memory for the next lines
+    return written;
+}
+
 void qdmsgqueue::closeFiles()
 {
     m_reader.close();
+    if (m_writer.isOpen())
+        writePending();
     m_writer.close();
 }
 
@@ -29,8 +50,9 @@ bool qdmsgqueue::OpenQueueWrite()
     m_fileName = resolvePath();
     QFile::remove(m_fileName);
     m_writer.setFileName(m_fileName);
+    m_pending.reserve(BlockSize + 1024);
     // The queue lists contacts' addresses: private to its owner.
-    return m_writer.open(QIODevice::WriteOnly | QIODevice::Truncate,
+    return m_writer.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered,
                          QFile::ReadOwner | QFile::WriteOwner);
 }
 
@@ -45,10 +67,9 @@ void qdmsgqueue::WriteMessage(const qdCampaignMsg &cmsg)
 {
     if (!m_writer.isOpen())
         throw HbqdError(HbqdError::BadFileNameOrNumber, QStringLiteral("Bad file name or number"));
-    const QByteArray line = QueueLineFormat::format(cmsg);
-    if (m_writer.write(line) != line.size())
-        throw HbqdError(HbqdError::DeviceIOError,
-                        QStringLiteral("Device I/O error: ") + m_writer.errorString());
+    QueueLineFormat::appendLine(m_pending, cmsg);
+    if (m_pending.size() >= BlockSize && !writePending())
+        throw writeError(m_writer.errorString());
 }
 
 std::optional<qdCampaignMsg> qdmsgqueue::ReadMessage()
@@ -68,9 +89,9 @@ qint32 qdmsgqueue::Count()
 
 void qdmsgqueue::CloseQueue()
 {
-    const bool flushed = !m_writer.isOpen() || m_writer.flush();
+    const bool written = !m_writer.isOpen() || writePending();
     const QString reason = m_writer.errorString();
     closeFiles();
-    if (!flushed)
-        throw HbqdError(HbqdError::DeviceIOError, QStringLiteral("Device I/O error: ") + reason);
+    if (!written)
+        throw writeError(reason);
 }

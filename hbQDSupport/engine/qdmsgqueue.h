@@ -40,10 +40,12 @@ public:
 
 private:
     QString resolvePath();
+    bool writePending();
     void closeFiles();
 
     QString m_fileName;
     QString m_rootFolder;
     QFile m_writer;
+    QByteArray m_pending; // lines written but not yet handed to the file
     QueueLineReader m_reader;
 };

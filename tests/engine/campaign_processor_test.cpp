@@ -83,8 +83,16 @@ protected:
         while (auto m = queue->ReadMessage())
             lines << *m;
         queue->CloseQueue();
-        EXPECT_EQ(lines, p.Messages());
+        EXPECT_EQ(lines, collected(p));
         return lines;
+    }
+
+    static QList<qdCampaignMsg> collected(const qdCampaignProcessor &p)
+    {
+        QList<qdCampaignMsg> out;
+        for (qint32 n = 1; n <= p.Messages().Count(); ++n)
+            out << p.Message(n);
+        return out;
     }
 
     // "address item" for every queued message, in queue order.
@@ -263,14 +271,14 @@ TEST_F(CampaignRun, FailuresEndTheRun)
     } catch (const HbqdError &e) {
         EXPECT_EQ(e.number(), HbqdError::BadFileNameOrNumber);
     }
-    EXPECT_EQ(noQueue->Messages().size(), 1);
+    EXPECT_EQ(noQueue->Messages().Count(), 1);
     EXPECT_EQ(historyRows("C1"), 1);
 
     // A run whose row cannot be saved queues nothing.
     auto unsaved = processor("C1");
     db.connection()->Execute("DROP TABLE qdmrktcmphistory");
     EXPECT_THROW(run(*unsaved), HbqdError);
-    EXPECT_TRUE(unsaved->Messages().isEmpty());
+    EXPECT_EQ(unsaved->Messages().Count(), 0);
     EXPECT_FALSE(unsaved->History());
     EXPECT_EQ(queue->Count(), 0);
 }
@@ -309,10 +317,10 @@ TEST_F(CampaignRun, CollectionsReloadAndDelete)
 
     p->UseMessageQueue = false;
     p->Process();
-    EXPECT_EQ(p->Messages().size(), 2);
+    EXPECT_EQ(p->Messages().Count(), 2);
     EXPECT_EQ(p->Message(2).CampaignItemRecID, "I2");
     EXPECT_EQ(historyRows("C1"), 1);
     p->Delete();
     EXPECT_EQ(historyRows("C1"), 0);
-    EXPECT_EQ(p->Messages().size(), 2);
+    EXPECT_EQ(p->Messages().Count(), 2);
 }
