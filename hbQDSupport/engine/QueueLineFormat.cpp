@@ -17,6 +17,7 @@ void appendLine(QByteArray &out, const qdCampaignMsg &msg)
     out.resize(start + room);
     char *p = out.data() + start;
 
+    // UTF-8, as AnsiText::encode writes every text file of ours.
     QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     for (int i = 0; i < 9; ++i) {
         if (i > 0)
@@ -95,22 +96,21 @@ bool QueueLineReader::readField(QString &field)
     if (!atLineEnd() && m_line[m_pos] == u'"') {
         ++m_pos;
         for (;;) {
-            if (atLineEnd()) {
+            const qsizetype quote = m_line.indexOf(u'"', m_pos);
+            if (quote < 0) {
                 // A line break inside quotes belongs to the field.
+                field += QStringView(m_line).mid(m_pos);
                 field += m_lineEnd;
                 if (!loadLine())
                     return false;
                 continue;
             }
-            const QChar c = m_line[m_pos++];
-            if (c != u'"') {
-                field += c;
-            } else if (!atLineEnd() && m_line[m_pos] == u'"') {
-                field += u'"';
-                ++m_pos;
-            } else {
+            field += QStringView(m_line).mid(m_pos, quote - m_pos);
+            m_pos = quote + 1;
+            if (atLineEnd() || m_line[m_pos] != u'"')
                 break;
-            }
+            field += u'"'; // a doubled quote stands for one
+            ++m_pos;
         }
         // Whatever stands between the closing quote and the separator is dropped.
         while (!atLineEnd() && m_line[m_pos] != u',')

@@ -274,6 +274,14 @@ TEST_F(CampaignRun, FailuresEndTheRun)
     EXPECT_EQ(noQueue->Messages().Count(), 1);
     EXPECT_EQ(historyRows("C1"), 1);
 
+    // A campaign the database cannot read is not run as an empty one.
+    db.connection()->Execute("ALTER TABLE qdmrktcmp RENAME TO hidden");
+    qdCampaignProcessor unreadable;
+    unreadable.setConnection(db.connection());
+    unreadable.CampaignRecID = "C1";
+    EXPECT_THROW(unreadable.LoadData(), HbqdError);
+    db.connection()->Execute("ALTER TABLE hidden RENAME TO qdmrktcmp");
+
     // A run whose row cannot be saved queues nothing.
     auto unsaved = processor("C1");
     db.connection()->Execute("DROP TABLE qdmrktcmphistory");

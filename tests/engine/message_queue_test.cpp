@@ -89,11 +89,11 @@ TEST_F(MessageQueue, WritesTheExactLineAndReadsItBack)
 TEST_F(MessageQueue, QuotesInsideFieldsSurviveAndKeepLaterFieldsInPlace)
 {
     qdCampaignMsg quoted = sample();
-    quoted.CampaignName = "Spring \"Sale\", \"";
+    quoted.CampaignName = "Spring \"Sale\", \"\r\nsecond line";
     quoted.Email = "\"Ann\" <a@x.com>";
     const QList<qdCampaignMsg> read = roundTrip({quoted, sample()});
     EXPECT_TRUE(fileBytes(path()).startsWith("\"\"\"Ann\"\" <a@x.com>\","));
-    EXPECT_TRUE(fileBytes(path()).contains(",\"Spring \"\"Sale\"\", \"\"\",\"C1\","));
+    EXPECT_TRUE(fileBytes(path()).contains(",\"Spring \"\"Sale\"\", \"\"\r\nsecond line\",\"C1\","));
     ASSERT_EQ(read.size(), 2);
     EXPECT_EQ(read[0], quoted);
     EXPECT_EQ(read[1], sample());
