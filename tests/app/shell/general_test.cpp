@@ -2,7 +2,7 @@
 #include "GeneralModule.h"
 #include "ShellFixture.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>

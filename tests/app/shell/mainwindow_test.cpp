@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -38,18 +39,21 @@ protected:
         ShellFixture::TearDown();
     }
 
+    // Drags the bar as a hand does: the pointer moves a few pixels at a time.
     void drag(QWidget *bar, int dx)
     {
-        const QPoint start(2, 50);
-        QTest::mousePress(bar, Qt::LeftButton, {}, start);
-        // The bar follows half the pointer's offset per move; move until it stops.
-        for (int i = 0; i < 40; ++i) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(start.x() + dx, start.y()),
-                             bar->mapToGlobal(QPointF(start.x() + dx, start.y())), Qt::NoButton,
-                             Qt::LeftButton, Qt::NoModifier);
+        const QPoint grip(2, 50);
+        QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+        QPoint pointer = bar->mapToGlobal(grip);
+        const int step = dx < 0 ? -4 : 4;
+        for (int moved = 0; std::abs(moved) < std::abs(dx); moved += step) {
+            pointer.rx() += step;
+            const QPointF local = bar->mapFromGlobal(QPointF(pointer));
+            QMouseEvent move(QEvent::MouseMove, local, QPointF(pointer), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
             QApplication::sendEvent(bar, &move);
         }
-        QTest::mouseRelease(bar, Qt::LeftButton, {}, start);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFromGlobal(pointer));
     }
 
     std::unique_ptr<frmQDMain> window;

@@ -131,8 +131,10 @@ TEST_F(Opener, BuiltInPasswordsBecomeSettingsWithTheSameValue)
     EXPECT_EQ(GetDatabasePassword(), QStringLiteral("changed"));
     EXPECT_EQ(GetDatabaseUserName(), QStringLiteral("Admin"));
 
-    EXPECT_EQ(PrivateDB::GetAccessHarborlynUID(), read(QStringLiteral("HarborlynAccountName")));
-    EXPECT_EQ(PrivateDB::GetAccessHarborlynPWD(), read(QStringLiteral("HarborlynAccountPassword")));
+    const QString account = PrivateDB::GetAccessHarborlynUID();
+    const QString accountPassword = PrivateDB::GetAccessHarborlynPWD();
+    EXPECT_EQ(read(QStringLiteral("HarborlynAccountName")), account);
+    EXPECT_EQ(read(QStringLiteral("HarborlynAccountPassword")), accountPassword);
     EXPECT_EQ(PrivateDB::GetAccessOrvaneUID(), QStringLiteral("Admin"));
     EXPECT_EQ(PrivateDB::GetAccessOrvanePWD(), QString());
 }
