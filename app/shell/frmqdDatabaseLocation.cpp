@@ -45,7 +45,7 @@ frmqdDatabaseLocation::frmqdDatabaseLocation(QWidget *parent)
     connect(CommandSave, &QPushButton::clicked, this, &frmqdDatabaseLocation::save);
     connect(CommandCancel, &QPushButton::clicked, this, &QDialog::hide);
 
-    resize(560, 220);
+    resize(640, 200);
     finishLoad(CommandSave, CommandCancel, CommandHelp);
 }
 

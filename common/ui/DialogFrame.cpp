@@ -5,9 +5,11 @@
 #include "DialogHelpers.h"
 #include "GeneralModule.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -24,6 +26,13 @@ public:
         m_picture.load(pictureFile); // a missing picture leaves the plain colour
     }
 
+    void printHeader(const QString &title, const QString &subtitle)
+    {
+        m_title = title;
+        m_subtitle = subtitle;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -31,10 +40,24 @@ protected:
         p.fillRect(rect(), ApplicationContext::HeaderColor);
         if (!m_picture.isNull())
             p.drawPixmap(0, 0, m_picture);
+        if (m_title.isEmpty() && m_subtitle.isEmpty())
+            return;
+        p.setPen(Qt::white);
+        QFont f(QStringLiteral("Verdana"));
+        f.setStyleHint(QFont::SansSerif);
+        f.setBold(true);
+        f.setPointSize(16);
+        p.setFont(f);
+        p.drawText(90, 7 + p.fontMetrics().ascent(), m_title);
+        f.setPointSize(10);
+        p.setFont(f);
+        p.drawText(90, 35 + p.fontMetrics().ascent(), u' ' + m_subtitle);
     }
 
 private:
     QPixmap m_picture;
+    QString m_title;
+    QString m_subtitle;
 };
 
 } // namespace
@@ -51,7 +74,7 @@ DialogFrame::DialogFrame(const QString &windowName, QWidget *parent)
                                           + QStringLiteral(".gif");
     picHdr = new HeaderStrip(pictureFile, this);
     picHdr->setObjectName(QStringLiteral("picHdr"));
-    picHdr->setFixedHeight(60);
+    picHdr->setMinimumHeight(60); // taller only when a long instruction needs it
     Image1 = new QLabel(picHdr);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFixedSize(32, 32);
@@ -67,7 +90,7 @@ DialogFrame::DialogFrame(const QString &windowName, QWidget *parent)
     headerText->addWidget(titleLabel);
     headerText->addWidget(instructionLabel, 1);
     auto *header = new QHBoxLayout(picHdr);
-    header->setContentsMargins(12, 6, 12, 4);
+    header->setContentsMargins(12, 4, 12, 4);
     header->setSpacing(12);
     header->addWidget(Image1, 0, Qt::AlignVCenter);
     header->addLayout(headerText, 1);
@@ -128,7 +151,19 @@ void DialogFrame::finishLoad(QAbstractButton *first, QAbstractButton *second,
     titleLabel->setFont(titleFont);
     EqualizeButtonWidths(this, first, second, third, fourth);
     resize(size().expandedTo(sizeHint()));
+    // A long instruction wraps onto more lines than the strip's 60 pixels hold.
+    picHdr->setMinimumHeight(std::max(60, picHdr->layout()->heightForWidth(width())));
+    resize(size().expandedTo(sizeHint()));
     CenterForm(this);
+}
+
+void DialogFrame::PrintHeaderText(const QString &firstTitle, const QString &secondTitle,
+                                  const QString &subtitle)
+{
+    titleLabel->hide();
+    instructionLabel->hide();
+    static_cast<HeaderStrip *>(picHdr)->printHeader(firstTitle + secondTitle, subtitle);
+    QCoreApplication::processEvents();
 }
 
 void DialogFrame::showHelp()

@@ -45,6 +45,10 @@ protected:
     void finishLoad(QAbstractButton *first, QAbstractButton *second = nullptr,
                     QAbstractButton *third = nullptr, QAbstractButton *fourth = nullptr);
 
+    // Draws the header text into the strip in place of the title and
+    // instruction labels: the two title parts on one line, the subtitle below.
+    void PrintHeaderText(const QString &firstTitle, const QString &secondTitle, const QString &subtitle);
+
     // Help for this dialog; the editor's dialogs use their own help pages.
     virtual void showHelp();
 

@@ -25,6 +25,7 @@ public:
         body()->addWidget(new QLabel(QStringLiteral("Email:"), this));
         finishLoad(save, exit, help);
     }
+    using DialogFrame::PrintHeaderText;
     QPushButton *save, *exit, *help;
 };
 
@@ -142,4 +143,19 @@ TEST_F(DialogFrameTest, HelpOpensThePageForTheHelpCode)
         ShowHelp(&dialog);
         EXPECT_TRUE(script.openedUrls().isEmpty()) << unsafe;
     }
+}
+
+TEST_F(DialogFrameTest, PrintedHeaderTakesThePlaceOfTheLabels)
+{
+    SampleDialog dialog;
+    auto *strip = dialog.findChild<QWidget *>(QStringLiteral("picHdr"));
+    const QImage before = strip->grab().toImage();
+    dialog.PrintHeaderText(QStringLiteral("Import "), QStringLiteral("Outlook"), QStringLiteral("Contacts"));
+    EXPECT_TRUE(dialog.findChild<QLabel *>(QStringLiteral("lblScreenTitle"))->isHidden());
+    const QImage after = strip->grab().toImage();
+    int white = 0;
+    for (int x = 90; x < 250; ++x)
+        for (int y = 7; y < 50; ++y)
+            white += after.pixelColor(x, y) == Qt::white && before.pixelColor(x, y) != Qt::white;
+    EXPECT_GT(white, 50);
 }

@@ -6,6 +6,7 @@
 #include "hbQDModule.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -137,9 +138,26 @@ TEST_F(Startup, AnUnreadableDatabaseOffersTheLocationAndEnds)
     }
 }
 
+// Stands for a window in the middle of work (the send): it must get the
+// chance to finish its step in its own close handler before the program ends.
+class BusyWindow : public QWidget
+{
+public:
+    bool closedByItsHandler = false;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        closedByItsHandler = true;
+        QWidget::closeEvent(event);
+    }
+};
+
 TEST_F(Startup, ClosingAsksAndSavesTheWindowState)
 {
     auto window = start();
+    BusyWindow sending;
+    sending.show();
     window->setWindowStateCode(2);
     {
         DialogScript script;
@@ -158,6 +176,7 @@ TEST_F(Startup, ClosingAsksAndSavesTheWindowState)
     EXPECT_EQ(read(QStringLiteral("startupwindowstate")), QStringLiteral("2"));
     EXPECT_EQ(ApplicationContext::DbConnection()->State(), 0);
     EXPECT_TRUE(hbQDModule::ProcessEnded());
+    EXPECT_TRUE(sending.closedByItsHandler);
 }
 
 TEST_F(Startup, FileExitEndsWithoutSavingTheWindowState)
