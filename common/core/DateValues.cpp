@@ -7,7 +7,9 @@ namespace DateValues {
 
 QDateTime zeroDate()
 {
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0));
+    // Made once: building a local date-time consults the time-zone data.
+    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0, 0));
+    return zero;
 }
 
 bool isDateValue(const QVariant &value)
