@@ -1,7 +1,7 @@
 #include "AppPaths.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace AppPaths {
@@ -9,13 +9,17 @@ namespace AppPaths {
 QString dataFolder()
 {
     QString folder = qEnvironmentVariable("HBQD_HOME");
-    if (folder.trimmed().isEmpty())
+    if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                  + QStringLiteral("/Harborlyn Tessaline");
     folder = QDir::cleanPath(folder);
-    if (!QDir(folder).exists() && QDir().mkpath(folder))
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                          | QFileDevice::ExeOwner);
+    if (!QFileInfo::exists(folder)) {
+        // Parents get the usual permissions; the folder itself holds the
+        // contact database and queues, so only its owner may enter it.
+        const QFileInfo info(folder);
+        QDir().mkpath(info.absolutePath());
+        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     return folder;
 }
 

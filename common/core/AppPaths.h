@@ -2,11 +2,12 @@
 
 #include <QString>
 
-// Where the programs keep the files they write (the database, the message
-// queue, logs): $HBQD_HOME when set, else "$XDG_DATA_HOME/Harborlyn Tessaline".
+// Where the programs keep the files they write for the user.
 namespace AppPaths {
 
-// The data folder, created private to its owner (0700) when missing.
+// The application's data folder: $HBQD_HOME when set, else
+// "Harborlyn Tessaline" in the user's data location. Made on first use,
+// readable by its owner only.
 QString dataFolder();
 
 } // namespace AppPaths
