@@ -10,6 +10,6 @@ cmake --build --preset default -j "$(nproc)"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found (DISPLAY and WAYLAND_DISPLAY are empty): starting hbqd on a virtual"
   echo "display with xvfb-run. Nothing will be seen; run this from a desktop session to use it."
-  exec xvfb-run -a build/bin/hbqd "$@"
+  QT_QPA_PLATFORM=xcb exec xvfb-run -a build/bin/hbqd "$@"
 fi
 exec build/bin/hbqd "$@"
