@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <memory>
 
-class QSslSocket;
+class SmtpChannel;
 
 // The system's mail transport: sends the message its properties describe to
 // each recipient, one SMTP session per recipient (connect, greeting, EHLO or
@@ -129,6 +129,32 @@ public:
     void ClearRawMessages();
 
 private:
+    struct BodyForm
+    {
+        QString contentType;
+        QString transferEncoding;
+        QString text;
+    };
+
+    // Builders: MessageText for one recipient. They throw HbqdError when a
+    // header value or the address holds a line break.
+    void BuildMessage(const QString &recipient);
+    void BuildPlainMessage(const QString &recipient);
+    void BuildMimeMessage(const QString &recipient);
+    QString leadingHeaders(const QString &recipient);
+    QString informationHeaders() const;
+    QString customHeaderLines() const;
+    BodyForm bodyForm();
+    void appendPart(std::shared_ptr<dvoESMTPAttachment> part);
+
+    // The SMTP dialogue. Each exchange sets rc and tells whether a reply came.
+    bool RunSmtpSession(const QString &recipient);
+    bool converse(SmtpChannel &channel, const QString &recipient);
+    bool greet(SmtpChannel &channel);
+    bool SendCommand(SmtpChannel &channel, const QString &command);
+    bool SendMessageData(SmtpChannel &channel);
+    bool GetReplyCode(SmtpChannel &channel, int timeoutSeconds);
+
     QString m_mailServer = QStringLiteral("localhost");
     qint16 m_winsockErrorNumber = 0;
     QString m_winsockErrorDescription;
@@ -139,6 +165,7 @@ private:
     QStringList m_customHeaderList;
     QList<std::shared_ptr<dvoESMTPAttachment>> m_attachments;
     QStringList m_rawMessages;
-    QString m_messageText;
+    QString m_messageText;   // what the next session sends after DATA
+    QStringList m_lastReply; // the lines of the last reply
     bool m_busy = false;
 };
