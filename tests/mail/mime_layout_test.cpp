@@ -1,5 +1,6 @@
 // The text a message becomes: the plain and the multipart layout, the
 // attachment parts, the messages kept or written without sending.
+#include "QtPrinters.h"
 #include "dvoESMTP.h"
 #include "HbqdError.h"
 

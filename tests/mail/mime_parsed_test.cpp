@@ -1,4 +1,5 @@
 // Messages read back by a parser nobody here wrote: Python's email package.
+#include "QtPrinters.h"
 #include "dvoESMTP.h"
 
 #include <QFile>

@@ -3,14 +3,14 @@
 #include <QFile>
 #include <QProcess>
 
-ThrowawayCertificate::ThrowawayCertificate()
+ThrowawayCertificate::ThrowawayCertificate(const QString &subjectAltNames)
 {
     const QString dir = m_dir.path() + u'/';
     const QStringList ecKey{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
                             QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
     QFile extensions(dir + QStringLiteral("server.ext"));
     m_valid = extensions.open(QIODevice::WriteOnly)
-              && extensions.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nextendedKeyUsage=serverAuth\n") > 0;
+              && extensions.write("subjectAltName=" + subjectAltNames.toUtf8() + "\nextendedKeyUsage=serverAuth\n") > 0;
     extensions.close();
     m_valid = m_valid
               && openssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey

@@ -12,9 +12,11 @@ import argparse
 import asyncio
 import base64
 import json
+import logging
 import os
 import ssl
 import sys
+import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
@@ -46,6 +48,11 @@ class Handler:
 
 
 def main():
+    # The tests judge what the client did; the server's own complaints
+    # (a handshake the client broke off, deprecations) are noise here.
+    logging.getLogger("mail.log").addHandler(logging.NullHandler())
+    logging.getLogger("mail.log").propagate = False
+    warnings.simplefilter("ignore")
     parser = argparse.ArgumentParser()
     parser.add_argument("--auth-user")
     parser.add_argument("--auth-password-env", help="environment variable that holds the password")
@@ -62,7 +69,8 @@ def main():
             ok = (isinstance(auth_data, LoginPassword)
                   and auth_data.login.decode() == args.auth_user
                   and auth_data.password.decode() == password)
-            return AuthResult(success=ok)
+            # handled=False: the server itself answers a refusal with 535.
+            return AuthResult(success=ok, handled=False)
 
     tls_context = None
     if args.cert:
