@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QSslConfiguration>
+#include <limits>
 
 namespace {
 

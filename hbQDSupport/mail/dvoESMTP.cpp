@@ -5,6 +5,8 @@
 #include "SmtpChannel.h"
 #include "hbBase64.h"
 
+#include <algorithm>
+
 namespace {
 
 // Marks the client busy for the length of a send; the event loop that runs

@@ -17,7 +17,7 @@ class SmtpChannel;
 // the message, QUIT). The client owns its socket. While it waits for the
 // server it runs a local event loop, so the hosting window stays responsive;
 // it is not re-entrant: a Send or SendRawMessageText started while one runs is
-// refused.
+// refused, and the client must not be destroyed from inside such a wait.
 //
 // Message settings: every property keeps its value until it is set again. A
 // caller that lends one client to many messages resets the per-message
