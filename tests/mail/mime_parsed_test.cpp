@@ -153,4 +153,22 @@ TEST_F(ParsedMessage, QuotedPrintableBodyKeepsItsLineBreaksAndLimits)
               QStringLiteral("Grüße\nzweite Zeile\n") + QString(200, u'x') + QStringLiteral("=ä\n"));
 }
 
+TEST_F(ParsedMessage, TheCharsetIsDeclaredOnce)
+{
+    client.MsgBody = QStringLiteral("Grüße");
+    const QList<std::pair<QString, QString>> types = {
+        {QStringLiteral("text/html;"), QStringLiteral("text/html; charset=utf-8")},
+        {QStringLiteral("text/plain"), QStringLiteral("text/plain; charset=utf-8")},
+        {QStringLiteral("text/plain; charset=windows-1252"), QStringLiteral("text/plain; charset=utf-8")},
+        {QStringLiteral("text/html; Charset=\"us-ascii\"; format=flowed"), QStringLiteral("text/html; format=flowed; charset=utf-8")},
+    };
+    for (const auto &[declared, sent] : types) {
+        client.MsgContentType = declared;
+        client.ClearRawMessages();
+        client.CreateRawMessages();
+        EXPECT_TRUE(client.RawMessage().contains(QStringLiteral("\r\nContent-type: ") + sent + QStringLiteral("\r\n")))
+            << declared.toStdString();
+    }
+}
+
 } // namespace
