@@ -12,7 +12,7 @@ PictureBox::PictureBox(QWidget *parent)
 
 void PictureBox::Cls()
 {
-    m_pieces.clear();
+    m_printed.clear();
     CurrentX = 0;
     CurrentY = 0;
     update();
@@ -20,7 +20,7 @@ void PictureBox::Cls()
 
 void PictureBox::Print(const QString &text)
 {
-    m_pieces.append({QPoint(CurrentX, CurrentY), font(), text});
+    m_printed.append({QPoint(CurrentX, CurrentY), font(), text});
     CurrentX += QFontMetrics(font()).horizontalAdvance(text);
     update();
 }
@@ -28,7 +28,7 @@ void PictureBox::Print(const QString &text)
 QString PictureBox::printedText() const
 {
     QString all;
-    for (const Piece &p : m_pieces)
+    for (const PrintedText &p : m_printed)
         all += p.text;
     return all;
 }
@@ -50,9 +50,9 @@ void PictureBox::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), m_background);
     p.setPen(m_text);
-    for (const Piece &piece : m_pieces) {
-        p.setFont(piece.font);
-        p.drawText(piece.position + QPoint(0, QFontMetrics(piece.font).ascent()), piece.text);
+    for (const PrintedText &run : m_printed) {
+        p.setFont(run.font);
+        p.drawText(run.position + QPoint(0, QFontMetrics(run.font).ascent()), run.text);
     }
 }
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-// A strip that text is printed into, piece by piece, each piece in the font
+// A strip that text is printed into, a bit at a time, each bit in the font
 // the strip has when it is printed: the pane headers and the title strip of
 // the main window.
 class PictureBox : public QWidget
@@ -18,8 +18,8 @@ public:
 
     // Removes everything printed and puts the print position at the top left.
     void Cls();
-    // Prints a piece of text at the print position (its top edge) and moves
-    // the position to the end of the piece.
+    // Prints some text at the print position (its top edge) and moves
+    // the position to the end of that text.
     void Print(const QString &text);
 
     int CurrentX = 0;
@@ -39,12 +39,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    struct Piece {
+    struct PrintedText {
         QPoint position;
         QFont font;
         QString text;
     };
-    QList<Piece> m_pieces;
+    QList<PrintedText> m_printed;
     QColor m_background;
     QColor m_text;
 };

@@ -399,9 +399,14 @@ void frmQDMain::closeSharedResources()
     ApplicationContext::DbConnection()->Close();
 }
 
+static bool confirmExit()
+{
+    return AskYesNo(QStringLiteral("Confirm Exiting ") + ApplicationContext::AppTitle + u'?');
+}
+
 void frmQDMain::closeEvent(QCloseEvent *event)
 {
-    if (!AskYesNo(QStringLiteral("Confirm Exiting ") + ApplicationContext::AppTitle + u'?')) {
+    if (!confirmExit()) {
         event->ignore();
         return;
     }
@@ -414,7 +419,7 @@ void frmQDMain::closeEvent(QCloseEvent *event)
 
 void frmQDMain::exitProgram()
 {
-    if (!AskYesNo(QStringLiteral("Confirm Exiting ") + ApplicationContext::AppTitle + u'?'))
+    if (!confirmExit())
         return;
     closeSharedResources();
     hbQDModule::EndProcess();
