@@ -42,10 +42,11 @@ QString Connection::filePathFromConnectionString(const QString &cs)
         if (rest[i] == u';')
             ends << i;
     ends << rest.size();
+    // A path is used as written, blanks included, before it is tried trimmed.
     for (qsizetype k = ends.size() - 1; k >= 0; --k) {
-        const QString candidate = rest.left(ends[k]).trimmed();
-        if (!candidate.isEmpty() && QFileInfo(candidate).isFile())
-            return candidate;
+        for (const QString &candidate : {rest.left(ends[k]), rest.left(ends[k]).trimmed()})
+            if (!candidate.trimmed().isEmpty() && QFileInfo(candidate).isFile())
+                return candidate;
     }
     static const QRegularExpression nextKey(QStringLiteral(";\\s*[A-Za-z][A-Za-z0-9 :_]*="));
     const QRegularExpressionMatch n = nextKey.match(rest);
@@ -128,6 +129,7 @@ void Connection::finalizeCache()
     m_cache.clear();
     m_cacheOrder.clear();
     m_stmtKeys.clear();
+    m_seenOnce.clear();
 }
 
 void Connection::Close()
@@ -183,6 +185,15 @@ sqlite3_stmt *Connection::acquireStatement(const QString &sql)
                         QStringLiteral("Only one statement may be run at a time."));
     }
     if (it == m_cache.end()) {
+        // Texts with spliced values are mostly seen once; caching only texts
+        // seen before keeps them from pushing the reused ones out.
+        const size_t h = qHash(sql);
+        if (!m_seenOnce.contains(h)) {
+            if (m_seenOnce.size() >= 4 * CacheLimit)
+                m_seenOnce.clear();
+            m_seenOnce.insert(h);
+            return stmt; // not cached: releaseStatement finalizes it
+        }
         if (m_cache.size() >= CacheLimit) {
             // Evict the least recently used statement that nobody holds.
             for (auto lru = m_cacheOrder.rbegin(); lru != m_cacheOrder.rend(); ++lru) {
