@@ -1,0 +1,67 @@
+#pragma once
+
+#include "qdMessageParm.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace db {
+class Connection;
+}
+
+// A message as the system keeps it in a message file: a "[HEADER]" block of
+// "Name: value" lines, then the body. The object reads such a file (or text),
+// sorts its header lines, fills the merge fields from a contact and hands the
+// result to the mail client.
+class qdMessage
+{
+public:
+    using ParmList = QList<std::shared_ptr<qdMessageParm>>;
+
+    std::shared_ptr<db::Connection> Connection;
+    bool OverrideSendingAccount = true;
+    QString ContentType = QStringLiteral("text/plain");
+    QString Subject;
+    QString Recipient;
+    // True when the last file assigned to MessageFileName failed to load.
+    bool Error() const { return m_error; }
+
+    // The four collections, in file order, duplicates kept. The indexed
+    // accessors count from 1 and throw HbqdError outside the collection.
+    const ParmList &Attachments() const { return m_attachments; }
+    std::shared_ptr<qdMessageParm> Attachment(qint32 n) const;
+    const ParmList &InlineAttachments() const { return m_inlineAttachments; }
+    std::shared_ptr<qdMessageParm> InlineAttachment(qint32 n) const;
+    const ParmList &ReplacementVariables() const { return m_replacementVariables; }
+    std::shared_ptr<qdMessageParm> ReplacementVariable(qint32 n) const;
+    const ParmList &MessageParameters() const { return m_messageParameters; }
+    std::shared_ptr<qdMessageParm> MessageParameter(qint32 n) const;
+
+    QString MessageBody;
+    QString MessageHeader;
+    // Writing loads a whole message from text; ContentType and Error stay.
+    QString Message() const { return m_message; }
+    void setMessage(const QString &text);
+    // Writing loads the file and sets ContentType from its extension.
+    QString MessageFileName() const { return m_messageFileName; }
+    void setMessageFileName(const QString &path);
+    bool LoadMessageFile();
+    // Adds the lines of MessageHeader to the collections.
+    void ParseHeader();
+
+private:
+    void ClearCollections();
+    void SplitHeaderAndBody();
+    static std::shared_ptr<qdMessageParm> ParseHeaderLine(const QString &line);
+    static QString GetExtension(const QString &path);
+    static std::shared_ptr<qdMessageParm> item(const ParmList &list, qint32 n);
+
+    QString m_message;
+    QString m_messageFileName;
+    bool m_error = false;
+    ParmList m_attachments;
+    ParmList m_inlineAttachments;
+    ParmList m_replacementVariables;
+    ParmList m_messageParameters;
+};
