@@ -1,0 +1,174 @@
+#include "RecordBase.h"
+
+#include "Connection.h"
+#include "HbqdError.h"
+#include "Recordset.h"
+#include "SQLStatement.h"
+#include "SecretStore.h"
+#include "idgen.h"
+
+std::shared_ptr<db::Connection> RecordBase::Connection()
+{
+    if (!m_connection)
+        m_connection = std::make_shared<db::Connection>();
+    return m_connection;
+}
+
+bool RecordBase::ConnectionOpen()
+{
+    return Connection()->State() == 1;
+}
+
+QString RecordBase::keyValue() const
+{
+    return layout().keyColumn().get(*this).toString();
+}
+
+bool RecordBase::IsNew() const
+{
+    return keyValue().trimmed().isEmpty();
+}
+
+QString RecordBase::withKey(const QString &head) const
+{
+    // The key is quoted like any other value, so a key holding a quote is
+    // looked up as the text it is and cannot change the statement.
+    return head + SQLStatement::Quote(keyValue()) + u';';
+}
+
+void RecordBase::fail(const QString &message)
+{
+    Error = true;
+    ErrorMessage = message;
+}
+
+void RecordBase::LoadDataFromDS(db::Recordset &rs)
+{
+    if (rs.Eof())
+        return;
+    for (const RecordColumn &c : layout().columns)
+        c.set(*this, c.fromField(rs.Fields(c.name)));
+    restoreSecret();
+}
+
+void RecordBase::LoadData()
+{
+    Error = false;
+    const RecordLayout &l = layout();
+    SQLStatement statement(Connection());
+    statement.setSql(withKey(QStringLiteral("SELECT * FROM %1 WHERE %2 = ").arg(l.table, l.key)));
+    try {
+        db::Recordset rs;
+        if (!statement.GetRecordsetFO(rs)) {
+            fail(statement.ErrorMessage());
+            return;
+        }
+        LoadDataFromDS(rs);
+    } catch (const HbqdError &) {
+        fail(statement.ErrorMessage());
+    }
+}
+
+void RecordBase::Delete()
+{
+    Error = false;
+    const RecordLayout &l = layout();
+    const QString key = keyValue();
+    SQLStatement statement(Connection());
+    statement.setSql(withKey(QStringLiteral("DELETE FROM %1 WHERE %2 = ").arg(l.table, l.key)));
+    statement.Execute();
+    if (statement.Error()) {
+        fail(statement.ErrorMessage());
+        return;
+    }
+    dropSecret(key);
+}
+
+bool RecordBase::SaveData()
+{
+    Error = false;
+    const RecordLayout &l = layout();
+    SQLStatement statement(Connection());
+    bool inserting = false;
+    try {
+        statement.setSql(withKey(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ").arg(l.table, l.key)));
+        db::Recordset rs;
+        if (!statement.GetRecordsetFO(rs))
+            throw HbqdError(statement.ErrorCode(), statement.ErrorMessage());
+        inserting = rs.Eof();
+        rs.Close();
+        if (inserting) {
+            if (!IDGenerator)
+                throw HbqdError(HbqdError::ObjectRequired, QStringLiteral("Object required"));
+            statement.setSql(QStringLiteral("INSERT INTO %1 (?) VALUES (?);").arg(l.table));
+            l.keyColumn().set(*this, IDGenerator->GetNextRecordID());
+            statement.SetString(l.keyColumn().savedName, keyValue());
+        } else {
+            statement.setSql(withKey(QStringLiteral("UPDATE %1 SET ? WHERE %2 = ").arg(l.table, l.key)));
+        }
+        addColumnsTo(statement);
+        statement.Execute();
+    } catch (const HbqdError &) {
+        fail(statement.ErrorMessage());
+        return false;
+    }
+    if (statement.Error()) {
+        fail(statement.ErrorMessage());
+        if (inserting)
+            dropSecret(keyValue());
+        return false;
+    }
+    return true;
+}
+
+void RecordBase::Copy(const RecordBase &source)
+{
+    const RecordLayout &from = source.layout();
+    for (const RecordColumn &c : layout().columns) {
+        const RecordColumn *s = from.find(c.name);
+        if (!s)
+            throw HbqdError(HbqdError::PropertyMissing,
+                            QStringLiteral("Object doesn't support this property or method"));
+        c.set(*this, c.fromOther(s->get(source)));
+    }
+}
+
+void RecordBase::addColumnsTo(SQLStatement &statement)
+{
+    const RecordLayout &l = layout();
+    for (int i = 0; i < l.columns.size(); ++i) {
+        if (i == l.keyIndex)
+            continue;
+        const RecordColumn &c = l.columns[i];
+        QVariant value = c.get(*this);
+        if (i == l.secretIndex) {
+            // The secret store holds it when one answers and the column stays
+            // empty; otherwise the column holds it and the file is made private.
+            if (SecretStore::write(l.table, keyValue(), value.toString()))
+                value = QString();
+            else if (!value.toString().isEmpty())
+                SecretStore::protectDatabaseFile(Connection()->FileName());
+        }
+        c.addTo(statement, value);
+    }
+}
+
+// A secret column left empty in the row is held by the secret store; a
+// non-empty column was written when no store answered and is the newer value.
+void RecordBase::restoreSecret()
+{
+    const RecordLayout &l = layout();
+    if (l.secretIndex < 0 || IsNew())
+        return;
+    const RecordColumn &c = l.columns[l.secretIndex];
+    if (!c.get(*this).toString().isEmpty())
+        return;
+    if (const std::optional<QString> secret = SecretStore::read(l.table, keyValue()))
+        c.set(*this, *secret);
+}
+
+void RecordBase::dropSecret(const QString &key)
+{
+    if (layout().secretIndex >= 0 && !key.trimmed().isEmpty())
+        SecretStore::remove(layout().table, key);
+}

@@ -1,0 +1,71 @@
+// The record XML members of RecordBase.
+#include "RecordBase.h"
+
+#include "HbqdError.h"
+
+namespace {
+const QString SetFromElementFailed = QStringLiteral("Error Setting Class From Document Element");
+}
+
+QDomDocument RecordBase::GetDOMDocument()
+{
+    Error = false;
+    const RecordLayout &l = layout();
+    QDomDocument doc;
+    QDomElement root = doc.createElement(l.rootTag);
+    doc.appendChild(root);
+    for (int i = 0; i < l.columns.size(); ++i) {
+        const RecordColumn &c = l.columns[i];
+        QDomElement e = doc.createElement(c.name.toUpper());
+        // A secret never leaves the object as XML: its element stays empty.
+        const QString text = i == l.secretIndex ? QString() : c.toXmlText(c.get(*this));
+        if (!text.isEmpty())
+            e.appendChild(doc.createTextNode(text));
+        root.appendChild(e);
+    }
+    return doc;
+}
+
+QDomElement RecordBase::GetDOMElement()
+{
+    return GetDOMDocument().documentElement();
+}
+
+QString RecordBase::XML()
+{
+    return GetDOMDocument().toString(-1);
+}
+
+void RecordBase::setXML(const QString &text)
+{
+    Error = false;
+    QDomDocument doc;
+    doc.setContent(text);
+    LoadFromDOMElement(doc.documentElement());
+}
+
+void RecordBase::LoadFromDOMElement(const QDomElement &element)
+{
+    Error = false;
+    const RecordLayout &l = layout();
+    try {
+        if (element.isNull())
+            throw HbqdError(HbqdError::ObjectRequired, SetFromElementFailed);
+        for (QDomNode n = element.firstChild(); !n.isNull(); n = n.nextSibling()) {
+            if (!n.isElement())
+                throw HbqdError(HbqdError::TypeMismatch, SetFromElementFailed);
+            const QDomElement child = n.toElement();
+            const RecordColumn *c = l.find(child.tagName());
+            if (!c)
+                continue;
+            // An empty secret element is what the XML of a record writes;
+            // it leaves the held secret alone.
+            if (c->secret && child.text().isEmpty())
+                continue;
+            c->set(*this, c->fromXmlText(child.text()));
+        }
+    } catch (const HbqdError &) {
+        Error = true;
+        ErrorMessage = SetFromElementFailed;
+    }
+}

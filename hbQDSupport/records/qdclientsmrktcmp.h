@@ -1,0 +1,16 @@
+#pragma once
+
+#include "DateValues.h"
+#include "RecordBase.h"
+
+// One membership of a contact in a campaign.
+class qdclientsmrktcmp : public RecordBase
+{
+public:
+    QString Account;
+    QString CampaignRecID;
+    QDateTime EffectiveDate = DateValues::zeroDate();
+    QString RecID;
+
+    const RecordLayout &layout() const override;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "DateValues.h"
+#include "RecordBase.h"
+
+// One campaign message that one contact received in one campaign run.
+class qdsentitems : public RecordBase
+{
+public:
+    QString Account;
+    QString CampaignItemRecID;
+    QString CampaignRecID;
+    QString HistoryRecID;
+    QString RecID;
+    QDateTime SentDate = DateValues::zeroDate();
+
+    const RecordLayout &layout() const override;
+};

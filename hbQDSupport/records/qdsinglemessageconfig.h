@@ -1,0 +1,15 @@
+#pragma once
+
+#include "RecordBase.h"
+
+// One enrolment rule of single sends: a message file and the campaign
+// its recipient joins.
+class qdsinglemessageconfig : public RecordBase
+{
+public:
+    QString CampaignRecID;
+    QString MessageFileName;
+    QString RecID;
+
+    const RecordLayout &layout() const override;
+};

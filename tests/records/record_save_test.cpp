@@ -1,0 +1,172 @@
+#include "Connection.h"
+#include "DateValues.h"
+#include "HbqdError.h"
+#include "RecordSchema.h"
+#include "Recordset.h"
+#include "TempDatabase.h"
+#include "idgen.h"
+#include "qdclients.h"
+#include "qdclientscustom.h"
+#include "qdcustomfieldlistdef.h"
+#include "qdsentitems.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordSave : public ::testing::Test
+{
+protected:
+    void SetUp() override { RecordSchema::ensure(*db.connection()); }
+
+    template <typename T>
+    T record(bool withIds = true)
+    {
+        T r;
+        r.setConnection(db.connection());
+        if (withIds)
+            r.IDGenerator = std::make_shared<idgen>();
+        return r;
+    }
+
+    int rows(const QString &table)
+    {
+        db::Recordset rs;
+        rs.Open("SELECT COUNT(*) AS n FROM " + table, db.connection());
+        return rs.Fields("n").toInt();
+    }
+
+    TempDatabase db;
+};
+
+TEST_F(RecordSave, ACallerPutKeyNoRowHoldsIsReplacedAndTheRowThenUpdated)
+{
+    auto e = record<qdcustomfieldlistdef>();
+    e.RecID = "CALLER-KEY";
+    e.TextValue = "Red";
+    ASSERT_TRUE(e.SaveData());
+    EXPECT_NE(e.RecID, "CALLER-KEY");
+    e.TextValue = "Blue";
+    ASSERT_TRUE(e.SaveData());
+    EXPECT_EQ(rows("qdcustomfieldlistdef"), 1);
+
+    auto back = record<qdcustomfieldlistdef>();
+    back.RecID = e.RecID;
+    back.LoadData();
+    EXPECT_EQ(back.TextValue, "Blue");
+}
+
+TEST_F(RecordSave, ANewRecordWithoutIdGeneratorFailsAndWritesNothing)
+{
+    auto c = record<qdclients>(false);
+    c.First = "Ann";
+    EXPECT_FALSE(c.SaveData());
+    EXPECT_TRUE(c.Error);
+    EXPECT_EQ(rows("qdclients"), 0);
+}
+
+TEST_F(RecordSave, NullColumnsLoadAsEmptyValues)
+{
+    db.connection()->Execute("INSERT INTO qdclientscustom (RecID) VALUES ('K1')");
+    db.connection()->Execute("INSERT INTO qdclients (Account) VALUES ('A1')");
+    auto v = record<qdclientscustom>();
+    v.TextValue = "x";
+    v.BoolValue = 5;
+    v.NumericValue = 2;
+    v.DateValue = QDateTime::currentDateTime();
+    v.RecID = "K1";
+    v.LoadData();
+    EXPECT_FALSE(v.Error);
+    EXPECT_EQ(v.TextValue, "");
+    EXPECT_EQ(v.BoolValue, 0);
+    EXPECT_EQ(v.NumericValue, 0.0f);
+    EXPECT_EQ(v.DateValue, DateValues::zeroDate());
+
+    auto c = record<qdclients>();
+    c.MailingList = 3;
+    c.Account = "A1";
+    c.LoadData();
+    EXPECT_EQ(c.MailingList, 0);
+}
+
+TEST_F(RecordSave, SavedRowsHoldEmptyTextAndTheZeroDateNotNull)
+{
+    auto c = record<qdclients>();
+    ASSERT_TRUE(c.SaveData());
+    db::Recordset rs;
+    rs.Open("SELECT * FROM qdclients WHERE Account = ?", db.connection(), {c.Account});
+    EXPECT_EQ(rs.Fields("EMail"), QVariant(QString("")));
+    EXPECT_EQ(rs.Fields("city"), QVariant(QString("")));
+    EXPECT_EQ(rs.Fields("CalledDate"), QVariant(DateValues::zeroDate()));
+    EXPECT_EQ(rs.Fields("EMailList"), QVariant(0));
+}
+
+// A key holding a quote is only ever a value: it finds no row, changes none,
+// and a save with it inserts under a new key.
+TEST_F(RecordSave, AKeyHoldingAQuoteCannotChangeTheStatement)
+{
+    auto kept = record<qdsentitems>();
+    kept.Account = "keep me";
+    ASSERT_TRUE(kept.SaveData());
+
+    const QString hostile = "x' OR '1'='1";
+    auto s = record<qdsentitems>();
+    s.RecID = hostile;
+    s.LoadData();
+    EXPECT_FALSE(s.Error);
+    EXPECT_EQ(s.Account, "");
+    s.Delete();
+    EXPECT_FALSE(s.Error);
+    EXPECT_EQ(rows("qdsentitems"), 1);
+
+    s.Account = "new";
+    ASSERT_TRUE(s.SaveData());
+    EXPECT_NE(s.RecID, hostile);
+    EXPECT_EQ(rows("qdsentitems"), 2);
+    kept.LoadData();
+    EXPECT_EQ(kept.Account, "keep me");
+}
+
+TEST_F(RecordSave, FailuresReportThroughErrorAndKeepWhatLoaded)
+{
+    // A flag beyond 16 bits stops the load at its column.
+    db.connection()->Execute("INSERT INTO qdclients (Account, Address, EMailList, First) VALUES ('A', 'Main', 40000, 'Ann')");
+    auto c = record<qdclients>();
+    c.Account = "A";
+    c.LoadData();
+    EXPECT_TRUE(c.Error);
+    EXPECT_EQ(c.Address, "Main");
+    EXPECT_EQ(c.First, "");
+
+    // No open connection: every database member fails through the statement.
+    qdclients closed;
+    EXPECT_FALSE(closed.ConnectionOpen());
+    closed.Account = "A";
+    closed.LoadData();
+    EXPECT_TRUE(closed.Error);
+    EXPECT_TRUE(closed.ErrorMessage.contains("SELECT * FROM qdclients WHERE Account = 'A';"))
+        << closed.ErrorMessage.toStdString();
+    closed.Error = false;
+    EXPECT_FALSE(closed.SaveData());
+    EXPECT_TRUE(closed.Error);
+    closed.Error = false;
+    closed.Delete();
+    EXPECT_TRUE(closed.Error);
+}
+
+TEST_F(RecordSave, CopyTakesLikeNamedColumnsAndFailsAtAMissingOne)
+{
+    auto source = record<qdclients>();
+    source.Account = "ACC";
+    source.First = "Ann";
+    auto target = record<qdsentitems>();
+    try {
+        target.Copy(source);
+        FAIL() << "qdclients has no CampaignItemRecID";
+    } catch (const HbqdError &e) {
+        EXPECT_EQ(e.number(), HbqdError::PropertyMissing);
+    }
+    EXPECT_EQ(target.Account, "ACC") << "columns before the missing one stay copied";
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#include "qdclients.h"
+#include "qdclientscustom.h"
+#include "qdcustomfielddef.h"
+#include "qdmrktcmp.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList childTags(const QDomElement &root)
+{
+    QStringList tags;
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        tags << e.tagName();
+    return tags;
+}
+
+TEST(RecordXml, NewCampaignIsTheRootWithOneElementPerColumnInOrder)
+{
+    qdmrktcmp m;
+    EXPECT_EQ(m.XML().trimmed(),
+              "<QDMRKTCMP><CAMPAIGNDESCRIPTION/><CAMPAIGNEFFECTIVEDATE>1899-12-30 00:00:00</CAMPAIGNEFFECTIVEDATE>"
+              "<CAMPAIGNNAME/><CAMPAIGNTYPE>0</CAMPAIGNTYPE><DISABLED>0</DISABLED><INTERVAL>0</INTERVAL>"
+              "<RECID/><REMINDER>0</REMINDER></QDMRKTCMP>");
+    EXPECT_FALSE(m.Error);
+}
+
+TEST(RecordXml, NewContactHasItsThirtyThreeColumnsInOrder)
+{
+    qdclients c;
+    const QDomElement root = c.GetDOMElement();
+    EXPECT_EQ(root.tagName(), "QDCLIENTS");
+    EXPECT_EQ(childTags(root),
+              QStringList({"ACCOUNT", "ADDRESS", "AGENTID", "CALLEDDATE", "CELLPHONE", "CITY", "COMPANY",
+                           "CONTACTDATE", "COUNTRY", "EMAIL", "EMAILLIST", "FAXPHONE", "FIRST", "HOMEPHONE",
+                           "HOTSHEETLIST", "LAST", "LASTMINUTELIST", "LOGINID", "LOGINPASSWORD", "MAILINGLIST",
+                           "MIDDLE", "MODIFIEDREMOTE", "NOTES", "PO", "RECORDADDEDBY", "RECORDADDEDDATE",
+                           "RECORDEDITEDBY", "RECORDEDITEDDATE", "SITEID", "STATE", "TITLE", "WORKPHONE", "ZIP"}));
+    EXPECT_EQ(root.firstChildElement("RECORDADDEDDATE").text(), "1899-12-30 00:00:00");
+    EXPECT_EQ(root.firstChildElement("MAILINGLIST").text(), "0");
+    c.MailingList = -1;
+    EXPECT_EQ(c.GetDOMElement().firstChildElement("MAILINGLIST").text(), "-1");
+}
+
+TEST(RecordXml, NumbersReadAsTheirLeadingValueRoundedHalfToEven)
+{
+    const struct {
+        const char *text;
+        qint32 expected;
+    } cases[] = {{"12.5", 12}, {"13.5", 14}, {"-2.5", -2}, {"", 0}, {"abc", 0}, {" 7 days", 7}, {"1e3", 1000}};
+    for (const auto &c : cases) {
+        qdmrktcmp m;
+        m.Interval = 99;
+        m.setXML(QStringLiteral("<Q><INTERVAL>%1</INTERVAL></Q>").arg(c.text));
+        EXPECT_FALSE(m.Error) << c.text;
+        EXPECT_EQ(m.Interval, c.expected) << c.text;
+    }
+}
+
+TEST(RecordXml, ReadingMatchesTagsInAnyCaseSkipsUnknownAndKeepsAbsent)
+{
+    qdcustomfielddef d;
+    d.FieldListType = 2;
+    d.RecID = "KEY";
+    d.setXML("<anything><caption>Birthday</caption><Unknown>x</Unknown><fieldtype>3</fieldtype>"
+             "<SeQ>4</SeQ></anything>");
+    EXPECT_FALSE(d.Error);
+    EXPECT_EQ(d.Caption, "Birthday");
+    EXPECT_EQ(d.FieldType, 3);
+    EXPECT_EQ(d.Seq, 4);
+    EXPECT_EQ(d.FieldListType, 2);
+    EXPECT_EQ(d.RecID, "KEY");
+}
+
+TEST(RecordXml, FailuresSetErrorAndKeepWhatWasApplied)
+{
+    qdclients c;
+    c.setXML("not xml at all");
+    EXPECT_TRUE(c.Error);
+    EXPECT_EQ(c.ErrorMessage, "Error Setting Class From Document Element");
+
+    // A flag beyond 16 bits stops the reading there.
+    c.setXML("<QDCLIENTS><ADDRESS>Main St</ADDRESS><EMAILLIST>40000</EMAILLIST><FIRST>Ann</FIRST></QDCLIENTS>");
+    EXPECT_TRUE(c.Error);
+    EXPECT_EQ(c.ErrorMessage, "Error Setting Class From Document Element");
+    EXPECT_EQ(c.Address, "Main St");
+    EXPECT_EQ(c.First, "");
+
+    // A child that is not an element fails the same way.
+    c.setXML("<QDCLIENTS><LAST>Lee</LAST><!-- note --><FIRST>Bo</FIRST></QDCLIENTS>");
+    EXPECT_TRUE(c.Error);
+    EXPECT_EQ(c.Last, "Lee");
+    EXPECT_EQ(c.First, "");
+
+    c.setXML("<QDCLIENTS><FIRST>Cy</FIRST></QDCLIENTS>");
+    EXPECT_FALSE(c.Error);
+    EXPECT_EQ(c.ErrorMessage, "Error Setting Class From Document Element") << "kept until the next failure";
+}
+
+TEST(RecordXml, RealsUseAFullStopWhateverTheLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    qdclientscustom v;
+    v.NumericValue = 1234.5678f;
+    const QString xml = v.XML();
+    qdclientscustom back;
+    back.setXML(xml);
+    QLocale::setDefault(before);
+    EXPECT_TRUE(xml.contains("<NUMERICVALUE>1234.568</NUMERICVALUE>")) << xml.toStdString();
+    EXPECT_FLOAT_EQ(back.NumericValue, 1234.568f);
+}
+
+} // namespace
