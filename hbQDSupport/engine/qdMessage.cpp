@@ -2,6 +2,10 @@
 
 #include "AnsiText.h"
 #include "HbqdError.h"
+#include "qdMergeFields.h"
+#include "qdclients.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -28,6 +32,7 @@ std::shared_ptr<qdMessageParm> qdMessage::MessageParameter(qint32 n) const { ret
 void qdMessage::setMessage(const QString &text)
 {
     m_message = text;
+    m_unreadableFile = false;
     ClearCollections();
     SplitHeaderAndBody();
     ParseHeader();
@@ -41,8 +46,10 @@ void qdMessage::setMessageFileName(const QString &path)
     if (!LoadMessageFile()) {
         // The previous message's texts stay readable; only the entries go.
         m_error = true;
+        m_unreadableFile = true;
         return;
     }
+    m_unreadableFile = false;
     SplitHeaderAndBody();
     ParseHeader();
     const QString extension = GetExtension(path).toUpper();
@@ -125,4 +132,36 @@ QString qdMessage::GetExtension(const QString &path)
 {
     const qsizetype dot = path.lastIndexOf(u'.');
     return dot < 0 ? path : path.mid(dot + 1);
+}
+
+const qdclients &qdMessage::contact()
+{
+    if (!Client)
+        Client = std::make_shared<qdclients>();
+    return *Client;
+}
+
+QString qdMessage::ReplaceMergeFields(const QString &text)
+{
+    QString out = text;
+    const ParmList fields = m_replacementVariables;
+    for (const auto &field : fields) {
+        const QString tag = qdMergeFields::tag(field->Value);
+        if (tag.isEmpty())
+            continue;
+        // Inserted values are never searched again, so contact data that
+        // holds a marker stays as it is.
+        qsizetype at = 0;
+        while ((at = out.indexOf(tag, at, Qt::CaseInsensitive)) >= 0) {
+            const QString value = qdMergeFields::value(field->Value, contact(), QDateTime::currentDateTime());
+            out.replace(at, tag.size(), value);
+            at += value.size();
+        }
+    }
+    return out;
+}
+
+QString qdMessage::GetReplacedMessageBody()
+{
+    return m_replacementVariables.isEmpty() ? MessageBody : ReplaceMergeFields(MessageBody);
 }

@@ -9,6 +9,9 @@
 namespace db {
 class Connection;
 }
+class dvoESMTP;
+class qdclients;
+class qdsmtpaccounts;
 
 // A message as the system keeps it in a message file: a "[HEADER]" block of
 // "Name: value" lines, then the body. The object reads such a file (or text),
@@ -26,6 +29,10 @@ public:
     QString Recipient;
     // True when the last file assigned to MessageFileName failed to load.
     bool Error() const { return m_error; }
+    // The client that sends, lent by the caller (often to many messages).
+    std::shared_ptr<dvoESMTP> esmtp;
+    // The contact whose data fills the merge fields; an empty one when none is set.
+    std::shared_ptr<qdclients> Client;
 
     // The four collections, in file order, duplicates kept. The indexed
     // accessors count from 1 and throw HbqdError outside the collection.
@@ -38,6 +45,9 @@ public:
     const ParmList &MessageParameters() const { return m_messageParameters; }
     std::shared_ptr<qdMessageParm> MessageParameter(qint32 n) const;
 
+    // Accepted for the callers' sake; the message keeps nothing of it.
+    void setMailAccount(const std::shared_ptr<qdsmtpaccounts> &) {}
+
     QString MessageBody;
     QString MessageHeader;
     // Writing loads a whole message from text; ContentType and Error stay.
@@ -49,6 +59,8 @@ public:
     bool LoadMessageFile();
     // Adds the lines of MessageHeader to the collections.
     void ParseHeader();
+    // MessageBody with the fields named by "Replace" lines filled.
+    QString GetReplacedMessageBody();
 
 private:
     void ClearCollections();
@@ -56,10 +68,13 @@ private:
     static std::shared_ptr<qdMessageParm> ParseHeaderLine(const QString &line);
     static QString GetExtension(const QString &path);
     static std::shared_ptr<qdMessageParm> item(const ParmList &list, qint32 n);
+    QString ReplaceMergeFields(const QString &text);
+    const qdclients &contact();
 
     QString m_message;
     QString m_messageFileName;
     bool m_error = false;
+    bool m_unreadableFile = false; // the last file assigned failed and no text was assigned since
     ParmList m_attachments;
     ParmList m_inlineAttachments;
     ParmList m_replacementVariables;
