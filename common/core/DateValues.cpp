@@ -7,7 +7,9 @@ namespace DateValues {
 
 QDateTime zeroDate()
 {
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0));
+    // Made once: building a local date-time consults the time-zone data.
+    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0, 0));
+    return zero;
 }
 
 bool isDateValue(const QVariant &value)
@@ -18,10 +20,22 @@ bool isDateValue(const QVariant &value)
 
 QString toStoredText(const QDateTime &value)
 {
+    // Written digit by digit: this runs for every date of every saved row.
     const QDate d = value.date();
     const QTime t = value.time();
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
-                             t.hour(), t.minute(), t.second());
+    char16_t buf[19] = {'0', '0', '0', '0', '-', '0', '0', '-', '0', '0', ' ',
+                        '0', '0', ':', '0', '0', ':', '0', '0'};
+    auto put = [&buf](int pos, int width, int number) {
+        for (int i = pos + width - 1; i >= pos; --i, number /= 10)
+            buf[i] = char16_t(u'0' + number % 10);
+    };
+    put(0, 4, d.year());
+    put(5, 2, d.month());
+    put(8, 2, d.day());
+    put(11, 2, t.hour());
+    put(14, 2, t.minute());
+    put(17, 2, t.second());
+    return QString(reinterpret_cast<const QChar *>(buf), 19);
 }
 
 QDateTime fromStoredText(const QString &text)

@@ -18,7 +18,7 @@ void SQLStatement::setSql(const QString &sqlTemplate)
         m_mode = Mode::Update;
     else
         m_mode = Mode::Plain;
-    m_fields.clear();
+    ClearFields();
 }
 
 std::shared_ptr<db::Connection> SQLStatement::Connection()
@@ -30,13 +30,15 @@ std::shared_ptr<db::Connection> SQLStatement::Connection()
 
 void SQLStatement::record(const QString &name, const QString &valueText, bool secret)
 {
-    for (SQLFieldNameValues &f : m_fields) {
-        if (f.FieldName.compare(name, Qt::CaseInsensitive) == 0) {
-            f.FieldValue = valueText;
-            f.Secret = secret;
-            return;
-        }
+    const QString folded = name.toLower();
+    const auto found = m_fieldIndex.constFind(folded);
+    if (found != m_fieldIndex.constEnd()) {
+        SQLFieldNameValues &f = m_fields[*found];
+        f.FieldValue = valueText;
+        f.Secret = secret;
+        return;
     }
+    m_fieldIndex.insert(folded, int(m_fields.size()));
     m_fields.push_back(SQLFieldNameValues{name, valueText, secret});
 }
 
@@ -256,7 +258,7 @@ void SQLStatement::Execute()
         const QString text = compose(false);
         m_lastSql = compose(true);
         Connection()->Execute(text);
-        m_fields.clear();
+        ClearFields();
     } catch (const HbqdError &e) {
         recordFailure(e.number());
     }

@@ -2,6 +2,7 @@
 
 #include "SQLFieldNameValues.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -51,7 +52,11 @@ public:
     void SetTimeStamp(const QString &name, const QVariant &value);
     // Like SetString, for a value that must not appear in any message.
     void SetSecretString(const QString &name, const QString &value);
-    void ClearFields() { m_fields.clear(); }
+    void ClearFields()
+    {
+        m_fields.clear();
+        m_fieldIndex.clear();
+    }
     const QVector<SQLFieldNameValues> &fields() const { return m_fields; }
 
     // Open the caller's recordset on the composed text: keyset, static and
@@ -84,6 +89,7 @@ private:
     QString m_template;
     Mode m_mode = Mode::None;
     QVector<SQLFieldNameValues> m_fields;
+    QHash<QString, int> m_fieldIndex; // lower-case name -> position in m_fields
     std::shared_ptr<db::Connection> m_connection;
     QString m_lastSql;
     int m_errorCode = 0;

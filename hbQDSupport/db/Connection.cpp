@@ -128,6 +128,7 @@ void Connection::finalizeCache()
     m_cache.clear();
     m_cacheOrder.clear();
     m_stmtKeys.clear();
+    m_seenOnce.clear();
 }
 
 void Connection::Close()
@@ -183,6 +184,15 @@ sqlite3_stmt *Connection::acquireStatement(const QString &sql)
                         QStringLiteral("Only one statement may be run at a time."));
     }
     if (it == m_cache.end()) {
+        // Texts with spliced values are mostly seen once; caching only texts
+        // seen before keeps them from pushing the reused ones out.
+        const size_t h = qHash(sql);
+        if (!m_seenOnce.contains(h)) {
+            if (m_seenOnce.size() >= 4 * CacheLimit)
+                m_seenOnce.clear();
+            m_seenOnce.insert(h);
+            return stmt; // not cached: releaseStatement finalizes it
+        }
         if (m_cache.size() >= CacheLimit) {
             // Evict the least recently used statement that nobody holds.
             for (auto lru = m_cacheOrder.rbegin(); lru != m_cacheOrder.rend(); ++lru) {

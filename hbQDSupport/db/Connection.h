@@ -84,6 +84,7 @@ private:
     QHash<QString, CachedStatement> m_cache;
     std::list<QString> m_cacheOrder; // most recently used at the front
     QHash<sqlite3_stmt *, QString> m_stmtKeys;
+    QSet<size_t> m_seenOnce; // hashes of texts prepared once and not cached
     QSet<Recordset *> m_liveRecordsets;
 };
 

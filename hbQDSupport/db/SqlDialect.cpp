@@ -111,6 +111,13 @@ static qsizetype tryEscape(const QString &sql, qsizetype pos, QString &out)
     return i + 1;
 }
 
+// Characters where translate() must look closer.
+static bool isSpecial(QChar c)
+{
+    return c == u'\'' || c == u'"' || c == u'[' || c == u'`' || c == u'-' || c == u'{' || c.isLetter()
+        || c == u'_';
+}
+
 // "INSERT ... DEFAULT VALUES" keeps its keyword.
 static bool followedByValues(const QString &sql, qsizetype pos)
 {
@@ -122,6 +129,9 @@ static bool followedByValues(const QString &sql, qsizetype pos)
 
 QString translate(const QString &sql)
 {
+    // Most statements hold neither an escape nor the word Default.
+    if (!sql.contains(u'{') && !sql.contains(QLatin1String("default"), Qt::CaseInsensitive))
+        return sql;
     QString out;
     out.reserve(sql.size() + 16);
     const qsizetype n = sql.size();
@@ -172,8 +182,11 @@ QString translate(const QString &sql)
             i = j;
             continue;
         }
-        out += c;
-        ++i;
+        qsizetype j = i + 1;
+        while (j < n && !isSpecial(sql[j]))
+            ++j;
+        out += QStringView(sql).mid(i, j - i);
+        i = j;
     }
     return out;
 }

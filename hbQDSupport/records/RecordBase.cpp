@@ -129,7 +129,7 @@ void RecordBase::Copy(const RecordBase &source)
         if (!s)
             throw HbqdError(HbqdError::PropertyMissing,
                             QStringLiteral("Object doesn't support this property or method"));
-        c.set(*this, c.fromOther(s->get(source)));
+        c.set(*this, c.fromField(s->get(source)));
     }
 }
 

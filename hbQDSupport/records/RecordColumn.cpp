@@ -1,8 +1,6 @@
 #include "RecordColumn.h"
 
-#include "DateValues.h"
 #include "GeneralUtilities.h"
-#include "HbqdError.h"
 #include "RecordBase.h"
 #include "SQLStatement.h"
 
@@ -94,25 +92,6 @@ QString RecordColumn::toXmlText(const QVariant &value) const
         return GU::DateTimeToODBC(value.toDateTime());
     }
     return {};
-}
-
-QVariant RecordColumn::fromOther(const QVariant &value) const
-{
-    switch (kind) {
-    case ColumnKind::Text:
-        return GU::NCString(value);
-    case ColumnKind::DateTime: {
-        const QDateTime dt = DateValues::toDateTime(value);
-        if (!dt.isValid())
-            throw HbqdError(HbqdError::TypeMismatch, QStringLiteral("Type mismatch"));
-        return dt;
-    }
-    default:
-        // Whole numbers are range-checked and rounded half to even.
-        if (!GU::isNumeric(value))
-            throw HbqdError(HbqdError::TypeMismatch, QStringLiteral("Type mismatch"));
-        return fromField(value);
-    }
 }
 
 void RecordColumn::addTo(SQLStatement &statement, const QVariant &value) const

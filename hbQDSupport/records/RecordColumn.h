@@ -48,10 +48,9 @@ public:
     void set(RecordBase &record, const QVariant &value) const;
 
     // The kind's conversions.
-    QVariant fromField(const QVariant &field) const;   // recordset field (Null-safe)
+    QVariant fromField(const QVariant &value) const;   // recordset field or Copy's source value (Null-safe)
     QVariant fromXmlText(const QString &text) const;    // element text of the record XML
     QString toXmlText(const QVariant &value) const;     // element text of the record XML
-    QVariant fromOther(const QVariant &value) const;    // Copy: a like-named value of any kind
     void addTo(SQLStatement &statement, const QVariant &value) const; // SaveData's setter
 
     RecordColumn &savedAs(const QString &n) { savedName = n; return *this; }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "HbqdError.h"
+#include "MimeText.h"
+
+#include <QRegularExpression>
+#include <QString>
+#include <initializer_list>
+
+namespace MailErrors {
+
+// The number the old platform gave an index outside a collection.
+constexpr int SubscriptOutOfRange = 9;
+// ... and a file it could not open for writing.
+constexpr int PathFileAccess = 75;
+
+// A value that goes into a header line or an SMTP command must not be able to
+// start another one: a CR or LF in it refuses the message.
+inline void refuseLineBreaks(std::initializer_list<const QString *> values)
+{
+    for (const QString *value : values)
+        if (MimeText::holdsLineBreak(*value))
+            throw HbqdError(HbqdError::InvalidArgument,
+                            QStringLiteral("Refused: a header value or address holds a line break (%1)")
+                                .arg(value->section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0)));
+}
+
+} // namespace MailErrors

@@ -1,0 +1,180 @@
+#include "MimeText.h"
+
+#include "AnsiText.h"
+#include "hbBase64.h"
+
+#include <QRegularExpression>
+
+namespace MimeText {
+
+namespace {
+
+constexpr qsizetype Base64LineLength = 74;  // 76 less the CR LF
+constexpr qsizetype QpLineLength = 76;
+constexpr qsizetype EncodedWordBytes = 45;  // 60 Base64 characters: a word of 72
+const char Hex[] = "0123456789ABCDEF";
+
+// Calls onLine(line) for every line of text, split at CR LF, LF or CR.
+template <typename Fn>
+void forEachLine(const QString &text, Fn onLine)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        onLine(QStringView(text).mid(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    onLine(QStringView(text).mid(start));
+}
+
+void appendQuotedPrintableLine(QString &out, const QByteArray &line)
+{
+    qsizetype width = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const auto b = static_cast<unsigned char>(line.at(i));
+        const bool last = i + 1 == line.size();
+        const bool literal = (b >= 33 && b <= 126 && b != '=') || ((b == ' ' || b == '\t') && !last);
+        const qsizetype tokenWidth = literal ? 1 : 3;
+        // Leave room for the "=" of a soft line break, unless this is the line's last token.
+        if (width + tokenWidth > (last ? QpLineLength : QpLineLength - 1)) {
+            out += QLatin1String("=\r\n");
+            width = 0;
+        }
+        if (literal) {
+            out += QLatin1Char(char(b));
+        } else {
+            out += QLatin1Char('=');
+            out += QLatin1Char(Hex[b >> 4]);
+            out += QLatin1Char(Hex[b & 15]);
+        }
+        width += tokenWidth;
+    }
+}
+
+bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+} // namespace
+
+bool isAscii(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 127)
+            return false;
+    return true;
+}
+
+bool holdsLineBreak(const QString &text)
+{
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+bool isBlank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+QString base64Lines(const QByteArray &bytes)
+{
+    const QByteArray encoded = hbBase64::EncodeBytes(bytes);
+    QString out;
+    out.reserve(encoded.size() + encoded.size() / Base64LineLength * 2 + 2);
+    for (qsizetype i = 0; i < encoded.size(); i += Base64LineLength) {
+        out += QLatin1String(encoded.mid(i, Base64LineLength));
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}
+
+QString quotedPrintable(const QString &text)
+{
+    QString out;
+    bool first = true;
+    forEachLine(text, [&](QStringView line) {
+        if (!first)
+            out += QLatin1String("\r\n");
+        first = false;
+        appendQuotedPrintableLine(out, AnsiText::encode(line.toString()));
+    });
+    return out;
+}
+
+QString headerValue(const QString &text)
+{
+    if (isAscii(text))
+        return text;
+    const QByteArray bytes = text.toUtf8();
+    QString out;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = qMin(start + EncodedWordBytes, bytes.size());
+        while (end < bytes.size() && isUtf8Continuation(bytes.at(end)))
+            --end; // a word never splits a character
+        if (!out.isEmpty())
+            out += QLatin1String("\r\n ");
+        out += QLatin1String("=?utf-8?B?") + QLatin1String(hbBase64::EncodeBytes(bytes.mid(start, end - start)))
+               + QLatin1String("?=");
+        start = end;
+    }
+    return out;
+}
+
+QString parameter(const QString &name, const QString &value)
+{
+    if (isAscii(value))
+        return name + QLatin1String("=\"") + value + QLatin1Char('"');
+    QString out = name + QLatin1String("*=utf-8''");
+    for (char c : value.toUtf8()) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || QByteArray("-._~").contains(c)) {
+            out += QLatin1Char(c);
+        } else {
+            out += QLatin1Char('%');
+            out += QLatin1Char(Hex[b >> 4]);
+            out += QLatin1Char(Hex[b & 15]);
+        }
+    }
+    return out;
+}
+
+QString withUtf8Charset(const QString &contentType)
+{
+    static const QRegularExpression charsetParameter(QStringLiteral(R"(\s*;\s*charset\s*=\s*("[^"]*"|[^;\s]*))"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+    QString type = contentType;
+    type.remove(charsetParameter);
+    while (!type.isEmpty() && type.back().isSpace())
+        type.chop(1);
+    return type + (type.endsWith(u';') ? QLatin1String(" charset=utf-8") : QLatin1String("; charset=utf-8"));
+}
+
+QByteArray smtpData(const QString &messageText)
+{
+    static const QLatin1String endOfData("\r\n.\r\n");
+    const QString content = messageText.endsWith(endOfData) ? messageText.chopped(endOfData.size()) : messageText;
+    const QByteArray bytes = AnsiText::encode(content);
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / 64 + endOfData.size() + 1);
+    bool lineStart = true;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '\r' || c == '\n') {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+                ++i;
+            lineStart = true;
+            continue;
+        }
+        if (lineStart && c == '.')
+            out += '.';
+        out += c;
+        lineStart = false;
+    }
+    out += endOfData.data();
+    return out;
+}
+
+} // namespace MimeText

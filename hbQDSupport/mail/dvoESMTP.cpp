@@ -1,0 +1,213 @@
+#include "dvoESMTP.h"
+
+#include "HbqdError.h"
+#include "MimeText.h"
+#include "SmtpChannel.h"
+#include "hbBase64.h"
+
+#include <algorithm>
+
+namespace {
+
+// Marks the client busy for the length of a send; the event loop that runs
+// inside the waits could otherwise start a second send on the same client.
+class BusyScope
+{
+public:
+    explicit BusyScope(bool &busy) : m_busy(busy) { m_busy = true; }
+    ~BusyScope() { m_busy = false; }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    bool &m_busy;
+};
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+} // namespace
+
+dvoESMTP::dvoESMTP(QObject *parent) : QObject(parent) {}
+
+dvoESMTP::~dvoESMTP() = default;
+
+void dvoESMTP::setMailServer(const QString &host)
+{
+    m_mailServer = host;
+    const qsizetype dot = host.indexOf(u'.');
+    if (dot >= 0)
+        Domain = host.mid(dot + 1);
+}
+
+void dvoESMTP::AddRecipient(const QString &s)
+{
+    m_recipientList.append(s);
+}
+
+void dvoESMTP::ClearRecipients()
+{
+    m_recipientList.clear();
+    MessageBuffer.clear();
+}
+
+void dvoESMTP::AddCustomHeader(const QString &s)
+{
+    m_customHeaderList.append(s);
+}
+
+void dvoESMTP::ClearCustomHeaders()
+{
+    m_customHeaderList.clear();
+}
+
+bool dvoESMTP::Send()
+{
+    if (m_busy)
+        return false;
+    BusyScope busy(m_busy);
+    const QStringList recipients = m_recipientList;
+    bool allAccepted = !recipients.isEmpty();
+    for (const QString &recipient : recipients) {
+        try {
+            BuildMessage(recipient);
+        } catch (const HbqdError &) {
+            rc = RcMessageRefused;
+            allAccepted = false;
+            continue;
+        }
+        if (!RunSmtpSession(recipient))
+            allAccepted = false;
+    }
+    return allAccepted;
+}
+
+bool dvoESMTP::SendRawMessageText(const QString &s)
+{
+    if (m_busy)
+        return false;
+    const qsizetype headerEnd = s.indexOf(QLatin1String("\r\n\r\n"));
+    if (headerEnd < 0)
+        return false;
+    const QStringView header = QStringView(s).left(headerEnd);
+    const qsizetype to = header.indexOf(QLatin1String("To: "), 0, Qt::CaseInsensitive);
+    if (to < 0)
+        return false;
+    const qsizetype lineEnd = header.indexOf(QLatin1String("\r\n"), to);
+    if (lineEnd < 0)
+        return false;
+    const QString address = header.mid(to + 4, lineEnd - to - 4).trimmed().toString();
+    if (MimeText::holdsLineBreak(address)) {
+        rc = RcMessageRefused;
+        return false;
+    }
+    BusyScope busy(m_busy);
+    m_messageText = s;
+    return RunSmtpSession(address);
+}
+
+bool dvoESMTP::RunSmtpSession(const QString &recipient)
+{
+    MessageBuffer.clear();
+    bool accepted = false;
+    {
+        SmtpChannel channel(MessageBuffer, [this](const SmtpChannel::Failure &failure) {
+            m_winsockErrorNumber = failure.number;
+            m_winsockErrorDescription = failure.description;
+            m_winsockErrorCode = failure.code;
+            m_winsockErrorSource = failure.source;
+        });
+        accepted = converse(channel, recipient);
+    }
+    MessageBuffer.clear();
+    return accepted;
+}
+
+bool dvoESMTP::converse(SmtpChannel &channel, const QString &recipient)
+{
+    if (MimeText::holdsLineBreak(Domain) || MimeText::holdsLineBreak(Sender)) {
+        rc = RcMessageRefused;
+        return false;
+    }
+    if (!channel.connectToServer(m_mailServer, Port, ConnectTimeout)) {
+        rc = RcConnectFailed;
+        return false;
+    }
+    if (!GetReplyCode(channel, CommandTimeout) || rc != 220)
+        return false;
+    if (!greet(channel))
+        return false;
+    // The replies to MAIL FROM and RCPT TO are not judged here: a refusal
+    // shows in the reply to DATA or to the message.
+    if (!SendCommand(channel, QLatin1String("MAIL FROM: <") + Sender + u'>'))
+        return false;
+    if (!SendCommand(channel, QLatin1String("RCPT TO: <") + recipient + u'>'))
+        return false;
+    if (!SendCommand(channel, QStringLiteral("DATA")) || rc != 354)
+        return false;
+    if (!SendMessageData(channel) || rc != 250)
+        return false;
+    channel.expectClose();
+    SendCommand(channel, QStringLiteral("QUIT"));
+    return true;
+}
+
+bool dvoESMTP::greet(SmtpChannel &channel)
+{
+    const QString hello = QLatin1String("EHLO ") + Domain;
+    if (!SendCommand(channel, hello))
+        return false;
+    bool extended = rc == 250;
+    const bool offersTls = extended && std::any_of(m_lastReply.cbegin(), m_lastReply.cend(), [](const QString &line) {
+        return line.mid(4).trimmed().compare(QLatin1String("STARTTLS"), Qt::CaseInsensitive) == 0;
+    });
+    if (offersTls) {
+        // The server can protect the session: never go on without that protection.
+        if (!SendCommand(channel, QStringLiteral("STARTTLS")) || rc != 220)
+            return false;
+        if (!channel.startTls(m_mailServer, ExtraCaCertificates, CommandTimeout)) {
+            rc = RcTlsFailed;
+            return false;
+        }
+        if (!SendCommand(channel, hello))
+            return false;
+        extended = rc == 250;
+    }
+    if (!extended)
+        return SendCommand(channel, QLatin1String("HELO ") + Domain);
+    if (!UseAuthentication)
+        return true;
+    return SendCommand(channel, QStringLiteral("AUTH LOGIN"))
+           && SendCommand(channel, hbBase64::EncodeStr64(AccountName))
+           && SendCommand(channel, hbBase64::EncodeStr64(AccountPassword)) && rc < 500;
+}
+
+bool dvoESMTP::SendCommand(SmtpChannel &channel, const QString &command)
+{
+    channel.send(command.toUtf8() + "\r\n");
+    return GetReplyCode(channel, CommandTimeout);
+}
+
+bool dvoESMTP::SendMessageData(SmtpChannel &channel)
+{
+    channel.send(MimeText::smtpData(m_messageText));
+    return GetReplyCode(channel, CommandDataTimeout);
+}
+
+bool dvoESMTP::GetReplyCode(SmtpChannel &channel, int timeoutSeconds)
+{
+    m_lastReply.clear();
+    for (;;) {
+        const std::optional<QString> line = channel.readLine(timeoutSeconds);
+        if (!line) {
+            rc = channel.abandoned() == SmtpChannel::Abandon::TimedOut ? RcReplyTimedOut : RcConnectionLost;
+            return false;
+        }
+        m_lastReply.append(*line);
+        // The final line of a reply: three digits, then a blank or nothing.
+        const bool coded = line->size() >= 3 && isDigit(line->at(0)) && isDigit(line->at(1)) && isDigit(line->at(2));
+        if (coded && (line->size() == 3 || line->at(3) == u' ')) {
+            rc = qint16(line->left(3).toInt());
+            return true;
+        }
+    }
+}

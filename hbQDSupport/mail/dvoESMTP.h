@@ -1,0 +1,171 @@
+#pragma once
+
+#include "dvoESMTPAttachment.h"
+
+#include <QList>
+#include <QObject>
+#include <QSslCertificate>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class SmtpChannel;
+
+// The system's mail transport: sends the message its properties describe to
+// each recipient, one SMTP session per recipient (connect, greeting, EHLO or
+// HELO, STARTTLS when offered, optional AUTH LOGIN, MAIL FROM, RCPT TO, DATA,
+// the message, QUIT). The client owns its socket. While it waits for the
+// server it runs a local event loop, so the hosting window stays responsive;
+// it is not re-entrant: a Send or SendRawMessageText started while one runs is
+// refused, and the client must not be destroyed from inside such a wait.
+//
+// Message settings: every property keeps its value until it is set again. A
+// caller that lends one client to many messages resets the per-message
+// headers itself before each message (MsgReplyTo, Importance, XPriority,
+// Sensitivity, DispositionNotificationTo back to empty / 0); the account, the
+// server and the time-outs are the window's and stay.
+class dvoESMTP : public QObject
+{
+    Q_OBJECT
+
+public:
+    // rc values of our own, beside the server's reply codes.
+    static constexpr qint16 RcConnectFailed = 999;  // no connection was made (refused, unreachable, bad port, connect time-out)
+    static constexpr qint16 RcReplyTimedOut = 998;  // no complete reply line within the time limit
+    static constexpr qint16 RcConnectionLost = 997; // socket error or connection closed during the session
+    static constexpr qint16 RcMessageRefused = 996; // an address or header value holds CR or LF: nothing was sent
+    static constexpr qint16 RcTlsFailed = 995;      // the STARTTLS handshake or the certificate check failed
+
+    explicit dvoESMTP(QObject *parent = nullptr);
+    ~dvoESMTP() override;
+
+    // Received text not yet taken as reply lines.
+    QString MessageBuffer;
+
+    // The n-th raw message (1-based); empty text when there is none.
+    QString RawMessage(int n = 1) const;
+    // The n-th attachment part (1-based); throws HbqdError when out of range.
+    std::shared_ptr<dvoESMTPAttachment> Attachment(int n = 1) const;
+    const QList<std::shared_ptr<dvoESMTPAttachment>> &Attachments() const { return m_attachments; }
+    const QStringList &RawMessages() const { return m_rawMessages; }
+
+    QString OutputFileName;
+    qint16 XPriority = 0;
+    QString XMailer = QStringLiteral("dvoESMTP v2.0");
+    QString XMimeOLE = QStringLiteral("dvoESMTP v2.0");
+
+    // The last socket error; never cleared.
+    qint16 WinsockErrorNumber() const { return m_winsockErrorNumber; }
+    QString WinsockErrorDescription() const { return m_winsockErrorDescription; }
+    qint32 WinsockErrorCode() const { return m_winsockErrorCode; }
+    QString WinsockErrorSource() const { return m_winsockErrorSource; }
+
+    // Writing a host name with a "." also sets Domain to the text after its first ".".
+    void setMailServer(const QString &host);
+    QString MailServer() const { return m_mailServer; }
+
+    qint32 Port = 25; // outside 1..65535 the connection fails (rc 999)
+    QString AccountName;
+    QString AccountPassword;
+    QString Sender;
+    QString SenderFriendly;
+    QString Boundary;
+    QString Domain = QStringLiteral("localhost"); // sent with EHLO and HELO
+    bool UseAuthentication = false;
+    qint32 ConnectTimeout = 60;      // seconds to wait for the connection
+    qint32 CommandTimeout = 60;      // seconds to wait for each reply line
+    qint32 CommandDataTimeout = 900; // seconds to wait for each line of the reply to the message
+    qint32 ExecutionTime = 300;      // kept only
+    QString MsgRecipients;           // kept only
+    QString MsgSubject;
+    QString MsgReplyTo;
+    QString MsgBody;
+    QString MsgMimeVersion = QStringLiteral("1.0");
+    QString MsgContentType = QStringLiteral("text/plain");
+    QString MsgContentEncoding = QStringLiteral("7bit");
+    QString MsgBoundary;             // kept only
+    qint16 ErrorCode = 0;            // kept only
+    qint16 rc = 0;                   // reply code of the last command, or one of the Rc values above
+    QString Importance;
+    QString Sensitivity;
+    QString DispositionNotificationTo;
+
+    // Certificates trusted beside the system's store when the server's
+    // certificate is checked after STARTTLS. Empty in the programs; a test
+    // (or a site with a private CA) is the only one that sets it.
+    QList<QSslCertificate> ExtraCaCertificates;
+
+    void AddRecipient(const QString &s);
+    void ClearRecipients(); // also discards received text not yet read
+    void AddCustomHeader(const QString &s); // a whole header line: name, ": ", value
+    void ClearCustomHeaders();
+
+    // One session per recipient, in order; a failed session does not stop the
+    // next. True only when there was at least one recipient and the server
+    // accepted every message (250 after the data). rc keeps the last reply
+    // code. False, without any session, while another send of this client runs.
+    bool Send();
+
+    // Builds the message of the nIDX-th recipient and writes it to
+    // OutputFileName, replacing the file. Throws HbqdError for an index out
+    // of range, a file that cannot be written or a refused header value.
+    void WriteRawMessageFile(int nIDX = 1);
+    // Appends the message of every recipient to RawMessages. Throws HbqdError
+    // for a refused header value.
+    void CreateRawMessages();
+
+    // Sends a finished message text to the address of its To line. True only
+    // when the server accepted it; false without a session when the text has
+    // no header block or no To line ending in CR LF, or while another send runs.
+    bool SendRawMessageText(const QString &s);
+
+    // Build a part of the file and append it. Throw HbqdError when the file
+    // cannot be read; then no part is added. An empty optional text is "not given".
+    void AddAttachment(const QString &sFileName, const QString &sContentType = {},
+                       const QString &sContentTypeName = {});
+    void AddAttachmentAsInline(const QString &sFileName, const QString &sContentID = {},
+                               const QString &sContentType = {}, const QString &sContentTypeName = {});
+    void ClearAttachments();
+    void ClearRawMessages();
+
+private:
+    struct BodyForm
+    {
+        QString contentType;
+        QString transferEncoding;
+        QString text;
+    };
+
+    // Builders: MessageText for one recipient. They throw HbqdError when a
+    // header value or the address holds a line break.
+    void BuildMessage(const QString &recipient);
+    void BuildPlainMessage(const QString &recipient);
+    void BuildMimeMessage(const QString &recipient);
+    QString leadingHeaders(const QString &recipient);
+    QString informationHeaders() const;
+    QString customHeaderLines() const;
+    BodyForm bodyForm();
+    void appendPart(std::shared_ptr<dvoESMTPAttachment> part);
+
+    // The SMTP dialogue. Each exchange sets rc and tells whether a reply came.
+    bool RunSmtpSession(const QString &recipient);
+    bool converse(SmtpChannel &channel, const QString &recipient);
+    bool greet(SmtpChannel &channel);
+    bool SendCommand(SmtpChannel &channel, const QString &command);
+    bool SendMessageData(SmtpChannel &channel);
+    bool GetReplyCode(SmtpChannel &channel, int timeoutSeconds);
+
+    QString m_mailServer = QStringLiteral("localhost");
+    qint16 m_winsockErrorNumber = 0;
+    QString m_winsockErrorDescription;
+    qint32 m_winsockErrorCode = 0;
+    QString m_winsockErrorSource;
+
+    QStringList m_recipientList;
+    QStringList m_customHeaderList;
+    QList<std::shared_ptr<dvoESMTPAttachment>> m_attachments;
+    QStringList m_rawMessages;
+    QString m_messageText;   // what the next session sends after DATA
+    QStringList m_lastReply; // the lines of the last reply
+    bool m_busy = false;
+};

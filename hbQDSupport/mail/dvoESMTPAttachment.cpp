@@ -1,0 +1,73 @@
+#include "dvoESMTPAttachment.h"
+
+#include "MailErrors.h"
+#include "MimeText.h"
+
+#include <QFile>
+#include <QHash>
+
+void dvoESMTPAttachment::setInlineFileName(const QString &pathCommaContentId)
+{
+    const QStringList pieces = pathCommaContentId.split(u',');
+    FileName = pieces.at(0);
+    ContentDisposition = DISPOSITION_TYPE_INLINE();
+    if (pieces.size() < 2)
+        throw HbqdError(MailErrors::SubscriptOutOfRange,
+                        QStringLiteral("Subscript out of range: an inline file needs a comma and a content ID"));
+    ContentID = pieces.at(1);
+}
+
+QString dvoESMTPAttachment::GetFileExtension(const QString &s)
+{
+    const qsizetype dot = s.lastIndexOf(u'.');
+    return dot < 0 ? s : s.mid(dot + 1);
+}
+
+QString dvoESMTPAttachment::GetFileNamePart(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash >= 1 ? path.mid(slash + 1) : QString();
+}
+
+QString dvoESMTPAttachment::GetContentType(const QString &sExt)
+{
+    static const QHash<QString, QString> types = {
+        {"zip", "application/zip"},   {"pdf", "application/x-pdf"}, {"au", "audio/basic"},
+        {"snd", "audio/basic"},       {"aif", "audio/x-aiff"},      {"wav", "audio/x-wav"},
+        {"gif", "image/gif"},         {"jpg", "image/jpeg"},        {"jpeg", "image/jpeg"},
+        {"jpe", "image/jpe"},         {"htm", "text/html"},         {"html", "text/html"},
+        {"txt", "text/plain"},        {"c", "text/plain"},          {"cpp", "text/plain"},
+        {"h", "text/plain"},          {"mpeg", "video/mpeg"},       {"mpg", "video/mpeg"},
+        {"mpe", "video/mpeg"},        {"qt", "video/quicktime"},    {"mov", "video/quicktime"},
+        {"wmv", "video/x-ms-wmv"},
+    };
+    return types.value(sExt.toLower(), QStringLiteral("application/octet-stream"));
+}
+
+void dvoESMTPAttachment::CreateAttachment()
+{
+    MailErrors::refuseLineBreaks({&ContentType, &ContentTypeName, &ContentID, &ContentDescription, &ContentDisposition});
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw HbqdError(HbqdError::FileNotFound, QStringLiteral("File not found: %1").arg(FileName));
+    const QString lines = MimeText::base64Lines(file.readAll());
+
+    if (MimeText::isBlank(ContentType))
+        ContentType = GetContentType(GetFileExtension(FileName));
+    QString part = QLatin1String("Content-Type: ") + ContentType + QLatin1String(";\r\n");
+    if (MimeText::isBlank(ContentTypeName))
+        ContentTypeName = GetFileNamePart(FileName);
+    part += QLatin1String("     ") + MimeText::parameter(QStringLiteral("name"), ContentTypeName) + QLatin1String("\r\n");
+    if (!MimeText::isBlank(ContentID))
+        part += QLatin1String("Content-ID: ") + ContentID + QLatin1String("\r\n");
+    if (!MimeText::isBlank(ContentDescription))
+        part += QLatin1String("Content-Description: ") + MimeText::headerValue(ContentDescription) + QLatin1String("\r\n");
+    part += QLatin1String("Content-Transfer-Encoding: base64\r\n");
+    if (MimeText::isBlank(ContentDisposition))
+        ContentDisposition = DISPOSITION_TYPE_ATTACHMENT();
+    part += QLatin1String("Content-Disposition: ") + ContentDisposition + QLatin1String(";\r\n");
+    if (ContentDisposition.compare(DISPOSITION_TYPE_ATTACHMENT(), Qt::CaseInsensitive) == 0)
+        part += QLatin1String("     ") + MimeText::parameter(QStringLiteral("filename"), ContentTypeName) + QLatin1String("\r\n");
+    part += QLatin1String("\r\n") + lines;
+    Attachment = part;
+}

@@ -1,0 +1,205 @@
+// The message text a session sends after DATA, the attachment parts and the
+// messages built without sending.
+#include "dvoESMTP.h"
+
+#include "MailErrors.h"
+#include "MimeText.h"
+#include "hbMD5.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+
+using MimeText::isBlank;
+
+namespace {
+
+const QLatin1String CrLf("\r\n");
+const QLatin1String EndOfData("\r\n.\r\n");
+
+QString defaulted(QString &property, const char *value)
+{
+    if (isBlank(property))
+        property = QLatin1String(value);
+    return property;
+}
+
+// A whole "Name: value" line with its value made safe for the header.
+QString customHeaderLine(const QString &line)
+{
+    const qsizetype colon = line.indexOf(u':');
+    if (MimeText::isAscii(line) || colon < 0)
+        return line;
+    qsizetype valueStart = colon + 1;
+    while (valueStart < line.size() && line.at(valueStart) == u' ')
+        ++valueStart;
+    return line.left(valueStart) + MimeText::headerValue(line.mid(valueStart));
+}
+
+} // namespace
+
+QString dvoESMTP::RawMessage(int n) const
+{
+    return m_rawMessages.value(n - 1);
+}
+
+std::shared_ptr<dvoESMTPAttachment> dvoESMTP::Attachment(int n) const
+{
+    if (n < 1 || n > m_attachments.size())
+        throw HbqdError(MailErrors::SubscriptOutOfRange, QStringLiteral("Subscript out of range: attachment %1").arg(n));
+    return m_attachments.at(n - 1);
+}
+
+void dvoESMTP::AddAttachment(const QString &sFileName, const QString &sContentType, const QString &sContentTypeName)
+{
+    auto part = std::make_shared<dvoESMTPAttachment>();
+    part->FileName = sFileName;
+    part->ContentType = sContentType;
+    part->ContentTypeName = sContentTypeName;
+    appendPart(std::move(part));
+}
+
+void dvoESMTP::AddAttachmentAsInline(const QString &sFileName, const QString &sContentID, const QString &sContentType,
+                                     const QString &sContentTypeName)
+{
+    auto part = std::make_shared<dvoESMTPAttachment>();
+    part->FileName = sFileName;
+    part->ContentType = sContentType;
+    part->ContentTypeName = sContentTypeName;
+    part->ContentDisposition = dvoESMTPAttachment::DISPOSITION_TYPE_INLINE();
+    part->ContentID = sContentID;
+    appendPart(std::move(part));
+}
+
+void dvoESMTP::appendPart(std::shared_ptr<dvoESMTPAttachment> part)
+{
+    part->CreateAttachment();
+    m_attachments.append(std::move(part));
+}
+
+void dvoESMTP::ClearAttachments()
+{
+    m_attachments.clear();
+}
+
+void dvoESMTP::ClearRawMessages()
+{
+    m_rawMessages.clear();
+}
+
+void dvoESMTP::CreateRawMessages()
+{
+    const qsizetype count = m_recipientList.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        BuildMessage(m_recipientList.at(i));
+        m_rawMessages.append(m_messageText);
+    }
+}
+
+void dvoESMTP::WriteRawMessageFile(int nIDX)
+{
+    if (nIDX < 1 || nIDX > m_recipientList.size())
+        throw HbqdError(MailErrors::SubscriptOutOfRange, QStringLiteral("Subscript out of range: recipient %1").arg(nIDX));
+    BuildMessage(m_recipientList.at(nIDX - 1));
+    const QByteArray bytes = m_messageText.toUtf8();
+    QFile file(OutputFileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        throw HbqdError(MailErrors::PathFileAccess, QStringLiteral("Cannot write the file %1").arg(OutputFileName));
+}
+
+void dvoESMTP::BuildMessage(const QString &recipient)
+{
+    MailErrors::refuseLineBreaks({&recipient, &Sender, &SenderFriendly, &MsgSubject, &MsgReplyTo, &MsgMimeVersion,
+                                  &MsgContentType, &MsgContentEncoding, &Importance, &Sensitivity,
+                                  &DispositionNotificationTo, &XMailer, &XMimeOLE, &Boundary});
+    for (const QString &line : m_customHeaderList)
+        MailErrors::refuseLineBreaks({&line});
+    if (m_attachments.isEmpty())
+        BuildPlainMessage(recipient);
+    else
+        BuildMimeMessage(recipient);
+}
+
+void dvoESMTP::BuildPlainMessage(const QString &recipient)
+{
+    const BodyForm body = bodyForm();
+    m_messageText = leadingHeaders(recipient) + CrLf + QLatin1String("Content-type: ") + body.contentType + CrLf
+                    + QLatin1String("Content-Transfer-Encoding: ") + body.transferEncoding + informationHeaders()
+                    + customHeaderLines() + CrLf + CrLf + body.text + EndOfData;
+}
+
+void dvoESMTP::BuildMimeMessage(const QString &recipient)
+{
+    if (isBlank(Boundary)) {
+        const QLocale locale = QLocale::system();
+        const QDateTime now = QDateTime::currentDateTime();
+        hbMD5 digest;
+        digest.InputValue = locale.toString(now.date(), QLocale::ShortFormat) + u' '
+                            + locale.toString(now.time(), QLocale::LongFormat);
+        digest.Hash();
+        Boundary = QLatin1String("---") + digest.OutputValue() + digest.OutputValue();
+    }
+    const BodyForm body = bodyForm();
+    QString text = leadingHeaders(recipient) + informationHeaders() + CrLf + QLatin1String("Content-Type: multipart/mixed;")
+                   + CrLf + QLatin1String("        boundary=\"") + Boundary + u'"' + CrLf
+                   + QLatin1String("Content-Transfer-Encoding: 7bit") + CrLf + CrLf
+                   + QLatin1String("This is a MIME Encoded Message") + CrLf + CrLf + QLatin1String("--") + Boundary
+                   + CrLf + QLatin1String("Content-type: ") + body.contentType + CrLf
+                   + QLatin1String("Content-Transfer-Encoding: ") + body.transferEncoding + customHeaderLines() + CrLf
+                   + CrLf + body.text + CrLf;
+    for (const auto &part : m_attachments)
+        text += CrLf + QLatin1String("--") + Boundary + CrLf + part->Attachment;
+    text += CrLf + QLatin1String("--") + Boundary + QLatin1String("--") + CrLf + EndOfData;
+    m_messageText = text;
+}
+
+QString dvoESMTP::leadingHeaders(const QString &recipient)
+{
+    QString text = QLatin1String("From: ");
+    if (!isBlank(SenderFriendly))
+        text += MimeText::isAscii(SenderFriendly) ? u'"' + SenderFriendly + QLatin1String("\" ")
+                                                  : MimeText::headerValue(SenderFriendly) + u' ';
+    text += u'<' + Sender + u'>';
+    text += CrLf + QLatin1String("To: ") + recipient;
+    text += CrLf + QLatin1String("Subject: ") + MimeText::headerValue(MsgSubject);
+    if (!isBlank(MsgReplyTo))
+        text += CrLf + QLatin1String("Reply-To: ") + MsgReplyTo;
+    text += CrLf + QLatin1String("MIME-Version: ") + defaulted(MsgMimeVersion, "1.0");
+    return text;
+}
+
+QString dvoESMTP::informationHeaders() const
+{
+    QString text;
+    if (!isBlank(Importance))
+        text += CrLf + QLatin1String("Importance: ") + MimeText::headerValue(Importance);
+    if (XPriority > 0)
+        text += CrLf + QLatin1String("X-Priority: ") + QString::number(XPriority);
+    if (!isBlank(Sensitivity))
+        text += CrLf + QLatin1String("Sensitivity: ") + MimeText::headerValue(Sensitivity);
+    if (!isBlank(DispositionNotificationTo))
+        text += CrLf + QLatin1String("Disposition-Notification-To: ") + DispositionNotificationTo;
+    text += CrLf + QLatin1String("X-Mailer: ") + MimeText::headerValue(XMailer);
+    text += CrLf + QLatin1String("X-MimeOLE: ") + MimeText::headerValue(XMimeOLE);
+    return text;
+}
+
+QString dvoESMTP::customHeaderLines() const
+{
+    QString text;
+    for (const QString &line : m_customHeaderList)
+        text += CrLf + customHeaderLine(line);
+    return text;
+}
+
+dvoESMTP::BodyForm dvoESMTP::bodyForm()
+{
+    const QString type = defaulted(MsgContentType, "text/plain");
+    const QString encoding = defaulted(MsgContentEncoding, "7bit");
+    if (MimeText::isAscii(MsgBody))
+        return {type, encoding, MsgBody};
+    // Text beyond ASCII goes out as UTF-8 in a form that survives 7-bit transport.
+    if (encoding.trimmed().compare(QLatin1String("base64"), Qt::CaseInsensitive) == 0)
+        return {MimeText::withUtf8Charset(type), QStringLiteral("base64"), MimeText::base64Lines(MsgBody.toUtf8())};
+    return {MimeText::withUtf8Charset(type), QStringLiteral("quoted-printable"), MimeText::quotedPrintable(MsgBody)};
+}

@@ -1,0 +1,274 @@
+// The text a message becomes: the plain and the multipart layout, the
+// attachment parts, the messages kept or written without sending.
+#include "QtPrinters.h"
+#include "dvoESMTP.h"
+#include "HbqdError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MimeLayout : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        client.Sender = QStringLiteral("a@x.com");
+        client.SenderFriendly = QStringLiteral("Ann");
+        client.MsgSubject = QStringLiteral("Hi");
+        client.MsgBody = QStringLiteral("Body");
+        client.AddRecipient(QStringLiteral("b@y.com"));
+    }
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QString built()
+    {
+        client.ClearRawMessages();
+        client.CreateRawMessages();
+        return client.RawMessage();
+    }
+
+    QTemporaryDir dir;
+    dvoESMTP client;
+};
+
+const QString PlainHead = QStringLiteral("From: \"Ann\" <a@x.com>\r\nTo: b@y.com\r\nSubject: Hi\r\n");
+const QString PlainTail = QStringLiteral("\r\n\r\nBody\r\n.\r\n");
+
+TEST_F(MimeLayout, PlainMessageIsExactlyTheKnownText)
+{
+    EXPECT_EQ(built(), QStringLiteral("From: \"Ann\" <a@x.com>\r\nTo: b@y.com\r\nSubject: Hi\r\nMIME-Version: 1.0\r\n"
+                                      "Content-type: text/plain\r\nContent-Transfer-Encoding: 7bit\r\n"
+                                      "X-Mailer: dvoESMTP v2.0\r\nX-MimeOLE: dvoESMTP v2.0\r\n\r\nBody\r\n.\r\n"));
+}
+
+TEST_F(MimeLayout, PlainHeaderLinesFollowTheirSettings)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(dvoESMTP &)> set;
+        QString expected;
+    };
+    const QString versionAndType = QStringLiteral("MIME-Version: 1.0\r\nContent-type: text/plain\r\nContent-Transfer-Encoding: 7bit");
+    const QString mailer = QStringLiteral("\r\nX-Mailer: dvoESMTP v2.0\r\nX-MimeOLE: dvoESMTP v2.0");
+    const QList<Case> cases = {
+        {"no friendly name", [](dvoESMTP &c) { c.SenderFriendly = QStringLiteral("  "); },
+         QStringLiteral("From: <a@x.com>\r\nTo: b@y.com\r\nSubject: Hi\r\n") + versionAndType + mailer + PlainTail},
+        {"reply address", [](dvoESMTP &c) { c.MsgReplyTo = QStringLiteral("r@x.com"); },
+         PlainHead + QStringLiteral("Reply-To: r@x.com\r\n") + versionAndType + mailer + PlainTail},
+        {"importance of blanks, priority 0", [](dvoESMTP &c) { c.Importance = QStringLiteral("   "); c.XPriority = 0; },
+         PlainHead + versionAndType + mailer + PlainTail},
+        {"every optional line", [](dvoESMTP &c) {
+             c.Importance = QStringLiteral("High");
+             c.XPriority = 3;
+             c.Sensitivity = QStringLiteral("Private");
+             c.DispositionNotificationTo = QStringLiteral("n@x.com");
+             c.AddCustomHeader(QStringLiteral("X-Campaign: Spring"));
+         },
+         PlainHead + versionAndType
+             + QStringLiteral("\r\nImportance: High\r\nX-Priority: 3\r\nSensitivity: Private\r\nDisposition-Notification-To: n@x.com")
+             + mailer + QStringLiteral("\r\nX-Campaign: Spring") + PlainTail},
+        {"negative priority", [](dvoESMTP &c) { c.XPriority = -1; }, PlainHead + versionAndType + mailer + PlainTail},
+        {"blank defaults are filled", [](dvoESMTP &c) {
+             c.MsgMimeVersion.clear();
+             c.MsgContentType = QStringLiteral(" ");
+             c.MsgContentEncoding.clear();
+         },
+         PlainHead + versionAndType + mailer + PlainTail},
+        {"html type as written by the editor", [](dvoESMTP &c) { c.MsgContentType = QStringLiteral("text/html;"); },
+         PlainHead + QStringLiteral("MIME-Version: 1.0\r\nContent-type: text/html;\r\nContent-Transfer-Encoding: 7bit") + mailer
+             + PlainTail},
+    };
+    for (const Case &c : cases) {
+        dvoESMTP client;
+        client.Sender = QStringLiteral("a@x.com");
+        client.SenderFriendly = QStringLiteral("Ann");
+        client.MsgSubject = QStringLiteral("Hi");
+        client.MsgBody = QStringLiteral("Body");
+        client.AddRecipient(QStringLiteral("b@y.com"));
+        c.set(client);
+        client.CreateRawMessages();
+        EXPECT_EQ(client.RawMessage(), c.expected) << c.name;
+    }
+}
+
+TEST_F(MimeLayout, BlankDefaultsAreWrittenBack)
+{
+    client.MsgMimeVersion.clear();
+    client.MsgContentType.clear();
+    client.MsgContentEncoding = QStringLiteral("  ");
+    built();
+    EXPECT_EQ(client.MsgMimeVersion, QStringLiteral("1.0"));
+    EXPECT_EQ(client.MsgContentType, QStringLiteral("text/plain"));
+    EXPECT_EQ(client.MsgContentEncoding, QStringLiteral("7bit"));
+}
+
+TEST_F(MimeLayout, MultipartMessageIsExactlyTheKnownText)
+{
+    client.Boundary = QStringLiteral("BND");
+    client.AddCustomHeader(QStringLiteral("X-Campaign: Spring"));
+    client.XPriority = 1;
+    client.AddAttachment(writeFile(QStringLiteral("a.txt"), "abc"));
+    client.AddAttachmentAsInline(writeFile(QStringLiteral("logo.gif"), "GIF"), QStringLiteral("logo1"));
+    EXPECT_EQ(built(),
+              QStringLiteral("From: \"Ann\" <a@x.com>\r\nTo: b@y.com\r\nSubject: Hi\r\nMIME-Version: 1.0\r\n"
+                             "X-Priority: 1\r\nX-Mailer: dvoESMTP v2.0\r\nX-MimeOLE: dvoESMTP v2.0\r\n"
+                             "Content-Type: multipart/mixed;\r\n        boundary=\"BND\"\r\nContent-Transfer-Encoding: 7bit\r\n"
+                             "\r\nThis is a MIME Encoded Message\r\n\r\n--BND\r\n"
+                             "Content-type: text/plain\r\nContent-Transfer-Encoding: 7bit\r\nX-Campaign: Spring\r\n"
+                             "\r\nBody\r\n"
+                             "\r\n--BND\r\nContent-Type: text/plain;\r\n     name=\"a.txt\"\r\n"
+                             "Content-Transfer-Encoding: base64\r\nContent-Disposition: attachment;\r\n     filename=\"a.txt\"\r\n"
+                             "\r\nYWJj\r\n"
+                             "\r\n--BND\r\nContent-Type: image/gif;\r\n     name=\"logo.gif\"\r\nContent-ID: logo1\r\n"
+                             "Content-Transfer-Encoding: base64\r\nContent-Disposition: inline;\r\n"
+                             "\r\nR0lG\r\n"
+                             "\r\n--BND--\r\n\r\n.\r\n"));
+}
+
+TEST_F(MimeLayout, BoundaryIsMadeOnceAndShared)
+{
+    client.AddAttachment(writeFile(QStringLiteral("a.txt"), "abc"));
+    client.AddRecipient(QStringLiteral("c@y.com"));
+    client.CreateRawMessages();
+    const QString boundary = client.Boundary;
+    ASSERT_EQ(boundary.size(), 67);
+    EXPECT_TRUE(boundary.startsWith(QStringLiteral("---")));
+    EXPECT_EQ(boundary.mid(3, 32), boundary.mid(35, 32));
+    EXPECT_TRUE(client.RawMessage(1).contains(QStringLiteral("\r\n\r\n--") + boundary + QStringLiteral("\r\n")));
+    EXPECT_TRUE(client.RawMessage(2).contains(QStringLiteral("boundary=\"") + boundary + u'"'));
+    client.ClearAttachments();
+    EXPECT_FALSE(built().contains(boundary)) << "no part: the plain layout, whatever Boundary holds";
+}
+
+TEST_F(MimeLayout, Base64LinesAre74Characters)
+{
+    client.AddAttachment(writeFile(QStringLiteral("75.bin"), QByteArray(75, 'x')));
+    client.AddAttachment(writeFile(QStringLiteral("111.bin"), QByteArray(111, 'y')));
+    client.AddAttachment(writeFile(QStringLiteral("empty.bin"), QByteArray()));
+    const auto linesOf = [](const QString &part) {
+        return part.mid(part.indexOf(QStringLiteral("\r\n\r\n")) + 4).split(QStringLiteral("\r\n"));
+    };
+    const QStringList of75 = linesOf(client.Attachment(1)->Attachment);
+    ASSERT_EQ(of75.size(), 3);
+    EXPECT_EQ(of75.at(0).size(), 74);
+    EXPECT_EQ(of75.at(1).size(), 26);
+    EXPECT_EQ(of75.at(2), QString());
+    const QStringList of111 = linesOf(client.Attachment(2)->Attachment);
+    ASSERT_EQ(of111.size(), 3);
+    EXPECT_EQ(of111.at(0).size(), 74);
+    EXPECT_EQ(of111.at(1).size(), 74);
+    EXPECT_TRUE(client.Attachment(3)->Attachment.endsWith(QStringLiteral("filename=\"empty.bin\"\r\n\r\n")));
+}
+
+TEST_F(MimeLayout, AttachmentNameIsTheTextAfterTheLastSlash)
+{
+    writeFile(QStringLiteral("report.v2.pdf"), "1");
+    writeFile(QStringLiteral("C:odd name.pdf"), "2");
+    // A bare file name has no folder part and so, as before, an empty name.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const QList<std::pair<QString, QString>> cases = {
+        {dir.filePath(QStringLiteral("report.v2.pdf")), QStringLiteral("report.v2.pdf")},
+        {dir.filePath(QStringLiteral("C:odd name.pdf")), QStringLiteral("C:odd name.pdf")},
+        {QStringLiteral("report.v2.pdf"), QString()},
+    };
+    for (const auto &[path, name] : cases) {
+        dvoESMTPAttachment part;
+        part.FileName = path;
+        part.CreateAttachment();
+        EXPECT_EQ(part.ContentTypeName, name) << path.toStdString();
+        EXPECT_TRUE(part.Attachment.contains(QStringLiteral("name=\"") + name + u'"'));
+    }
+    QDir::setCurrent(previous);
+}
+
+TEST_F(MimeLayout, ContentTypeByExtension)
+{
+    const QList<std::pair<QString, QString>> table = {
+        {QStringLiteral("pdf"), QStringLiteral("application/x-pdf")},
+        {QStringLiteral("PDF"), QStringLiteral("application/x-pdf")},
+        {QStringLiteral("jpe"), QStringLiteral("image/jpe")},
+        {QStringLiteral("jpeg"), QStringLiteral("image/jpeg")},
+        {QStringLiteral("wmv"), QStringLiteral("video/x-ms-wmv")},
+        {QStringLiteral("cpp"), QStringLiteral("text/plain")},
+        {QStringLiteral("docx"), QStringLiteral("application/octet-stream")},
+        {dvoESMTPAttachment::GetFileExtension(QStringLiteral("/tmp/README")), QStringLiteral("application/octet-stream")},
+    };
+    for (const auto &[extension, type] : table)
+        EXPECT_EQ(dvoESMTPAttachment::GetContentType(extension), type) << extension.toStdString();
+    EXPECT_EQ(dvoESMTPAttachment::GetFileExtension(QStringLiteral("/tmp/README")), QStringLiteral("/tmp/README"));
+    EXPECT_EQ(dvoESMTPAttachment::GetFileExtension(QStringLiteral("/tmp/a.b/file")), QStringLiteral("b/file"));
+    EXPECT_EQ(dvoESMTPAttachment::GetFileExtension(QStringLiteral("x.tar.gz")), QStringLiteral("gz"));
+}
+
+TEST_F(MimeLayout, PartFailuresReachTheCaller)
+{
+    EXPECT_THROW(client.AddAttachment(dir.filePath(QStringLiteral("missing.pdf"))), HbqdError);
+    EXPECT_TRUE(client.Attachments().isEmpty());
+    EXPECT_THROW(client.Attachment(1), HbqdError);
+
+    dvoESMTPAttachment part;
+    EXPECT_THROW(part.setInlineFileName(QStringLiteral("/tmp/logo.gif")), HbqdError);
+    EXPECT_EQ(part.FileName, QStringLiteral("/tmp/logo.gif"));
+    EXPECT_EQ(part.ContentDisposition, QStringLiteral("inline"));
+    part.setInlineFileName(QStringLiteral("/tmp/a.gif, id1,extra"));
+    EXPECT_EQ(part.ContentID, QStringLiteral(" id1")) << "pieces are not trimmed";
+}
+
+TEST_F(MimeLayout, RawMessagesAccumulateAndFilesAreReplaced)
+{
+    client.AddRecipient(QStringLiteral("c@y.com"));
+    client.CreateRawMessages();
+    client.CreateRawMessages();
+    ASSERT_EQ(client.RawMessages().size(), 4);
+    EXPECT_TRUE(client.RawMessage(2).contains(QStringLiteral("\r\nTo: c@y.com\r\n")));
+    EXPECT_EQ(client.RawMessage(5), QString());
+    EXPECT_EQ(client.RawMessage(0), QString());
+
+    client.OutputFileName = writeFile(QStringLiteral("out.eml"), QByteArray(5000, 'z'));
+    client.WriteRawMessageFile(2);
+    QFile file(client.OutputFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), client.RawMessage(2).toUtf8());
+    EXPECT_THROW(client.WriteRawMessageFile(3), HbqdError);
+    client.OutputFileName = dir.filePath(QStringLiteral("no/such/folder/out.eml"));
+    EXPECT_THROW(client.WriteRawMessageFile(1), HbqdError);
+}
+
+TEST_F(MimeLayout, LineBreaksInHeaderValuesAreRefused)
+{
+    const QList<std::function<void(dvoESMTP &)>> injections = {
+        [](dvoESMTP &c) { c.MsgSubject = QStringLiteral("Hi\r\nBcc: victim@z.com"); },
+        [](dvoESMTP &c) { c.SenderFriendly = QStringLiteral("Ann\nX-Evil: 1"); },
+        [](dvoESMTP &c) { c.ClearRecipients(); c.AddRecipient(QStringLiteral("b@y.com\r\nRCPT TO: <z@z.com>")); },
+        [](dvoESMTP &c) { c.AddCustomHeader(QStringLiteral("X-Name: Lee\rBcc: z@z.com")); },
+        [](dvoESMTP &c) { c.MsgReplyTo = QStringLiteral("r@x.com\n"); },
+    };
+    for (qsizetype i = 0; i < injections.size(); ++i) {
+        dvoESMTP client;
+        client.AddRecipient(QStringLiteral("b@y.com"));
+        injections.at(i)(client);
+        EXPECT_THROW(client.CreateRawMessages(), HbqdError) << i;
+        EXPECT_TRUE(client.RawMessages().isEmpty()) << i;
+    }
+    dvoESMTPAttachment part;
+    part.FileName = writeFile(QStringLiteral("a.txt"), "a");
+    part.ContentID = QStringLiteral("id\r\nX-Evil: 1");
+    EXPECT_THROW(part.CreateAttachment(), HbqdError);
+}
+
+} // namespace
