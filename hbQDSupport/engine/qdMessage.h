@@ -62,6 +62,15 @@ public:
     // MessageBody with the fields named by "Replace" lines filled.
     QString GetReplacedMessageBody();
 
+    // Hands the message to esmtp for the one recipient (Recipient, or the
+    // contact's Email when blank) and sends it. Returns 0 when the server
+    // accepted the message, else the client's last reply code (or -1 when no
+    // session ran). A message whose file could not be read is not sent: the
+    // result is 53 (file not found) and the client is not touched. Throws
+    // HbqdError when esmtp is not set, the account lookup fails, an attached
+    // file cannot be read or a number header is out of range.
+    qint32 Send();
+
 private:
     void ClearCollections();
     void SplitHeaderAndBody();
@@ -69,6 +78,7 @@ private:
     static QString GetExtension(const QString &path);
     static std::shared_ptr<qdMessageParm> item(const ParmList &list, qint32 n);
     QString ReplaceMergeFields(const QString &text);
+    bool LoadMailAccountByEmail(const QString &email);
     const qdclients &contact();
 
     QString m_message;
