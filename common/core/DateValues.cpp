@@ -54,13 +54,21 @@ QDateTime fromStoredText(const QString &text)
     return QDateTime(d, t);
 }
 
+QString shortDateFormat()
+{
+    QString pattern = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!pattern.contains(QLatin1String("yyyy")))
+        pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return pattern;
+}
+
 static QStringList dateFormats()
 {
     const QLocale loc;
-    QString shortFmt = loc.dateFormat(QLocale::ShortFormat);
+    const QString shortFmt = loc.dateFormat(QLocale::ShortFormat);
     QStringList dates;
-    if (!shortFmt.contains(QLatin1String("yyyy")))
-        dates << QString(shortFmt).replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    if (shortDateFormat() != shortFmt)
+        dates << shortDateFormat();
     dates << shortFmt << loc.dateFormat(QLocale::LongFormat) << QStringLiteral("yyyy-MM-dd")
           << QStringLiteral("yyyy/MM/dd");
     return dates;

@@ -18,6 +18,10 @@ QString toStoredText(const QDateTime &value);
 // Reads exactly the stored form; an invalid QDateTime for anything else.
 QDateTime fromStoredText(const QString &text);
 
+// The locale's short date pattern with a four-digit year (Qt's short
+// patterns have two-digit years, which read back as 19xx).
+QString shortDateFormat();
+
 // Reads a text the way a user types a date: the locale's short or long date
 // form (with a two- or four-digit year), optionally followed by a time, or the
 // ISO form. An invalid QDateTime when the text is no date.

@@ -42,10 +42,11 @@ QString Connection::filePathFromConnectionString(const QString &cs)
         if (rest[i] == u';')
             ends << i;
     ends << rest.size();
+    // A path is used as written, blanks included, before it is tried trimmed.
     for (qsizetype k = ends.size() - 1; k >= 0; --k) {
-        const QString candidate = rest.left(ends[k]).trimmed();
-        if (!candidate.isEmpty() && QFileInfo(candidate).isFile())
-            return candidate;
+        for (const QString &candidate : {rest.left(ends[k]), rest.left(ends[k]).trimmed()})
+            if (!candidate.trimmed().isEmpty() && QFileInfo(candidate).isFile())
+                return candidate;
     }
     static const QRegularExpression nextKey(QStringLiteral(";\\s*[A-Za-z][A-Za-z0-9 :_]*="));
     const QRegularExpressionMatch n = nextKey.match(rest);

@@ -1,0 +1,46 @@
+#include "hbQDModule.h"
+
+#include "GeneralModule.h"
+#include "NumberRounding.h"
+#include "ProgramVersion.h"
+#include "SettingsStore.h"
+
+#include <QProgressBar>
+
+bool IsTestModeEnabled()
+{
+    return ReadRegistryString(QStringLiteral("testmodeenabled"), HarborlynSettingsKey)
+               .compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+}
+
+QString GetTestModeEmail()
+{
+    return ReadRegistryString(QStringLiteral("testmodeemail"), HarborlynSettingsKey);
+}
+
+bool ConfirmTestMode()
+{
+    if (!IsTestModeEnabled())
+        return true;
+    return AskYesNo(QStringLiteral("Warning!  ") + ProgramVersion::productName()
+                    + QStringLiteral(" Is In Test Mode.  All Messages Will Be Sent To ")
+                    + GetTestModeEmail()
+                    + QStringLiteral(" Instead Of Their Intended Recipients.  Do You Wish To Continue?"));
+}
+
+void SetProgressPercent(QProgressBar *bar, int done, int total)
+{
+    if (!bar)
+        return;
+    if (bar->isHidden())
+        bar->show();
+    if (total == 0) {
+        done = 0;
+        total = 1;
+    }
+    const float percent = static_cast<float>(done) * 100.0f / static_cast<float>(total);
+    int value = static_cast<int>(roundHalfEven(percent));
+    if (bar->maximum() < value)
+        value = bar->maximum();
+    bar->setValue(value);
+}

@@ -1,0 +1,426 @@
+#include "frmQDMain.h"
+
+#include "AppPictures.h"
+#include "ApplicationContext.h"
+#include "Connection.h"
+#include "DialogHelpers.h"
+#include "GeneralModule.h"
+#include "PictureBox.h"
+#include "SettingsStore.h"
+#include "TreeNodeKeys.h"
+#include "WebPane.h"
+#include "hbQDModule.h"
+#include "qdmrktcmp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeView>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int SplitterWidth = 5;
+constexpr int TitleStripHeight = 30;
+constexpr int SplitterLeftLimit = 30;
+constexpr int SplitterRightLimit = 100;
+
+// Toolbar buttons in order: picture key, caption, tool tip.
+struct ToolbarButton {
+    const char *picture;
+    const char *caption;
+    const char *toolTip;
+};
+constexpr ToolbarButton ToolbarButtons[] = {
+    {"campaign", "Campaign", "Create A New Campaign"},
+    {"contact", "Contact", "Add A New Member"},
+    {"find", "Find", "Find A Contact"},
+    {"selectall", "SelectAll", ""},
+    {"preset", "Single", ""},
+    {"bulk", "Bulk", "Send Bulk EMail Message"},
+    {"process", "Process", "Process All Campaigns"},
+    {"import", "Import", "Import Contact Information"},
+    {"export", "Export", "Export Contact Information"},
+    {"removals", "Removals", ""},
+    {"catalog", "Catalog", "Accesses The File Catalog"},
+    {"help", "Help", "Help On Current Screen"},
+};
+
+void colourBar(QFrame *bar, QPalette::ColorRole role)
+{
+    QPalette p = bar->palette();
+    p.setColor(QPalette::Window, QApplication::palette().color(role));
+    bar->setPalette(p);
+}
+
+} // namespace
+
+frmQDMain::frmQDMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmQDMain"));
+    setWindowIcon(AppPictures::programIcon());
+    buildMenus();
+    buildToolbar();
+    buildPanes();
+    buildStatusBar();
+
+    resize(770, 570);
+    wb1->navigate(QStringLiteral("about:blank"));
+    setWindowTitle(ApplicationContext::AppTitle + QStringLiteral(" [")
+                   + ReadRegistryString(QStringLiteral("Data"), HarborlynSettingsKey) + u']');
+    mnuHelp_About->setText(QStringLiteral("About ") + ApplicationContext::AppTitle);
+
+    ApplyUserFont(this);
+    for (PictureBox *strip : {lblLeftPanel, lblRightPanel}) {
+        QFont f = strip->font();
+        f.setPointSizeF(8);
+        strip->setFont(f);
+    }
+    CenterForm(this);
+
+    const int headerHeight = QFontMetrics(lblLeftPanel->font()).height() + 8;
+    lblLeftPanel->setFixedHeight(headerHeight);
+    lblRightPanel->setFixedHeight(lblLeftPanel->height());
+    Toolbar1->setFixedHeight(60);
+    picTitle->setFixedHeight(TitleStripHeight);
+    writePictureBox(lblLeftPanel, QStringLiteral("Campaigns"));
+    writePictureBox(lblRightPanel, QStringLiteral("Members"));
+    m_splitterX = 200;
+    ctlDiv1->raise();
+
+    // The panes are laid out for the size they get at the first size; below
+    // it the window clips them instead of shrinking them.
+    layout()->activate();
+    m_minimumLayout = m_panes->size();
+    layoutPanes();
+}
+
+void frmQDMain::buildMenus()
+{
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuiFile_Exit = mnuFile->addAction(QStringLiteral("E&xit"));
+    mnuiFile_Exit->setObjectName(QStringLiteral("mnuiFile_Exit"));
+    connect(mnuiFile_Exit, &QAction::triggered, this, &frmQDMain::exitProgram);
+
+    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    mnuTools->setObjectName(QStringLiteral("mnuTools"));
+    mnuSetup = menuBar()->addMenu(QStringLiteral("Set&up"));
+    mnuSetup->setObjectName(QStringLiteral("mnuSetup"));
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelp_About = mnuHelp->addAction(QStringLiteral("About"));
+    mnuHelp_About->setObjectName(QStringLiteral("mnuHelp_About"));
+
+    // The two popups are menus of the window but not of its menu bar.
+    mnuListOps = new QMenu(QStringLiteral("&ListOps"), this);
+    mnuListOps->setObjectName(QStringLiteral("mnuListOps"));
+    mnuListMemberOps = new QMenu(QStringLiteral("ListMemberOps"), this);
+    mnuListMemberOps->setObjectName(QStringLiteral("mnuListMemberOps"));
+    mnuListMemberOps_SendPreset = mnuListMemberOps->addAction(QStringLiteral("Send Single Message (Preset)"));
+    mnuListMemberOps_SendPreset->setObjectName(QStringLiteral("mnuListMemberOps_SendPreset"));
+    // Alt+Q reaches the command from anywhere in the window, exactly Alt:
+    // Alt+Shift+Q and Ctrl+Alt+Q are other keys.
+    mnuListMemberOps_SendPreset->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Q));
+    mnuListMemberOps_SendPreset->setShortcutContext(Qt::WindowShortcut);
+    addAction(mnuListMemberOps_SendPreset);
+}
+
+void frmQDMain::buildToolbar()
+{
+    Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setIconSize(QSize(32, 32));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const ToolbarButton &b : ToolbarButtons) {
+        QAction *action = Toolbar1->addAction(AppPictures::toolbarPicture(QLatin1String(b.picture)),
+                                              QLatin1String(b.caption));
+        action->setToolTip(QLatin1String(b.toolTip));
+    }
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(AppPictures::headerPicture());
+    Image1->hide();
+}
+
+void frmQDMain::buildPanes()
+{
+    m_panes = new QWidget(this);
+    m_panes->setObjectName(QStringLiteral("panes"));
+    setCentralWidget(m_panes);
+    m_panes->installEventFilter(this);
+
+    lblLeftPanel = new PictureBox(m_panes);
+    lblLeftPanel->setObjectName(QStringLiteral("lblLeftPanel"));
+    lblRightPanel = new PictureBox(m_panes);
+    lblRightPanel->setObjectName(QStringLiteral("lblRightPanel"));
+    for (PictureBox *strip : {lblLeftPanel, lblRightPanel}) {
+        strip->setBackground(ApplicationContext::HeaderColor);
+        strip->setTextColour(Qt::white);
+    }
+
+    TreeView1 = new QTreeWidget(m_panes);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+
+    ctlDiv1 = new QFrame(m_panes);
+    ctlDiv1->setObjectName(QStringLiteral("ctlDiv1"));
+    ctlDiv2 = new QFrame(m_panes);
+    ctlDiv2->setObjectName(QStringLiteral("ctlDiv2"));
+    for (QFrame *bar : {ctlDiv1, ctlDiv2}) {
+        bar->setAutoFillBackground(true);
+        bar->setCursor(Qt::SplitHCursor);
+        bar->installEventFilter(this);
+        colourBar(bar, QPalette::Button);
+    }
+
+    picTitle = new PictureBox(m_panes);
+    picTitle->setObjectName(QStringLiteral("picTitle"));
+    picTitle->setBackground(QColor(238, 244, 250));
+    picTitle->setTextColour(QColor(20, 40, 70));
+    connect(picTitle, &PictureBox::mouseReleased, this, [this](int x) {
+        if (m_linkStart >= 0 && x >= m_linkStart && x <= m_linkEnd)
+            emit titleLinkClicked();
+    });
+
+    ListView1 = new QTreeView(m_panes);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    wb1 = new WebPane(m_panes);
+    wb1->setObjectName(QStringLiteral("wb1"));
+}
+
+void frmQDMain::buildStatusBar()
+{
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    m_statusPanel = new QLabel(StatusBar1);
+    m_statusPanel->setObjectName(QStringLiteral("StatusBar1Panel1"));
+    StatusBar1->addWidget(m_statusPanel, 1);
+    m_statusPanel->installEventFilter(this);
+    pbar1 = new QProgressBar(m_statusPanel);
+    pbar1->setObjectName(QStringLiteral("pbar1"));
+    pbar1->setRange(0, 100);
+    pbar1->hide();
+}
+
+void frmQDMain::LoadURL(const QString &address)
+{
+    wb1->navigate(address, QByteArrayLiteral("Referer: HBTSL"));
+}
+
+void frmQDMain::Init()
+{
+    writePictureBox(lblLeftPanel, QStringLiteral("Campaigns"));
+    writePictureBox(lblRightPanel, QStringLiteral("Members"));
+    // With the root node selected the right side shows the web pane.
+    picTitle->hide();
+    ListView1->hide();
+    wb1->show();
+    layoutPanes();
+}
+
+void frmQDMain::writePictureBox(PictureBox *box, const QString &text)
+{
+    box->Cls();
+    box->CurrentY = (box->height() - QFontMetrics(box->font()).height()) / 2;
+    box->CurrentX = 3;
+    box->Print(text);
+}
+
+void frmQDMain::WriteTitle(const QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    const bool masterList =
+        node->data(0, NodeKeyRole).toString().compare(MasterListKey, Qt::CaseInsensitive) == 0;
+    QString link;
+    if (!masterList) {
+        qdmrktcmp campaign;
+        campaign.setConnection(m_connection);
+        campaign.RecID = node->data(0, NodeKeyRole).toString();
+        campaign.LoadData();
+        link = u'(' + CampaignTypeDescription(campaign.CampaignType) + u')';
+    }
+
+    const QFont remembered = picTitle->font();
+    QFont large = remembered;
+    large.setPointSizeF(remembered.pointSizeF() + 2);
+    picTitle->Cls();
+    picTitle->CurrentY = (picTitle->height() - QFontMetrics(large).height()) / 2;
+    picTitle->CurrentX = 5;
+    picTitle->setFont(large);
+    picTitle->Print(node->text(0) + (masterList ? QStringLiteral(" - All Contacts   ") : QStringLiteral("   ")));
+    if (link.isEmpty()) {
+        m_linkStart = m_linkEnd = -1;
+        picTitle->setFont(remembered);
+        return;
+    }
+    QFont linkFont = remembered;
+    linkFont.setBold(false);
+    linkFont.setUnderline(true);
+    // The link sits on the same baseline as the larger name before it.
+    picTitle->CurrentY += QFontMetrics(large).ascent() - QFontMetrics(linkFont).ascent();
+    m_linkStart = picTitle->CurrentX;
+    picTitle->setFont(linkFont);
+    picTitle->Print(link);
+    m_linkEnd = picTitle->CurrentX;
+    picTitle->setFont(remembered);
+}
+
+int frmQDMain::windowStateCode() const
+{
+    if (isMinimized())
+        return 1;
+    return isMaximized() ? 2 : 0;
+}
+
+void frmQDMain::setWindowStateCode(int code)
+{
+    const Qt::WindowStates kept = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (code == 1)
+        setWindowState(kept | Qt::WindowMinimized);
+    else if (code == 2)
+        setWindowState(kept | Qt::WindowMaximized);
+    else
+        setWindowState(kept);
+}
+
+QString frmQDMain::statusText() const
+{
+    return m_statusPanel->text();
+}
+
+void frmQDMain::setStatusText(const QString &text)
+{
+    m_statusPanel->setText(text);
+}
+
+void frmQDMain::layoutPanes()
+{
+    const int width = std::max(m_panes->width(), m_minimumLayout.width());
+    const int height = std::max(m_panes->height(), m_minimumLayout.height());
+    const int header = lblLeftPanel->height();
+    const int x = m_splitterX;
+    const int right = x + SplitterWidth;
+    const int rightWidth = std::max(0, width - right);
+
+    lblLeftPanel->setGeometry(0, 0, x, header);
+    ctlDiv2->setGeometry(x, 0, SplitterWidth, header);
+    lblRightPanel->setGeometry(right, 0, rightWidth, header);
+    TreeView1->setGeometry(0, header, x, height - header);
+    ctlDiv1->setGeometry(x, header, SplitterWidth, height - header);
+    picTitle->setGeometry(right, header, rightWidth, TitleStripHeight);
+    const int top = header + (picTitle->isHidden() ? 0 : TitleStripHeight);
+    ListView1->setGeometry(right, top, rightWidth, std::max(0, height - top));
+    wb1->setGeometry(ListView1->geometry());
+    ctlDiv1->raise();
+}
+
+void frmQDMain::splitterEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        ctlDiv1->raise();
+        colourBar(ctlDiv1, QPalette::Dark);
+        break;
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!(mouse->buttons() & Qt::LeftButton))
+            break;
+        const int candidate = ctlDiv1->x() + qRound(mouse->position().x()) / 2;
+        if (candidate >= SplitterLeftLimit && candidate <= m_panes->width() - SplitterRightLimit) {
+            m_splitterX = candidate;
+            ctlDiv1->move(candidate, ctlDiv1->y());
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        ctlDiv1->raise();
+        colourBar(ctlDiv1, QPalette::Button);
+        layoutPanes();
+        break;
+    default:
+        break;
+    }
+}
+
+bool frmQDMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_panes && event->type() == QEvent::Resize) {
+        layoutPanes();
+    } else if (watched == m_statusPanel && event->type() == QEvent::Resize) {
+        pbar1->setGeometry(3, 1, std::max(0, m_statusPanel->width() - 6), std::max(0, m_statusPanel->height() - 2));
+    } else if (watched == ctlDiv1) {
+        splitterEvent(event);
+    } else if (watched == ctlDiv2) {
+        // The upper bar only hands the splitter the front.
+        if (event->type() == QEvent::MouseButtonPress)
+            ctlDiv1->raise();
+        else if (event->type() == QEvent::MouseButtonRelease) {
+            ctlDiv1->raise();
+            colourBar(ctlDiv2, QPalette::Highlight);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmQDMain::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ShowNormalPointer();
+    QMainWindow::changeEvent(event);
+}
+
+void frmQDMain::closeSharedResources()
+{
+    if (ApplicationContext::FindWindowLoaded) {
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows)
+            if (w->objectName() == QLatin1String("frmqdFindItem"))
+                delete w;
+    }
+    ApplicationContext::DbConnection()->Close();
+}
+
+static bool confirmExit()
+{
+    return AskYesNo(QStringLiteral("Confirm Exiting ") + ApplicationContext::AppTitle + u'?');
+}
+
+void frmQDMain::closeEvent(QCloseEvent *event)
+{
+    if (!confirmExit()) {
+        event->ignore();
+        return;
+    }
+    closeSharedResources();
+    WriteRegistryString(QStringLiteral("startupwindowstate"), HarborlynSettingsKey,
+                        QString::number(windowStateCode()));
+    event->accept();
+    hbQDModule::EndProcess();
+}
+
+void frmQDMain::exitProgram()
+{
+    if (!confirmExit())
+        return;
+    closeSharedResources();
+    hbQDModule::EndProcess();
+}

@@ -1,0 +1,80 @@
+#include "frmqdDatabaseLocation.h"
+
+#include "ApplicationContext.h"
+#include "DialogSeam.h"
+#include "GeneralModule.h"
+#include "SettingsStore.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+frmqdDatabaseLocation::frmqdDatabaseLocation(QWidget *parent)
+    : DialogFrame(QStringLiteral("frmqdDatabaseLocation"), parent)
+{
+    setWindowTitle(QStringLiteral("Database Location"));
+    setHeaderTexts(QStringLiteral("Database And File Locations"),
+                   QStringLiteral("Use this feature to set the ") + ApplicationContext::AppTitle
+                       + QStringLiteral(" Database location.  ")
+                       + QStringLiteral("If you are storing the database in a different location that the default ")
+                       + QStringLiteral("program installation folder, you will need to set this accordingly."));
+
+    lblDatabase = new QLabel(QStringLiteral("Data:"), this);
+    lblDatabase->setObjectName(QStringLiteral("lblDatabase"));
+    txtDatabase = new QLineEdit(this);
+    txtDatabase->setObjectName(QStringLiteral("txtDatabase"));
+    txtDatabase->installEventFilter(this);
+    CommandBrowse = new QPushButton(QStringLiteral("Browse"), this);
+    CommandBrowse->setObjectName(QStringLiteral("CommandBrowse"));
+    CommandBrowse->setAutoDefault(false);
+    auto *row = new QHBoxLayout;
+    row->addWidget(lblDatabase);
+    row->addWidget(txtDatabase, 1);
+    row->addWidget(CommandBrowse);
+    body()->addLayout(row);
+    body()->addStretch(1);
+
+    CommandSave = addCommandButton(QStringLiteral("CommandSave"), QStringLiteral("&Save"));
+    CommandCancel = addCommandButton(QStringLiteral("CommandCancel"), QStringLiteral("&Cancel"));
+    CommandHelp = addHelpButton();
+    connect(CommandBrowse, &QPushButton::clicked, this, &frmqdDatabaseLocation::browse);
+    connect(CommandSave, &QPushButton::clicked, this, &frmqdDatabaseLocation::save);
+    connect(CommandCancel, &QPushButton::clicked, this, &QDialog::hide);
+
+    resize(640, 200);
+    finishLoad(CommandSave, CommandCancel, CommandHelp);
+}
+
+void frmqdDatabaseLocation::LoadData()
+{
+    txtDatabase->setText(ReadRegistryString(QStringLiteral("Data"), HarborlynSettingsKey));
+}
+
+void frmqdDatabaseLocation::browse()
+{
+    const auto chosen = DialogSeam::openFileName(this, QString(), txtDatabase->text(),
+                                                 QStringLiteral("Database Files (*.mdb);;All Files (*)"));
+    if (chosen)
+        txtDatabase->setText(*chosen);
+}
+
+void frmqdDatabaseLocation::save()
+{
+    WriteRegistryString(QStringLiteral("Data"), HarborlynSettingsKey, txtDatabase->text());
+    ShowInfoMessage(QStringLiteral("Note.  If You Have Changed The Database Location.  You Must Exit Out And "
+                                   "Restart The Application For The New Changes To Be In Effect."));
+    m_cancelled = false;
+    hide();
+}
+
+bool frmqdDatabaseLocation::eventFilter(QObject *watched, QEvent *event)
+{
+    // After the focus arrives: a mouse click would otherwise undo the selection.
+    if (watched == txtDatabase && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, this, [] { SelectActiveControlText(); });
+    return DialogFrame::eventFilter(watched, event);
+}

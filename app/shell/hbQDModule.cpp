@@ -1,0 +1,117 @@
+#include "hbQDModule.h"
+
+#include "ApplicationContext.h"
+#include "DialogSeam.h"
+#include "GeneralModule.h"
+#include "GeneralUtilities.h"
+#include "NumberRounding.h"
+#include "PrivateDB.h"
+#include "ProgramFolders.h"
+#include "ProgramVersion.h"
+#include "SettingsStore.h"
+#include "frmQDMain.h"
+#include "frmqdDatabaseLocation.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+
+bool g_processEnded = false;
+
+QString setting(const char *name)
+{
+    return ReadRegistryString(QLatin1String(name), HarborlynSettingsKey);
+}
+
+void readUserFont()
+{
+    ApplicationContext::UserFontName = QStringLiteral("Arial");
+    ApplicationContext::UserFontSize = 9.0f;
+    const QString name = setting("FontName");
+    if (!name.trimmed().isEmpty())
+        ApplicationContext::UserFontName = name;
+    const QString size = setting("FontSize");
+    if (!size.trimmed().isEmpty())
+        ApplicationContext::UserFontSize = static_cast<float>(GeneralUtilities::leadingNumber(size));
+}
+
+// The failure path: tell the user, offer the database location, end.
+void offerDatabaseLocation()
+{
+    ShowErrorMessage(
+        QStringLiteral("Error Opening Database ") + setting("Data")
+        + QStringLiteral(".  You Will Now Be Given The Chance To Change It.  \r\n\r\n")
+        + QStringLiteral("However, If You Are Positive That The Location Is Correct, Then You Will Need To "
+                         "Perform A Complete Windows Update And ")
+        + QStringLiteral("Possibly Manually Install Advanced Data Access Components (MDAC) Available Free "
+                         "From Microsoft Windows Update. ")
+        + QStringLiteral("See Help For More On This Topic."));
+    frmqdDatabaseLocation dialog;
+    dialog.LoadData();
+    DialogSeam::execDialog(&dialog);
+    if (!dialog.Cancelled())
+        ShowInfoMessage(QStringLiteral("You Have Changed The Database Location.  The Program Will Now End.  ")
+                        + QStringLiteral("Please Restart The Application To Use The New Database."));
+}
+
+int startupWindowState()
+{
+    const QString value = setting("startupwindowstate");
+    if (value.trimmed().isEmpty())
+        return 2;
+    const int state = static_cast<int>(roundHalfEven(GeneralUtilities::leadingNumber(value)));
+    return (state == 1 || state == 2) ? state : 0;
+}
+
+} // namespace
+
+namespace hbQDModule {
+
+bool Main()
+{
+    g_processEnded = false;
+    ApplicationContext::AppTitle = ProgramVersion::applicationTitle();
+    ApplicationContext::HeaderImagesPath = ProgramFolders::resourcesFolder() + QStringLiteral("/headerimages/");
+    ApplicationContext::HeaderColor = QColor(35, 116, 172);
+    readUserFont();
+
+    if (!OpenDatabase()) {
+        offerDatabaseLocation();
+        EndProcess();
+        return false;
+    }
+
+    ApplicationContext::HomePageUrl = DefaultHomePageUrl;
+    const QString otherUrl = setting("otherurl");
+    if (!otherUrl.trimmed().isEmpty())
+        ApplicationContext::HomePageUrl = otherUrl;
+    ApplicationContext::FindWindowLoaded = false;
+    const int windowState = startupWindowState();
+
+    auto *window = new frmQDMain;
+    window->setConnection(ApplicationContext::DbConnection());
+    window->setIDGenerator(ApplicationContext::RecordIdGenerator());
+    window->Init();
+    window->LoadURL(ApplicationContext::HomePageUrl);
+    window->setWindowStateCode(windowState);
+    window->show();
+    return true;
+}
+
+void EndProcess()
+{
+    g_processEnded = true;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (w->isVisible() && w->objectName() != QLatin1String("frmQDMain"))
+            w->close();
+    QCoreApplication::exit(0);
+}
+
+bool ProcessEnded()
+{
+    return g_processEnded;
+}
+
+} // namespace hbQDModule

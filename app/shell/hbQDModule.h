@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class QProgressBar;
+
+// The main program's start-up and the helpers only the main program uses.
+namespace hbQDModule {
+
+// The home address used when the "otherurl" setting is blank.
+inline const QString DefaultHomePageUrl = QStringLiteral("https://www.harborlyn.example/tsl/app/index.php");
+
+// Builds the application context, opens the contact database and shows the
+// main window. False when the database could not be opened: the user has
+// been told and offered the database location, and the program must end.
+bool Main();
+
+// Ends the program. Other windows still open are closed first, so a window
+// in the middle of work (a send) finishes its current step in its own close
+// handler instead of being cut off; then the event loop ends.
+void EndProcess();
+// True once EndProcess has run (the end of a program that has no event loop
+// running, as in a test).
+bool ProcessEnded();
+
+} // namespace hbQDModule
+
+// The text of a campaign type code; "" for a code outside the table.
+QString CampaignTypeDescription(qint32 code);
+
+// Test mode: the "testmodeenabled" setting is "Y" (any case); the test address.
+bool IsTestModeEnabled();
+QString GetTestModeEmail();
+// True without asking when test mode is off; otherwise asks whether to go on.
+bool ConfirmTestMode();
+
+// Shows a progress bar at done / total percent (0 when total is 0), rounded
+// half to even and at most the bar's maximum.
+void SetProgressPercent(QProgressBar *bar, int done, int total);

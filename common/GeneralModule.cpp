@@ -1,0 +1,131 @@
+#include "GeneralModule.h"
+
+#include "ApplicationContext.h"
+#include "DateValues.h"
+#include "DialogSeam.h"
+#include "GeneralUtilities.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QWidget>
+
+bool AskYesNo(const QString &prompt)
+{
+    return DialogSeam::askYesNo(QApplication::activeWindow(), ApplicationContext::AppTitle, prompt);
+}
+
+void ShowErrorMessage(const QString &prompt)
+{
+    DialogSeam::showError(QApplication::activeWindow(), ApplicationContext::AppTitle, prompt);
+}
+
+void ShowInfoMessage(const QString &prompt)
+{
+    DialogSeam::showInformation(QApplication::activeWindow(), ApplicationContext::AppTitle, prompt);
+}
+
+QString GetFolderPart(const QString &path)
+{
+    const qsizetype at = path.lastIndexOf(u'/');
+    return at > 0 ? path.left(at) : QString();
+}
+
+QString GetFileNamePart(const QString &path)
+{
+    const qsizetype at = path.lastIndexOf(u'/');
+    return at > 0 ? path.mid(at + 1) : QString();
+}
+
+QString GetFileExtension(const QString &text)
+{
+    const qsizetype at = text.lastIndexOf(u'.');
+    return at < 0 ? text : text.mid(at + 1);
+}
+
+QString GetMyDocumentsFolder(QWidget *)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+bool ConfirmOverwriteFile(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    return AskYesNo(QStringLiteral("A File With The Same Name Already Exists.  Do You Wish To Overwrite?"));
+}
+
+void CenterForm(QWidget *window)
+{
+    if (!window)
+        return;
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(area.x() + (area.width() - size.width()) / 2,
+                 area.y() + (area.height() - size.height()) / 2);
+}
+
+void SelectActiveControlText()
+{
+    QWidget *w = QApplication::focusWidget();
+    if (auto *line = qobject_cast<QLineEdit *>(w))
+        line->selectAll();
+    else if (auto *text = qobject_cast<QTextEdit *>(w))
+        text->selectAll();
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+        plain->selectAll();
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+        spin->selectAll();
+    else if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+}
+
+QVariant NullToZero(const QVariant &value)
+{
+    if (value.isValid() && !value.isNull() && GeneralUtilities::isNumeric(value))
+        return value;
+    return 0;
+}
+
+QVariant NullToEmptyDate(const QVariant &value)
+{
+    if (DateValues::toDateTime(value).isValid())
+        return value;
+    return QVariant();
+}
+
+QString FormatDateOrBlank(const QVariant &value, const QString &pattern)
+{
+    const QDateTime dt = DateValues::toDateTime(value);
+    return dt.isValid() ? QLocale::c().toString(dt, pattern) : QString();
+}
+
+bool ToBooleanVariant(qint32 number)
+{
+    return number != 0;
+}
+
+QString FormatShortDate(const QDate &date)
+{
+    const QLocale locale;
+    QString pattern = locale.dateFormat(QLocale::ShortFormat);
+    if (!pattern.contains(QLatin1String("yyyy")))
+        pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return locale.toString(date, pattern);
+}
+
+QString NextDayShortDate(const QVariant &value)
+{
+    const QDateTime dt = DateValues::toDateTime(value);
+    return FormatShortDate(dt.isValid() ? dt.date().addDays(1) : QDate::currentDate());
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+// Builds the connection string of a contact database file and opens a
+// connection with it. The account and the workgroup file are part of the
+// string as every program builds it; the database layer reads the file's
+// path from it and ignores the rest.
+class PrivateDB
+{
+public:
+    QString ConnectionString; // read only by OpenDBUsingConnectionString
+    QString DBFileName;
+    QString SecurityFileName;
+    QString UID = DefaultAccountName();
+    QString PWD;
+
+    // The database engine's built-in account name.
+    static QString DefaultAccountName();
+
+    // Each opens the given (closed) connection and returns true when it is
+    // open afterwards; any failure gives false and leaves it closed. A blank
+    // DBFileName gives false without touching the connection.
+    bool OpenDB(db::Connection &connection) const;
+    bool OpenJetOLEDB(db::Connection &connection) const;
+    bool OpenDBUsingConnectionString(db::Connection &connection) const;
+
+    // The two connection strings, as OpenDB and OpenJetOLEDB build them.
+    QString odbcConnectionString() const;
+    QString oledbConnectionString() const;
+
+    // The account under which the import dialogs open the other product's
+    // database: settings with the other product's built-in values.
+    static QString GetAccessHarborlynUID();
+    static QString GetAccessHarborlynPWD();
+    static QString GetAccessOrvaneUID();
+    static QString GetAccessOrvanePWD();
+};
+
+// The account every program opens the contact database with. The password is
+// the "DatabasePassword" setting; the first start writes the built-in value there.
+QString GetDatabaseUserName();
+QString GetDatabasePassword();
+
+// Opens the process's shared connection on the contact database that the
+// "Data" setting names. A blank "Data" means "qdcompanion.mdb" in the data
+// folder, and that path is written back to "Data"; that default file is
+// created with every table when it does not exist yet. Any other missing or
+// unreadable file gives false. Shows no message.
+bool OpenDatabase();

@@ -1,0 +1,25 @@
+#include "ProgramVersion.h"
+
+namespace ProgramVersion {
+
+QString productName()
+{
+    return QStringLiteral(HBQD_PRODUCT_NAME);
+}
+
+int majorVersion()
+{
+    return HBQD_VERSION_MAJOR;
+}
+
+int minorVersion()
+{
+    return HBQD_VERSION_MINOR;
+}
+
+QString applicationTitle()
+{
+    return QStringLiteral("%1 v%2.%3").arg(productName()).arg(majorVersion()).arg(minorVersion());
+}
+
+} // namespace ProgramVersion

@@ -1,0 +1,26 @@
+#include "AppPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace AppPaths {
+
+QString dataFolder()
+{
+    QString folder = qEnvironmentVariable("HBQD_HOME");
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                 + QStringLiteral("/Harborlyn Tessaline");
+    folder = QDir::cleanPath(folder);
+    if (!QFileInfo::exists(folder)) {
+        // Parents get the usual permissions; the folder itself holds the
+        // contact database and queues, so only its owner may enter it.
+        const QFileInfo info(folder);
+        QDir().mkpath(info.absolutePath());
+        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return folder;
+}
+
+} // namespace AppPaths

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+// The pictures built into the programs: the program icon, the 32 x 32
+// picture dialogs show in their header, the toolbar pictures (keyed
+// "campaign", "contact", "find", "preset", "bulk", "export", "import",
+// "process", "removals", "selectall", "catalog", "help") and the small list
+// pictures (keyed "folder", "campaign", "qdmessage", "importfile",
+// "process", "contact").
+namespace AppPictures {
+
+QIcon programIcon();
+QPixmap headerPicture();
+QIcon toolbarPicture(const QString &key);
+QIcon listPicture(const QString &key);
+// The page the web pane shows when its address cannot be reached.
+QString offlinePage();
+
+} // namespace AppPictures

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "DataArray.h"
+#include "DataGridModel.h"
+#include "GridColumn.h"
+
+#include <QPersistentModelIndex>
+#include <QTableView>
+#include <memory>
+#include <optional>
+
+class GridDateDelegate;
+class GridDropDown;
+class GridDropDownDelegate;
+class GridPictureDelegate;
+class GridTextDelegate;
+
+// The data grid every window with a table uses: a view of a DataArray that
+// the window owns and shares with it. Grid row i is array row lowerBound + i
+// (its bookmark), grid column k shows array column k, and edits go straight
+// into the array. Columns are set up by the window; their settings survive
+// rebinding. A window that saves first calls commitPendingEdit(), then walks
+// the array.
+class DataGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+
+    // Binds the grid to an array (nullptr for none) and shows it from its
+    // first row, with no current cell.
+    void setArray(std::shared_ptr<DataArray> array);
+    const std::shared_ptr<DataArray> &array() const { return m_model->array(); }
+    // Shows what the array holds now, after the window changed or resized it;
+    // the current cell stays where it still exists.
+    void refresh();
+
+    // Ends an edit in progress, keeping what was typed, and writes it into
+    // the array.
+    void commitPendingEdit();
+
+    // The array row of the current cell; none without a current cell.
+    std::optional<int> bookmark() const;
+    // Makes an array row current, keeping the current column; false when the
+    // grid shows no such row.
+    bool setBookmark(int row);
+    // The current column, -1 without a current cell.
+    int currentColumn() const;
+
+    // Columns. Indexes run from 0; a new column shows text, at the grid's
+    // default width.
+    void addColumn(int index, const QString &caption = QString());
+    void removeColumn(int index);
+    int columnCount() const { return m_model->columnCount(); }
+    const GridColumn &column(int index) const { return m_model->column(index); }
+
+    void setColumnCaption(int index, const QString &caption);
+    void setColumnWidthPixels(int index, int pixels); // 0 hides the column
+    void setColumnWidthTwips(int index, int twips);
+    void setColumnVisible(int index, bool visible);
+    void setColumnReadOnly(int index, bool readOnly);
+    void setColumnFont(int index, const QFont &font);
+    void setColumnDropDown(int index, GridDropDown *dropDown);
+    void setColumnPicture(int index, const QIcon &picture);
+    void setColumnCheckBox(int index, const QVariant &checkedValue = 1);
+    void setColumnDate(int index);
+
+    DataGridModel *gridModel() const { return m_model; }
+
+    using QTableView::edit;
+
+signals:
+    void headerClicked(int column);
+    void currentCellChanged(int previousColumn);
+    void dropDownOpened(int column);
+    void pictureClicked(int row, int column);
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    template <typename Change>
+    void changeColumn(int index, Change change);
+    void applyColumn(int index);
+    void applyColumns();
+
+    DataGridModel *m_model;
+    GridTextDelegate *m_textDelegate;
+    GridDropDownDelegate *m_dropDownDelegate;
+    GridPictureDelegate *m_pictureDelegate;
+    GridDateDelegate *m_dateDelegate;
+    QPersistentModelIndex m_editing;
+    int m_appliedColumns = 0;
+};

@@ -1,0 +1,179 @@
+#include "DialogFrame.h"
+
+#include "AppPictures.h"
+#include "ApplicationContext.h"
+#include "DialogHelpers.h"
+#include "GeneralModule.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The strip paints the header colour and, over it, the dialog's picture.
+class HeaderStrip : public QWidget
+{
+public:
+    HeaderStrip(const QString &pictureFile, QWidget *parent) : QWidget(parent)
+    {
+        m_picture.load(pictureFile); // a missing picture leaves the plain colour
+    }
+
+    void printHeader(const QString &title, const QString &subtitle)
+    {
+        m_title = title;
+        m_subtitle = subtitle;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), ApplicationContext::HeaderColor);
+        if (!m_picture.isNull())
+            p.drawPixmap(0, 0, m_picture);
+        if (m_title.isEmpty() && m_subtitle.isEmpty())
+            return;
+        p.setPen(Qt::white);
+        QFont f(QStringLiteral("Verdana"));
+        f.setStyleHint(QFont::SansSerif);
+        f.setBold(true);
+        f.setPointSize(16);
+        p.setFont(f);
+        p.drawText(90, 7 + p.fontMetrics().ascent(), m_title);
+        f.setPointSize(10);
+        p.setFont(f);
+        p.drawText(90, 35 + p.fontMetrics().ascent(), u' ' + m_subtitle);
+    }
+
+private:
+    QPixmap m_picture;
+    QString m_title;
+    QString m_subtitle;
+};
+
+} // namespace
+
+DialogFrame::DialogFrame(const QString &windowName, QWidget *parent)
+    : QDialog(parent), m_helpCode(windowName.toLower())
+{
+    setObjectName(windowName);
+    setWindowIcon(AppPictures::programIcon());
+
+    const QString pictureFile = ApplicationContext::HeaderImagesPath.isEmpty()
+                                    ? QString()
+                                    : ApplicationContext::HeaderImagesPath + m_helpCode
+                                          + QStringLiteral(".gif");
+    picHdr = new HeaderStrip(pictureFile, this);
+    picHdr->setObjectName(QStringLiteral("picHdr"));
+    picHdr->setMinimumHeight(60); // taller only when a long instruction needs it
+    Image1 = new QLabel(picHdr);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(32, 32);
+    Image1->setPixmap(AppPictures::headerPicture());
+    titleLabel = new QLabel(picHdr);
+    instructionLabel = new QLabel(picHdr);
+    instructionLabel->setWordWrap(true);
+    for (QLabel *l : {titleLabel, instructionLabel})
+        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+
+    auto *headerText = new QVBoxLayout;
+    headerText->setSpacing(2);
+    headerText->addWidget(titleLabel);
+    headerText->addWidget(instructionLabel, 1);
+    auto *header = new QHBoxLayout(picHdr);
+    header->setContentsMargins(12, 4, 12, 4);
+    header->setSpacing(12);
+    header->addWidget(Image1, 0, Qt::AlignVCenter);
+    header->addLayout(headerText, 1);
+
+    // Two rule lines under the strip.
+    auto *rule1 = new QFrame(this);
+    rule1->setFrameShape(QFrame::HLine);
+    rule1->setFrameShadow(QFrame::Sunken);
+
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(12, 10, 12, 6);
+    m_buttons = new QHBoxLayout;
+    m_buttons->setContentsMargins(10, 6, 10, 10);
+    m_buttons->addStretch(1);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(picHdr);
+    outer->addWidget(rule1);
+    outer->addLayout(m_body, 1);
+    outer->addLayout(m_buttons);
+}
+
+void DialogFrame::setHeaderTexts(const QString &title, const QString &instruction,
+                                 const QString &titleName, const QString &instructionName)
+{
+    titleLabel->setObjectName(titleName);
+    instructionLabel->setObjectName(instructionName);
+    titleLabel->setText(title);
+    instructionLabel->setText(instruction);
+}
+
+QPushButton *DialogFrame::addCommandButton(const QString &objectName, const QString &caption)
+{
+    auto *button = new QPushButton(caption, this);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    m_buttons->addWidget(button);
+    return button;
+}
+
+QPushButton *DialogFrame::addHelpButton(const QString &objectName, const QString &caption)
+{
+    QPushButton *button = addCommandButton(objectName, caption);
+    connect(button, &QPushButton::clicked, this, [this] { showHelp(); });
+    return button;
+}
+
+void DialogFrame::finishLoad(QAbstractButton *first, QAbstractButton *second,
+                             QAbstractButton *third, QAbstractButton *fourth)
+{
+    ApplyUserFont(this);
+    // The title stands out from the instruction whatever the user font.
+    QFont titleFont = titleLabel->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
+    titleLabel->setFont(titleFont);
+    EqualizeButtonWidths(this, first, second, third, fourth);
+    resize(size().expandedTo(sizeHint()));
+    // A long instruction wraps onto more lines than the strip's 60 pixels hold.
+    picHdr->setMinimumHeight(std::max(60, picHdr->layout()->heightForWidth(width())));
+    resize(size().expandedTo(sizeHint()));
+    CenterForm(this);
+}
+
+void DialogFrame::PrintHeaderText(const QString &firstTitle, const QString &secondTitle,
+                                  const QString &subtitle)
+{
+    titleLabel->hide();
+    instructionLabel->hide();
+    static_cast<HeaderStrip *>(picHdr)->printHeader(firstTitle + secondTitle, subtitle);
+    QCoreApplication::processEvents();
+}
+
+void DialogFrame::showHelp()
+{
+    ShowHelp(this);
+}
+
+void DialogFrame::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ShowNormalPointer();
+    QDialog::changeEvent(event);
+}

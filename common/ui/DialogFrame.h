@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QAbstractButton;
+class QBoxLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// The frame of every dialog: a header strip across the top (the picture
+// "<window name>.gif" from the header-images folder over the header colour,
+// the 32 x 32 header picture, a title and an instruction text), a body for
+// the dialog's own controls and a row of command buttons at the bottom
+// right. On load it applies the user font, gives the buttons one width and
+// centres the dialog; a Help button opens the dialog's help page.
+class DialogFrame : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString HelpCode READ HelpCode CONSTANT)
+
+public:
+    // windowName: the dialog's own name ("frmqdDatabaseLocation"); it names
+    // the object, the help code (in lower case) and the header picture.
+    DialogFrame(const QString &windowName, QWidget *parent = nullptr);
+
+    QString HelpCode() const { return m_helpCode; }
+
+protected:
+    // Names the title and instruction labels (some dialogs call them
+    // lblScreenTitle and lblScreenInstructions) and sets their texts.
+    void setHeaderTexts(const QString &title, const QString &instruction,
+                        const QString &titleName = QStringLiteral("lblTitle"),
+                        const QString &instructionName = QStringLiteral("lblDesc"));
+    QVBoxLayout *body() const { return m_body; }
+    QPushButton *addCommandButton(const QString &objectName, const QString &caption);
+    // A Help button that opens this dialog's help page.
+    QPushButton *addHelpButton(const QString &objectName = QStringLiteral("CommandHelp"),
+                               const QString &caption = QStringLiteral("&Help"));
+    // The load steps shared by every dialog: user font, one width for the
+    // given buttons (up to four), centring.
+    void finishLoad(QAbstractButton *first, QAbstractButton *second = nullptr,
+                    QAbstractButton *third = nullptr, QAbstractButton *fourth = nullptr);
+
+    // Draws the header text into the strip in place of the title and
+    // instruction labels: the two title parts on one line, the subtitle below.
+    void PrintHeaderText(const QString &firstTitle, const QString &secondTitle, const QString &subtitle);
+
+    // Help for this dialog; the editor's dialogs use their own help pages.
+    virtual void showHelp();
+
+    void changeEvent(QEvent *event) override;
+
+    QWidget *picHdr = nullptr;
+    QLabel *Image1 = nullptr;
+    QLabel *titleLabel = nullptr;
+    QLabel *instructionLabel = nullptr;
+
+private:
+    QString m_helpCode;
+    QVBoxLayout *m_body = nullptr;
+    QHBoxLayout *m_buttons = nullptr;
+};

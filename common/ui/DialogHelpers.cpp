@@ -1,0 +1,134 @@
+#include "DialogHelpers.h"
+
+#include "ApplicationContext.h"
+#include "DialogSeam.h"
+#include "SettingsStore.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QTreeView>
+#include <QUrl>
+
+QString HelpAddress(const QString &helpCode, std::optional<int> topic)
+{
+    QString code = helpCode.toLower();
+    if (code == QLatin1String("frmqdmain") && topic) {
+        switch (*topic) {
+        case 1: code = QStringLiteral("contents"); break;
+        case 2: code = QStringLiteral("gettingstarted"); break;
+        case 3: code = QStringLiteral("technicalsupport"); break;
+        default: break;
+        }
+    }
+    QString base = ReadRegistryString(QStringLiteral("HelpURL"), HarborlynSettingsKey);
+    if (base.trimmed().isEmpty())
+        base = DefaultHelpUrl;
+    return base + QStringLiteral("?code=vrn") + code;
+}
+
+void ShowHelp(QWidget *window, std::optional<int> topic)
+{
+    if (!window)
+        return;
+    // The setting is outside input: hand the desktop web addresses only,
+    // never a program or a local file.
+    const QUrl url(HelpAddress(window->property("HelpCode").toString(), topic));
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return;
+    DialogSeam::openUrl(url);
+}
+
+static QFont withUserFont(QFont font, bool setSize)
+{
+    font.setFamilies({ApplicationContext::UserFontName});
+    font.setStyleHint(QFont::SansSerif);
+    if (setSize && ApplicationContext::UserFontSize > 0)
+        font.setPointSizeF(ApplicationContext::UserFontSize);
+    return font;
+}
+
+void ApplyUserFont(QWidget *window)
+{
+    if (!window || ApplicationContext::UserFontName.trimmed().isEmpty())
+        return;
+    window->setFont(withUserFont(window->font(), true));
+    const auto children = window->findChildren<QWidget *>();
+    for (QWidget *child : children)
+        child->setFont(withUserFont(child->font(), true));
+}
+
+void ApplyUserFontToGrid(QAbstractItemView *grid)
+{
+    if (!grid || ApplicationContext::UserFontName.trimmed().isEmpty())
+        return;
+    grid->setFont(withUserFont(grid->font(), true));
+    QList<QHeaderView *> headers;
+    if (auto *table = qobject_cast<QTableView *>(grid))
+        headers << table->horizontalHeader() << table->verticalHeader();
+    else if (auto *tree = qobject_cast<QTreeView *>(grid))
+        headers << tree->header();
+    for (QHeaderView *header : headers)
+        header->setFont(withUserFont(header->font(), true));
+}
+
+static int captionWidth(const QWidget *window, const QString &caption)
+{
+    QString text = caption;
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return QFontMetrics(window->font()).horizontalAdvance(text);
+}
+
+// A button not yet laid out has no width of its own: its natural size counts.
+static int currentWidth(const QWidget *w)
+{
+    return w->testAttribute(Qt::WA_Resized) ? w->width() : w->sizeHint().width();
+}
+
+void EqualizeButtonWidths(QWidget *window, QAbstractButton *first, QAbstractButton *second,
+                          QAbstractButton *third, QAbstractButton *fourth)
+{
+    if (!window || !first)
+        return;
+    QList<QAbstractButton *> buttons;
+    for (QAbstractButton *b : {first, second, third, fourth})
+        if (b)
+            buttons << b;
+    int widest = 0;
+    for (QAbstractButton *b : buttons) {
+        int width = currentWidth(b);
+        const int text = captionWidth(window, b->text());
+        if (width < text)
+            width = text + 4;
+        widest = std::max(widest, width);
+    }
+    for (QAbstractButton *b : buttons)
+        b->setFixedWidth(widest);
+}
+
+void SizeLabelToCaption(QLabel *label, QWidget *window)
+{
+    if (label && window)
+        label->setFixedWidth(captionWidth(window, label->text()) + 4);
+}
+
+void ShowWaitPointer()
+{
+    if (QApplication::overrideCursor())
+        QApplication::changeOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void ShowNormalPointer()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}

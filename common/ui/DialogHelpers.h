@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QAbstractButton;
+class QAbstractItemView;
+class QLabel;
+class QWidget;
+
+// The frame every window of the main program shares: online help, the user
+// font, equal button widths, and the one wait / normal mouse pointer.
+
+// The help address used when the "HelpURL" setting is blank.
+inline const QString DefaultHelpUrl = QStringLiteral("https://www.harborlyn.example/help/help.php");
+
+// Opens the help page of a window (its "HelpCode" property) in the browser:
+// the "HelpURL" setting or the default address, "?code=", "vrn" and the code.
+// For the main window ("frmqdmain") topics 1, 2 and 3 open the contents,
+// getting-started and technical-support pages. Only http and https
+// addresses are opened; nothing is reported.
+void ShowHelp(QWidget *window, std::optional<int> topic = std::nullopt);
+// The address ShowHelp opens for a help code and topic.
+QString HelpAddress(const QString &helpCode, std::optional<int> topic = std::nullopt);
+
+// Gives the window and each of its controls the user font (name, and the
+// size when it is above 0). Nothing happens when the user font name is blank.
+void ApplyUserFont(QWidget *window);
+void ApplyUserFontToGrid(QAbstractItemView *grid);
+
+// Widens each button to its caption when needed, then gives all of them the
+// widest width.
+void EqualizeButtonWidths(QWidget *window, QAbstractButton *first, QAbstractButton *second = nullptr,
+                          QAbstractButton *third = nullptr, QAbstractButton *fourth = nullptr);
+// Makes a label as wide as its caption in the window's font, plus 4 pixels.
+void SizeLabelToCaption(QLabel *label, QWidget *window);
+
+// One global pointer, not a stack: set to the hourglass, or back to the arrow
+// (windows do the latter whenever they are activated).
+void ShowWaitPointer();
+void ShowNormalPointer();

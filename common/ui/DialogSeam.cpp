@@ -1,0 +1,125 @@
+#include "DialogSeam.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace DialogSeam {
+
+namespace {
+
+Handler &installed()
+{
+    static Handler handler;
+    return handler;
+}
+
+Reply realDialog(QWidget *owner, const Request &r)
+{
+    switch (r.kind) {
+    case Kind::Question:
+        return {QMessageBox::question(owner, r.title, r.text, QMessageBox::Yes | QMessageBox::No)
+                    == QMessageBox::Yes, {}};
+    case Kind::Error:
+        QMessageBox::critical(owner, r.title, r.text);
+        return {true, {}};
+    case Kind::Information:
+        QMessageBox::information(owner, r.title, r.text);
+        return {true, {}};
+    case Kind::Input: {
+        bool ok = false;
+        const QString text = QInputDialog::getText(owner, r.title, r.text, QLineEdit::Normal, r.value, &ok);
+        return {ok, ok ? text : QString()};
+    }
+    case Kind::OpenFile:
+    case Kind::SaveFile: {
+        const QString path = r.kind == Kind::OpenFile
+                                 ? QFileDialog::getOpenFileName(owner, r.title, r.value, r.filter)
+                                 : QFileDialog::getSaveFileName(owner, r.title, r.value, r.filter);
+        return {!path.isEmpty(), path};
+    }
+    case Kind::OpenUrl:
+        return {QDesktopServices::openUrl(QUrl(r.value)), {}};
+    case Kind::Window:
+        return {r.dialog->exec() == QDialog::Accepted, {}};
+    }
+    return {};
+}
+
+Reply ask(QWidget *owner, const Request &request)
+{
+    const Handler &handler = installed();
+    return handler ? handler(request) : realDialog(owner, request);
+}
+
+std::optional<QString> fileName(QWidget *owner, Kind kind, const QString &title,
+                                const QString &startFile, const QString &filter)
+{
+    const Reply reply = ask(owner, {kind, title, {}, startFile, filter, nullptr});
+    if (!reply.accepted || reply.value.isEmpty())
+        return std::nullopt;
+    return reply.value;
+}
+
+} // namespace
+
+Handler setHandler(Handler handler)
+{
+    Handler previous = std::move(installed());
+    installed() = std::move(handler);
+    return previous;
+}
+
+bool askYesNo(QWidget *owner, const QString &title, const QString &prompt)
+{
+    return ask(owner, {Kind::Question, title, prompt, {}, {}, nullptr}).accepted;
+}
+
+void showError(QWidget *owner, const QString &title, const QString &prompt)
+{
+    ask(owner, {Kind::Error, title, prompt, {}, {}, nullptr});
+}
+
+void showInformation(QWidget *owner, const QString &title, const QString &prompt)
+{
+    ask(owner, {Kind::Information, title, prompt, {}, {}, nullptr});
+}
+
+std::optional<QString> inputText(QWidget *owner, const QString &title, const QString &prompt,
+                                 const QString &defaultText)
+{
+    const Reply reply = ask(owner, {Kind::Input, title, prompt, defaultText, {}, nullptr});
+    if (!reply.accepted)
+        return std::nullopt;
+    return reply.value;
+}
+
+std::optional<QString> openFileName(QWidget *owner, const QString &title, const QString &startFile,
+                                    const QString &filter)
+{
+    return fileName(owner, Kind::OpenFile, title, startFile, filter);
+}
+
+std::optional<QString> saveFileName(QWidget *owner, const QString &title, const QString &startFile,
+                                    const QString &filter)
+{
+    return fileName(owner, Kind::SaveFile, title, startFile, filter);
+}
+
+bool openUrl(const QUrl &url)
+{
+    return ask(nullptr, {Kind::OpenUrl, {}, {}, url.toString(), {}, nullptr}).accepted;
+}
+
+int execDialog(QDialog *dialog)
+{
+    const Handler &handler = installed();
+    if (!handler)
+        return dialog->exec();
+    handler({Kind::Window, dialog->windowTitle(), dialog->objectName(), {}, {}, dialog});
+    return dialog->result();
+}
+
+} // namespace DialogSeam

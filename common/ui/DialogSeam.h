@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+// Everything a program asks the user through a standard box, every file
+// dialog, every page or file handed to the desktop, and every modal window
+// shown goes through here. In the program these are the real dialogs; a test
+// installs a handler that answers them and records what was asked, so no
+// test ever blocks on a window nobody can click.
+namespace DialogSeam {
+
+enum class Kind {
+    Question,    // Yes / No
+    Error,       // OK, critical icon
+    Information, // OK, information icon
+    Input,       // one line of text
+    OpenFile,
+    SaveFile,
+    OpenUrl,     // a web page or file opened by the desktop
+    Window,      // one of our own windows shown modally
+};
+
+struct Request {
+    Kind kind = Kind::Information;
+    QString title;
+    QString text;    // prompt, or the window's objectName for Kind::Window
+    QString value;   // default text, start file name, or the address
+    QString filter;  // file dialogs: "Name (*.x);;All Files (*)"
+    QDialog *dialog = nullptr; // Kind::Window
+};
+
+struct Reply {
+    bool accepted = false; // Yes, OK, a chosen file, an opened address
+    QString value;         // typed text or chosen file
+};
+
+using Handler = std::function<Reply(const Request &)>;
+
+// An empty handler restores the real dialogs. Returns the previous handler.
+Handler setHandler(Handler handler);
+
+bool askYesNo(QWidget *owner, const QString &title, const QString &prompt);
+void showError(QWidget *owner, const QString &title, const QString &prompt);
+void showInformation(QWidget *owner, const QString &title, const QString &prompt);
+std::optional<QString> inputText(QWidget *owner, const QString &title, const QString &prompt,
+                                 const QString &defaultText = QString());
+// The chosen path, or nothing when the user cancelled.
+std::optional<QString> openFileName(QWidget *owner, const QString &title,
+                                    const QString &startFile, const QString &filter);
+std::optional<QString> saveFileName(QWidget *owner, const QString &title,
+                                    const QString &startFile, const QString &filter);
+// Hands an address or a file to the desktop; false when nothing opened it.
+bool openUrl(const QUrl &url);
+// Shows one of our windows modally; returns QDialog::exec()'s result.
+int execDialog(QDialog *dialog);
+
+} // namespace DialogSeam

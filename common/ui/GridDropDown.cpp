@@ -1,0 +1,31 @@
+#include "GridDropDown.h"
+
+GridDropDown::GridDropDown(QObject *parent)
+    : QObject(parent), m_model(new DataGridModel(this))
+{
+    m_model->insertColumns(0, 1);
+}
+
+void GridDropDown::setArray(std::shared_ptr<DataArray> array)
+{
+    m_model->setArray(std::move(array));
+}
+
+void GridDropDown::refresh()
+{
+    m_model->refresh();
+}
+
+void GridDropDown::setVisibleColumns(int count)
+{
+    const int current = m_model->columnCount();
+    if (count > current)
+        m_model->insertColumns(current, count - current);
+    else if (count >= 1 && count < current)
+        m_model->removeColumns(count, current - count);
+}
+
+QVariant GridDropDown::pickValue(int row) const
+{
+    return m_model->index(row - m_model->firstRow(), 0).data(Qt::EditRole);
+}
