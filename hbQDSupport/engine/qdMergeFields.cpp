@@ -1,10 +1,10 @@
 #include "qdMergeFields.h"
 
+#include "DateValues.h"
 #include "qdclients.h"
 
 #include <QLocale>
 #include <QStringList>
-#include <functional>
 
 namespace qdMergeFields {
 
@@ -87,62 +87,48 @@ QString addressBlock(const qdclients &c, const QString &separator)
     return lines.join(separator);
 }
 
-// Rewrites every run of one pattern letter outside the quoted literal text of
-// a Qt date or time format. A run replaced by nothing takes one blank beside
-// it along, so no doubled or trailing blank is left.
-QString rewriteRuns(const QString &format, QChar letter, const std::function<QString(qsizetype)> &replace)
+// A Qt time format without its time-zone name: the zone letters outside
+// quoted literal text, the brackets some locales put around them and the
+// blank (or ", ") that separates them, so nothing dangles.
+QString withoutTimeZone(const QString &format)
 {
     QString out;
     bool quoted = false;
-    bool dropNextBlank = false;
-    for (qsizetype i = 0; i < format.size();) {
+    for (qsizetype i = 0; i < format.size(); ++i) {
         const QChar c = format[i];
-        if (c == u'\'') {
+        if (c == u'\'')
             quoted = !quoted;
+        if (quoted || c != u't') {
             out += c;
-            ++i;
             continue;
         }
-        if (quoted || c != letter) {
-            if (!(dropNextBlank && c == u' '))
-                out += c;
-            dropNextBlank = false;
+        while (i + 1 < format.size() && format[i + 1] == u't')
             ++i;
-            continue;
-        }
-        qsizetype run = 0;
-        while (i + run < format.size() && format[i + run] == letter)
-            ++run;
-        const QString replacement = replace(run);
-        if (replacement.isEmpty()) {
-            if (out.endsWith(u' '))
+        if (out.endsWith(u'(') || out.endsWith(u'['))
+            out.chop(1);
+        if (i + 1 < format.size() && (format[i + 1] == u')' || format[i + 1] == u']'))
+            ++i;
+        if (out.endsWith(u' ')) {
+            out.chop(1);
+            if (out.endsWith(u','))
                 out.chop(1);
-            else
-                dropNextBlank = true;
-        }
-        out += replacement;
-        i += run;
+        } else if (i + 1 < format.size() && format[i + 1] == u' ')
+            ++i;
     }
     return out;
-}
-
-QString fourDigitYears(const QString &format)
-{
-    return rewriteRuns(format, u'y', [](qsizetype run) { return QString(run == 2 ? 4 : run, u'y'); });
 }
 
 } // namespace
 
 QString shortDate(const QDate &date)
 {
-    const QLocale locale;
-    return locale.toString(date, fourDigitYears(locale.dateFormat(QLocale::ShortFormat)));
+    return QLocale().toString(date, DateValues::shortDateFormat());
 }
 
 QString longDate(const QDate &date)
 {
-    const QLocale locale;
-    return locale.toString(date, fourDigitYears(locale.dateFormat(QLocale::LongFormat)));
+    // Qt's long date forms all carry four-digit years.
+    return QLocale().toString(date, QLocale::LongFormat);
 }
 
 QString shortTime(const QTime &time)
@@ -153,9 +139,7 @@ QString shortTime(const QTime &time)
 QString longTime(const QTime &time)
 {
     const QLocale locale;
-    const QString format =
-        rewriteRuns(locale.timeFormat(QLocale::LongFormat), u't', [](qsizetype) { return QString(); });
-    return locale.toString(time, format);
+    return locale.toString(time, withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
 }
 
 QString generalDate(const QDateTime &dateTime)

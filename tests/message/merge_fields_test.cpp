@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "qdMergeFields.h"
 #include "qdMessage.h"
 #include "qdclients.h"
@@ -107,6 +108,10 @@ TEST(MergeFields, DatesHaveFourDigitYearsAndTimesNoZone)
         {QLocale(QLocale::German, QLocale::Germany), "07.03.2024", "Donnerstag, 7. M\u00E4rz 2024", "14:05:09"},
         {QLocale(QLocale::Japanese, QLocale::Japan), "2024/03/07", "2024\u5E743\u67087\u65E5\u6728\u66DC\u65E5",
          "14\u664205\u520609\u79D2"},
+        // Zone names in brackets or after a comma go with them.
+        {QLocale(QLocale::Spanish, QLocale::Spain), "7/3/2024", "jueves, 7 de marzo de 2024", "14:05:09"},
+        {QLocale(QLocale::Chinese, QLocale::HongKong), "7/3/2024", "2024年3月7日星期四", "下午2:05:09"},
+        {QLocale(QLocale::Albanian, QLocale::Albania), "7.3.2024", "e enjte, 7 mars 2024", "2:05:09 E PASDITES"},
     };
     const QDateTime afternoon(QDate(2024, 3, 7), QTime(14, 5, 9));
     const QDateTime midnight(QDate(2024, 3, 7), QTime(0, 0));

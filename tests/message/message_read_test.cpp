@@ -1,4 +1,5 @@
 #include "HbqdError.h"
+#include "QtPrinters.h"
 #include "qdMessage.h"
 
 #include <QDir>
