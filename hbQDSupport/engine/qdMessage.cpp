@@ -9,9 +9,6 @@
 
 namespace {
 
-// The error number of an index outside a collection.
-constexpr int SubscriptOutOfRange = 9;
-
 const QString HeaderStart = QStringLiteral("[HEADER]");
 const QString HeaderEnd = QStringLiteral("[/HEADER]");
 
@@ -20,7 +17,7 @@ const QString HeaderEnd = QStringLiteral("[/HEADER]");
 std::shared_ptr<qdMessageParm> qdMessage::item(const ParmList &list, qint32 n)
 {
     if (n < 1 || n > list.size())
-        throw HbqdError(SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        throw HbqdError(HbqdError::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
     return list[n - 1];
 }
 
