@@ -5,11 +5,11 @@
 #include "Connection.h"
 #include "DialogHelpers.h"
 #include "GeneralModule.h"
+#include "MemberListModel.h"
 #include "PictureBox.h"
 #include "SettingsStore.h"
 #include "TreeNodeKeys.h"
 #include "WebPane.h"
-#include "MemberListModel.h"
 #include "hbQDModule.h"
 #include "qdmrktcmp.h"
 
@@ -354,10 +354,8 @@ bool frmQDMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (treeEvent(watched, event))
         return true;
-    if (ListView1 && watched == ListView1->viewport() && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-        showMemberPopup(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
-    } else if (watched == m_panes && event->type() == QEvent::Resize) {
+    memberListEvent(watched, event);
+    if (watched == m_panes && event->type() == QEvent::Resize) {
         layoutPanes();
     } else if (watched == m_statusPanel && event->type() == QEvent::Resize) {
         pbar1->setGeometry(3, 1, std::max(0, m_statusPanel->width() - 6), std::max(0, m_statusPanel->height() - 2));

@@ -185,12 +185,14 @@ private:
     void selectNodeQuietly(QTreeWidgetItem *node);
     void nodeClick(QTreeWidgetItem *node);
     void showRootPane();
+    // True when the event is the tree's and must go no further.
     bool treeEvent(QObject *watched, QEvent *event);
 
     // The member list (frmQDMainMembers.cpp).
     using MemberRowsReader = std::function<void(MemberRows &, const std::function<void(int, int)> &)>;
     void fillMemberList(const QString &effectiveCaption, const MemberRowsReader &read, const QVariant &account);
     void selectAccountRow(const QString &account);
+    void memberListEvent(QObject *watched, QEvent *event);
 
     // The popups (frmQDMainPopups.cpp).
     void showListPopup(const QPoint &globalPosition);

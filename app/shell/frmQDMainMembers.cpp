@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QTreeView>
 
@@ -47,6 +48,14 @@ void frmQDMain::connectMemberList()
     });
     connect(ListView1, &QTreeView::doubleClicked, this, [this] { mnuListMemberOps_Properties->trigger(); });
     ListView1->viewport()->installEventFilter(this);
+}
+
+void frmQDMain::memberListEvent(QObject *watched, QEvent *event)
+{
+    // The right button's release opens the member popup.
+    if (ListView1 && watched == ListView1->viewport() && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+        showMemberPopup(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
 }
 
 void frmQDMain::LoadMasterList(const QVariant &account)

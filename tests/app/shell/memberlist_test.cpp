@@ -144,9 +144,11 @@ TEST_F(MemberList, ACampaignListShowsItsMembersKeyedByMembership)
     setNull("qdclients", "ContactDate", bob);
     setNull("qdclientsmrktcmp", "EffectiveDate", bobMember);
 
+    QSignalSpy progress(window->pbar1, &QProgressBar::valueChanged);
     window->LoadList(spring);
     ASSERT_EQ(list()->rowCount(), 3);
     EXPECT_EQ(window->statusText(), QStringLiteral("Count: 3"));
+    EXPECT_FALSE(progress.isEmpty()); // shown while the rows came
     EXPECT_TRUE(window->pbar1->isHidden());
     EXPECT_EQ(caption(MemberListRow::Effective), QStringLiteral("Effective"));
     EXPECT_EQ(column(F::Email), (QStringList{QStringLiteral("bob@x.example"), QStringLiteral("cy@x.example"),
