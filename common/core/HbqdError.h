@@ -18,8 +18,11 @@ public:
     // Error numbers shared across the system.
     static constexpr int InvalidArgument = 5;
     static constexpr int Overflow = 6;
+    static constexpr int SubscriptOutOfRange = 9;  // a 1-based index outside a collection
     static constexpr int TypeMismatch = 13;
+    static constexpr int BadFileNameOrNumber = 52; // no file open for the operation
     static constexpr int FileNotFound = 53;
+    static constexpr int DeviceIOError = 57;       // the file system refused a write
     static constexpr int ObjectRequired = 424;
     static constexpr int PropertyMissing = 438;
     static constexpr int ObjectClosed = 3704;      // operation on a closed connection or recordset

@@ -1,0 +1,130 @@
+#include "QueueLineFormat.h"
+
+#include "AnsiText.h"
+
+#include <QStringEncoder>
+
+namespace QueueLineFormat {
+
+void appendLine(QByteArray &out, const qdCampaignMsg &msg)
+{
+    // Room for the worst case: three bytes per character (a doubled quote
+    // takes two), the quotes, commas and the line end.
+    qsizetype room = 9 * 3 + 2;
+    for (QString qdCampaignMsg::*field : Fields)
+        room += (msg.*field).size() * 3;
+    const qsizetype start = out.size();
+    out.resize(start + room);
+    char *p = out.data() + start;
+
+    // UTF-8, as AnsiText::encode writes every text file of ours.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    for (int i = 0; i < 9; ++i) {
+        if (i > 0)
+            *p++ = ',';
+        *p++ = '"';
+        QStringView rest(msg.*Fields[i]);
+        for (qsizetype quote; (quote = rest.indexOf(u'"')) >= 0; rest = rest.mid(quote + 1)) {
+            p = utf8.appendToBuffer(p, rest.left(quote));
+            *p++ = '"';
+            *p++ = '"';
+        }
+        p = utf8.appendToBuffer(p, rest);
+        *p++ = '"';
+    }
+    *p++ = '\r';
+    *p++ = '\n';
+    out.resize(p - out.constData());
+}
+
+} // namespace QueueLineFormat
+
+bool QueueLineReader::open(const QString &path)
+{
+    close();
+    m_file.setFileName(path);
+    return m_file.open(QIODevice::ReadOnly);
+}
+
+void QueueLineReader::close()
+{
+    m_file.close();
+    m_haveLine = false;
+    m_line.clear();
+    m_pos = 0;
+}
+
+std::optional<qdCampaignMsg> QueueLineReader::next()
+{
+    if (!m_file.isOpen())
+        return std::nullopt;
+    qdCampaignMsg msg;
+    for (QString qdCampaignMsg::*field : QueueLineFormat::Fields) {
+        if (!readField(msg.*field))
+            return std::nullopt;
+    }
+    return msg;
+}
+
+bool QueueLineReader::loadLine()
+{
+    if (m_file.atEnd())
+        return false;
+    QByteArray bytes = m_file.readLine();
+    m_lineEnd.clear();
+    if (bytes.endsWith("\r\n")) {
+        bytes.chop(2);
+        m_lineEnd = QStringLiteral("\r\n");
+    } else if (bytes.endsWith('\n')) {
+        bytes.chop(1);
+        m_lineEnd = QStringLiteral("\n");
+    }
+    m_line = AnsiText::decodeExternal(bytes);
+    m_pos = 0;
+    m_haveLine = true;
+    return true;
+}
+
+bool QueueLineReader::readField(QString &field)
+{
+    if (!m_haveLine && !loadLine())
+        return false;
+    while (!atLineEnd() && m_line[m_pos] == u' ')
+        ++m_pos;
+
+    field.clear();
+    if (!atLineEnd() && m_line[m_pos] == u'"') {
+        ++m_pos;
+        for (;;) {
+            const qsizetype quote = m_line.indexOf(u'"', m_pos);
+            if (quote < 0) {
+                // A line break inside quotes belongs to the field.
+                field += QStringView(m_line).mid(m_pos);
+                field += m_lineEnd;
+                if (!loadLine())
+                    return false;
+                continue;
+            }
+            field += QStringView(m_line).mid(m_pos, quote - m_pos);
+            m_pos = quote + 1;
+            if (atLineEnd() || m_line[m_pos] != u'"')
+                break;
+            field += u'"'; // a doubled quote stands for one
+            ++m_pos;
+        }
+        // Whatever stands between the closing quote and the separator is dropped.
+        while (!atLineEnd() && m_line[m_pos] != u',')
+            ++m_pos;
+    } else {
+        const qsizetype comma = m_line.indexOf(u',', m_pos);
+        const qsizetype end = comma < 0 ? m_line.size() : comma;
+        field = m_line.mid(m_pos, end - m_pos).trimmed();
+        m_pos = end;
+    }
+
+    if (atLineEnd())
+        m_haveLine = false; // the line end ended the field
+    else
+        ++m_pos;            // past the comma
+    return true;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "qdCampaignMsg.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <optional>
+
+// One line of the message queue file: the nine fields in double quotes,
+// separated by commas, ended by CR LF. A double quote inside a field is
+// doubled, so a quote in a campaign name cannot shift the later fields;
+// lines without quotes in their values are unchanged by this.
+namespace QueueLineFormat {
+
+// The fields in the order they stand on a line.
+inline constexpr QString qdCampaignMsg::*Fields[9] = {
+    &qdCampaignMsg::Email,         &qdCampaignMsg::MessageFileName, &qdCampaignMsg::Account,
+    &qdCampaignMsg::CampaignItemRecID, &qdCampaignMsg::CampaignName, &qdCampaignMsg::CampaignRecID,
+    &qdCampaignMsg::HistoryRecID,  &qdCampaignMsg::CampaignType,    &qdCampaignMsg::SendDate};
+
+// Appends the message's line, line end included.
+void appendLine(QByteArray &out, const qdCampaignMsg &msg);
+
+} // namespace QueueLineFormat
+
+// Reads queue files field by field. A line end separates fields like a
+// comma, so the next nine fields make a message wherever they stand; a
+// quoted field may hold commas, line breaks and doubled quotes.
+class QueueLineReader
+{
+public:
+    bool open(const QString &path);
+    void close();
+    // The next message, or nothing when the file ends before its ninth field.
+    std::optional<qdCampaignMsg> next();
+
+private:
+    bool readField(QString &field);
+    bool loadLine();
+    bool atLineEnd() const { return m_pos >= m_line.size(); }
+
+    QFile m_file;
+    QString m_line;       // the current line without its line end
+    QString m_lineEnd;    // "\r\n", "\n" or empty at the end of the file
+    qsizetype m_pos = 0;
+    bool m_haveLine = false;
+};

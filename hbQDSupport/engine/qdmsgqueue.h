@@ -1,0 +1,51 @@
+#pragma once
+
+#include "QueueLineFormat.h"
+#include "qdCampaignMsg.h"
+
+#include <QFile>
+#include <QString>
+#include <optional>
+
+// The message queue file between processing and sending: where it lies,
+// and writing, reading, counting and closing its lines. One file at a time.
+class qdmsgqueue
+{
+public:
+    qdmsgqueue() = default;
+    qdmsgqueue(const qdmsgqueue &) = delete;
+    qdmsgqueue &operator=(const qdmsgqueue &) = delete;
+
+    // Stored with a final "/" added when it has none.
+    void setRootFolder(const QString &folder);
+    void setMessageQueueFileName(const QString &name) { m_fileName = name; }
+    // The name put; after an open, the path the open resolved.
+    QString MessageQueueFileName() const { return m_fileName; }
+
+    // Appends one line to the file open for writing. Throws HbqdError when
+    // no file is open for writing or the write fails.
+    void WriteMessage(const qdCampaignMsg &cmsg);
+    // The next message of the file open for reading; nothing at its end.
+    std::optional<qdCampaignMsg> ReadMessage();
+    // The number of messages in the queue file; 0 for a missing file.
+    qint32 Count();
+
+    bool OpenQueueRead();
+    // Replaces the file by a new, empty one open for writing.
+    bool OpenQueueWrite();
+    // Throws HbqdError when the last buffered lines cannot be written.
+    void CloseQueue();
+
+    static QString defaultFileName() { return QStringLiteral("~mqueue.txt"); }
+
+private:
+    QString resolvePath();
+    bool writePending();
+    void closeFiles();
+
+    QString m_fileName;
+    QString m_rootFolder;
+    QFile m_writer;
+    QByteArray m_pending; // lines written but not yet handed to the file
+    QueueLineReader m_reader;
+};
