@@ -14,10 +14,12 @@
 #include "ProgramFolders.h"
 #include "UpDownButtons.h"
 #include "frmCampaignCopy.h"
+#include "frmQDMain.h"
 #include "frmqdCatalogSelect.h"
 #include "hbQDModule.h"
 #include "qdmrktcmp.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -42,6 +44,16 @@ constexpr int ActionWidthTwips = 525;
 constexpr int FixedColumnsTwips = IntervalWidthTwips + DescriptionWidthTwips + 4 * ActionWidthTwips;
 // Highest value the up-down buttons count to.
 constexpr int UpDownMaximum = 9999;
+
+// The main window, whose tree shows the campaigns; none while it is not open.
+frmQDMain *mainWindow()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (auto *main = qobject_cast<frmQDMain *>(w))
+            return main;
+    return nullptr;
+}
 
 QLabel *fieldLabel(const QString &caption, QWidget *parent)
 {
@@ -283,6 +295,10 @@ void frmCampaignDefinition::saveCommand()
     if (!SaveData()) {
         ShowNormalPointer();
         return;
+    }
+    if (frmQDMain *main = mainWindow()) {
+        main->LoadMarketingCampaigns();
+        main->SetCurrentNodeByKey(m_campaign->RecID);
     }
     RecID = m_campaign->RecID;
     ShowNormalPointer();

@@ -3,6 +3,10 @@
 #include "CampaignTypeList.h"
 #include "DialogScript.h"
 #include "LinkLabel.h"
+#include "ProgramFolders.h"
+#include "SettingsStore.h"
+#include "TestWait.h"
+#include "UpDownButtons.h"
 #include "ReportList.h"
 #include "frmCampaignCopy.h"
 #include "frmCampaignDefinition.h"
@@ -10,6 +14,9 @@
 #include "hbQDModule.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -118,6 +125,19 @@ TEST_F(CampaignDefinition, NewCampaignStartsEmptyWithSpareRows)
     EXPECT_EQ(w->TDBGrid1->columnWidth(ViewColumn), 35);
     // The file column takes what the fixed columns leave.
     EXPECT_EQ(w->TDBGrid1->columnWidth(FileColumn), w->TDBGrid1->width() - 332 - 20);
+
+    // The up-down buttons count the box's number, from 0 when it holds none.
+    w->txtInterval->setText(QStringLiteral("2.5 days"));
+    QTest::mouseClick(w->UpDownInterval->upButton(), Qt::LeftButton);
+    EXPECT_EQ(w->txtInterval->text(), QStringLiteral("3"));
+    w->txtReminder->setText(QStringLiteral("none"));
+    QTest::mouseClick(w->UpDownReminder->downButton(), Qt::LeftButton);
+    EXPECT_EQ(w->txtReminder->text(), QStringLiteral("0"));
+
+    DialogScript script;
+    QTest::mouseClick(w->CommandHelp, Qt::LeftButton);
+    EXPECT_EQ(script.openedUrls(),
+              QStringList{QStringLiteral("https://www.harborlyn.example/help/help.php?code=vrnfrmcampaigndefinition")});
 
     // Exit writes nothing and asks nothing.
     w->txtTitle->setText(QStringLiteral("never saved"));
@@ -379,6 +399,40 @@ TEST_F(CampaignDefinition, SelAndCatPutTheChosenFileIntoTheRow)
     clickCell(*w, 5, CatColumn);
     EXPECT_EQ(cell(*w, 5, FileColumn), QStringLiteral("/library/news.htm"));
     EXPECT_EQ(w->TDBGrid1->bookmark(), 5);
+}
+
+TEST_F(CampaignDefinition, ViewAndEditStartTheEditorWithTheFileAsItsOneArgument)
+{
+    // A stand-in editor that records its working folder and its arguments.
+    QTemporaryDir folder;
+    const QString log = folder.path() + QStringLiteral("/started.txt");
+    QFile editor(folder.path() + QStringLiteral("/hbqdedit"));
+    ASSERT_TRUE(editor.open(QIODevice::WriteOnly));
+    editor.write("#!/bin/sh\n{ echo \"start in $(pwd)\"; for a in \"$@\"; do echo \"[$a]\"; done; } >> \"$(dirname \"$0\")/started.txt\"\n");
+    editor.close();
+    editor.setPermissions(editor.permissions() | QFileDevice::ExeOwner);
+    ASSERT_TRUE(WriteRegistryString(QStringLiteral("EditorPath"), HarborlynSettingsKey, folder.path()));
+    const auto started = [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).count(QStringLiteral("start in"))
+                                           : qsizetype(0);
+    };
+
+    const QString key = addCampaign(QStringLiteral("Files"));
+    const QString file = QStringLiteral("/m/my file's $HOME; rm -rf.htm");
+    addItem(key, 1, file);
+    auto w = open(key);
+    clickCell(*w, 2, ViewColumn); // an empty row starts nothing
+    clickCell(*w, 1, ViewColumn);
+    ASSERT_TRUE(TestWait::until([&] { return started() == 1; }, 5000));
+    clickCell(*w, 1, EditColumn);
+    ASSERT_TRUE(TestWait::until([&] { return started() == 2; }, 5000));
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString expected = QStringLiteral("start in ") + ProgramFolders::programFolder() + QStringLiteral("\n[")
+                             + file + QStringLiteral("]\n");
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), expected + expected);
+    WriteRegistryString(QStringLiteral("EditorPath"), HarborlynSettingsKey, QString());
 }
 
 TEST(CampaignMessageRows, BrowseFilterFollowsTheExtensionExactly)
