@@ -18,8 +18,8 @@ UpDownButtons::UpDownButtons(const QString &objectName, QLineEdit *buddy, int mi
         button->setArrowType(arrow);
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        button->setFixedWidth(16);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        button->setMinimumSize(1, 1);
         connect(button, &QToolButton::clicked, this, [this, by] { step(by); });
         return button;
     };
@@ -30,6 +30,8 @@ UpDownButtons::UpDownButtons(const QString &objectName, QLineEdit *buddy, int mi
     layout->setSpacing(0);
     layout->addWidget(m_up);
     layout->addWidget(m_down);
+    // As high as the text box beside it.
+    setFixedSize(16, buddy->sizeHint().height());
 }
 
 void UpDownButtons::step(int by)
