@@ -25,9 +25,10 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // Replaces every row (sorted when a column was clicked before).
-    void setRows(std::vector<MemberListRow> rows);
-    void clear() { setRows({}); }
-    const MemberListRow &row(int index) const { return m_rows[size_t(index)]; }
+    void setRows(MemberRows rows);
+    // Empties the list and hands its rows over, emptied, for the next fill.
+    MemberRows takeRows();
+    const MemberListRow &row(int index) const { return m_rows[index]; }
     // The last row whose Account equals the text without regard to case; -1 when none.
     int findAccount(const QString &account) const;
 
@@ -40,7 +41,7 @@ private:
     // when nothing moved).
     std::vector<int> sortRows();
 
-    std::vector<MemberListRow> m_rows;
+    MemberRows m_rows;
     QString m_effectiveCaption = QStringLiteral("Effective");
     int m_sortColumn = -1;
     QIcon m_contactIcon;

@@ -24,11 +24,9 @@ int countOf(const QString &sql, const std::shared_ptr<db::Connection> &connectio
     return rs.Fields(0).toInt();
 }
 
-std::vector<MemberListRow> read(const QString &sql, const std::shared_ptr<db::Connection> &connection,
-                                const QVariantList &params, int expected, bool master,
-                                const Progress &progress)
+void read(const QString &sql, const std::shared_ptr<db::Connection> &connection, const QVariantList &params,
+          int expected, bool master, MemberRows &rows, const Progress &progress)
 {
-    std::vector<MemberListRow> rows;
     rows.reserve(size_t(expected));
     db::Recordset rs;
     rs.Open(sql, connection, params, db::adOpenForwardOnly);
@@ -53,29 +51,27 @@ std::vector<MemberListRow> read(const QString &sql, const std::shared_ptr<db::Co
         s.faxPhone = rs.TextField(16);
         s.account = rs.TextField(17);
         s.nullEffectiveIsZeroDate = master;
-        rows.emplace_back(s);
+        rows.append(s);
         if (progress)
-            progress(int(rows.size()), expected);
+            progress(rows.size(), expected);
     }
-    return rows;
 }
 
 } // namespace
 
-std::vector<MemberListRow> masterList(const std::shared_ptr<db::Connection> &connection,
-                                      const Progress &progress)
+void masterList(const std::shared_ptr<db::Connection> &connection, MemberRows &rows, const Progress &progress)
 {
     const int expected = countOf(QStringLiteral("SELECT COUNT(*) FROM qdclients"), connection, {});
-    return read(MasterListSql, connection, {}, expected, true, progress);
+    read(MasterListSql, connection, {}, expected, true, rows, progress);
 }
 
-std::vector<MemberListRow> campaignList(const std::shared_ptr<db::Connection> &connection,
-                                        const QString &campaignKey, const Progress &progress)
+void campaignList(const std::shared_ptr<db::Connection> &connection, const QString &campaignKey,
+                  MemberRows &rows, const Progress &progress)
 {
     // Memberships whose contact is gone are not listed, so this is the most there can be.
     const int expected = countOf(QStringLiteral("SELECT COUNT(*) FROM qdclientsmrktcmp WHERE CampaignRecID = ?"),
                                  connection, {campaignKey});
-    return read(CampaignListSql, connection, {campaignKey}, expected, false, progress);
+    read(CampaignListSql, connection, {campaignKey}, expected, false, rows, progress);
 }
 
 } // namespace MemberListQuery

@@ -1,5 +1,8 @@
 #include "MemberListRow.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr QByteArrayView ZeroDay("1899-12-30");
@@ -48,41 +51,103 @@ QByteArrayView FormatMemberDate(QByteArrayView storedDate)
     return isZeroDate(storedDate) ? QByteArrayView("None") : storedDay(storedDate);
 }
 
-QByteArray GetClientName(QByteArrayView first, QByteArrayView last, QByteArrayView middle,
-                         QByteArrayView company, QByteArrayView email)
+ClientNameParts GetClientName(QByteArrayView first, QByteArrayView last, QByteArrayView middle,
+                              QByteArrayView company, QByteArrayView email)
 {
     Q_UNUSED(middle);
     if (!isBlank(company))
-        return company.toByteArray();
-    QByteArray name = last.toByteArray();
+        return {company, {}, {}};
     if (!first.isEmpty())
-        name += ", " + first.toByteArray();
-    return isBlank(name) ? email.toByteArray() : name;
+        return {last, ", ", first}; // never blank: it holds the comma
+    return {isBlank(last) ? email : last, {}, {}};
 }
 
-MemberListRow::MemberListRow(const Source &s)
+void MemberRows::append(const MemberListRow::Source &s)
 {
-    const QByteArray client = GetClientName(s.first, s.last, s.middle, s.company, s.email);
+    const ClientNameParts client = GetClientName(s.first, s.last, s.middle, s.company, s.email);
     QByteArrayView effective = storedDay(s.effectiveDate);
     if (effective.isNull() && s.nullEffectiveIsZeroDate)
         effective = ZeroDay;
-    m_text.reserve(s.email.size() * 2 + client.size() + s.address.size() + s.city.size() + s.state.size()
-                   + s.country.size() + s.zip.size() + s.homePhone.size() + s.workPhone.size()
-                   + s.cellPhone.size() + s.faxPhone.size() + s.account.size() + s.key.size() + 20);
-    int i = 0;
-    for (QByteArrayView field : {s.email, GetEmailDomain(s.email), FormatMemberDate(s.contactDate),
-                                 QByteArrayView(client), s.address, s.city, s.state, s.country, s.zip,
-                                 effective, s.homePhone, s.workPhone, s.cellPhone, s.faxPhone, s.account,
-                                 s.key}) {
-        m_text.append(field);
-        m_end[i++] = quint32(m_text.size());
+    // Each field ends where the next begins; the client text is the one made of parts.
+    const QByteArrayView parts[] = {s.email, GetEmailDomain(s.email), FormatMemberDate(s.contactDate),
+                                    client.name, client.separator, client.first, s.address, s.city, s.state,
+                                    s.country, s.zip, effective, s.homePhone, s.workPhone, s.cellPhone,
+                                    s.faxPhone, s.account, s.key};
+    constexpr int ClientParts = 3;
+    size_t size = 0;
+    for (QByteArrayView part : parts)
+        size += size_t(part.size());
+
+    MemberListRow row;
+    char *text = space(size);
+    row.m_text = text;
+    quint32 end = 0;
+    int field = 0;
+    for (int i = 0; i < int(std::size(parts)); ++i) {
+        if (!parts[i].isEmpty())
+            memcpy(text + end, parts[i].data(), size_t(parts[i].size()));
+        end += quint32(parts[i].size());
+        if (i < MemberListRow::Client || i >= MemberListRow::Client + ClientParts - 1)
+            row.m_end[size_t(field++)] = end;
+    }
+    m_rows.push_back(row);
+}
+
+char *MemberRows::space(size_t bytes)
+{
+    constexpr size_t BlockSize = 1 << 20;
+    if (bytes > m_left) {
+        if (m_nextBlock == m_blocks.size() || m_blocks[m_nextBlock].size < bytes) {
+            const size_t size = std::max(bytes, BlockSize);
+            m_blocks.insert(m_blocks.begin() + qsizetype(m_nextBlock),
+                            Block{std::make_unique_for_overwrite<char[]>(size), size});
+        }
+        m_free = m_blocks[m_nextBlock].data.get();
+        m_left = m_blocks[m_nextBlock].size;
+        ++m_nextBlock;
+    }
+    char *start = m_free;
+    m_free += bytes;
+    m_left -= bytes;
+    return start;
+}
+
+void MemberRows::clear()
+{
+    m_rows.clear();
+    // Blocks an earlier, longer fill left unused go; the last fill's stay.
+    m_blocks.resize(m_nextBlock);
+    m_nextBlock = 0;
+    m_free = nullptr;
+    m_left = 0;
+}
+
+void MemberRows::reorder(const std::vector<int> &order)
+{
+    // In place, cycle by cycle: no second copy of the rows.
+    std::vector<bool> placed(order.size());
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (placed[start])
+            continue;
+        const MemberListRow first = m_rows[start];
+        size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const size_t from = size_t(order[at]);
+            if (from == start) {
+                m_rows[at] = first;
+                break;
+            }
+            m_rows[at] = m_rows[from];
+            at = from;
+        }
     }
 }
 
 QByteArrayView MemberListRow::utf8(Field field) const
 {
-    if (field < 0 || field >= FieldCount)
+    if (field < 0 || field >= FieldCount || !m_text)
         return {};
-    const quint32 start = field == 0 ? 0 : m_end[field - 1];
-    return QByteArrayView(m_text).sliced(start, m_end[field] - start);
+    const quint32 start = field == 0 ? 0 : m_end[size_t(field) - 1];
+    return QByteArrayView(m_text + start, qsizetype(m_end[size_t(field)] - start));
 }

@@ -5,10 +5,9 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class MemberListModel;
-class MemberListRow;
+class MemberRows;
 class PictureBox;
 class QAction;
 class QFrame;
@@ -189,7 +188,7 @@ private:
     bool treeEvent(QObject *watched, QEvent *event);
 
     // The member list (frmQDMainMembers.cpp).
-    using MemberRowsReader = std::function<std::vector<MemberListRow>(const std::function<void(int, int)> &)>;
+    using MemberRowsReader = std::function<void(MemberRows &, const std::function<void(int, int)> &)>;
     void fillMemberList(const QString &effectiveCaption, const MemberRowsReader &read, const QVariant &account);
     void selectAccountRow(const QString &account);
 

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QTreeView>
@@ -50,16 +51,18 @@ void frmQDMain::connectMemberList()
 
 void frmQDMain::LoadMasterList(const QVariant &account)
 {
-    fillMemberList(QStringLiteral("Since"), [this](const MemberListQuery::Progress &progress) {
-        return MemberListQuery::masterList(m_connection, progress);
+    fillMemberList(QStringLiteral("Since"), [this](MemberRows &rows, const MemberListQuery::Progress &progress) {
+        MemberListQuery::masterList(m_connection, rows, progress);
     }, account);
 }
 
 void frmQDMain::LoadList(const QString &campaignKey, const QVariant &account)
 {
-    fillMemberList(QStringLiteral("Effective"), [this, campaignKey](const MemberListQuery::Progress &progress) {
-        return MemberListQuery::campaignList(m_connection, campaignKey, progress);
-    }, account);
+    fillMemberList(QStringLiteral("Effective"),
+                   [this, campaignKey](MemberRows &rows, const MemberListQuery::Progress &progress) {
+                       MemberListQuery::campaignList(m_connection, campaignKey, rows, progress);
+                   },
+                   account);
 }
 
 void frmQDMain::fillMemberList(const QString &effectiveCaption, const MemberRowsReader &read,
@@ -67,17 +70,20 @@ void frmQDMain::fillMemberList(const QString &effectiveCaption, const MemberRows
 {
     m_memberListLoading = true;
     m_members->setEffectiveCaption(effectiveCaption);
-    m_members->clear();
+    MemberRows rows = m_members->takeRows();
     QCoreApplication::processEvents();
     // The progress bar stands in the status bar's place while the rows come.
     setStatusText(QString());
+    // The bar paints at once on every change, so it changes at most every
+    // 50 ms: a fill of 100,000 rows would otherwise spend half its time there.
     int shownPercent = -1;
-    std::vector<MemberListRow> rows;
+    QElapsedTimer sinceShown;
     try {
-        rows = read([this, &shownPercent](int done, int total) {
+        read(rows, [this, &shownPercent, &sinceShown](int done, int total) {
             const int percent = total > 0 ? int(qint64(done) * 100 / total) : 0;
-            if (percent != shownPercent) {
+            if (percent != shownPercent && (shownPercent < 0 || sinceShown.elapsed() >= 50)) {
                 shownPercent = percent;
+                sinceShown.start();
                 SetProgressPercent(pbar1, done, total);
             }
         });
@@ -87,7 +93,7 @@ void frmQDMain::fillMemberList(const QString &effectiveCaption, const MemberRows
         ShowNormalPointer();
         ShowErrorMessage(QStringLiteral("Error Loading Members.  ") + e.message());
     }
-    const int count = int(rows.size());
+    const int count = rows.size();
     m_members->setRows(std::move(rows));
     if (account.isValid())
         selectAccountRow(account.toString());

@@ -172,11 +172,9 @@ QByteArrayView Recordset::TextField(int index) const
                         QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
     if (index < 0 || index >= m_names.size())
         throw HbqdError(HbqdError::ItemNotFound, QStringLiteral("No field at position %1").arg(index));
-    if (sqlite3_column_type(m_stmt, index) == SQLITE_NULL)
-        return {};
+    // Only Null gives no text (an empty text is "", not a null pointer).
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
-    // An empty text is a view of "" (not a null view), so it stays apart from Null.
-    return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, index)) : QByteArrayView("", 0);
+    return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, index)) : QByteArrayView();
 }
 
 QVariant Recordset::columnValue(int col) const
