@@ -44,12 +44,15 @@ void Recordset::openImpl(const QString &sql, const std::shared_ptr<Connection> &
     const int n = sqlite3_column_count(stmt);
     m_names.clear();
     m_index.clear();
+    m_exactIndex.clear();
     m_dateColumns.fill(false, n);
     for (int c = 0; c < n; ++c) {
         const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
         m_names << name;
         if (!m_index.contains(name.toLower()))
             m_index.insert(name.toLower(), c);
+        if (!m_exactIndex.contains(name) && m_index.value(name.toLower()) == c)
+            m_exactIndex.insert(name, c);
         const char *decl = sqlite3_column_decltype(stmt, c);
         const QByteArray d = QByteArray(decl ? decl : "").toUpper();
         m_dateColumns[c] = d.contains("DATE") || d.contains("TIME");
@@ -139,6 +142,11 @@ int Recordset::RecordCount() const
 
 int Recordset::indexOf(const QString &name) const
 {
+    // Callers nearly always spell a name as the query does: look that up
+    // first, without making a folded copy of the name on every read.
+    const auto exact = m_exactIndex.constFind(name);
+    if (exact != m_exactIndex.constEnd())
+        return *exact;
     const auto it = m_index.constFind(name.toLower());
     if (it == m_index.constEnd())
         throw HbqdError(HbqdError::ItemNotFound,

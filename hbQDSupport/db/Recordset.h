@@ -72,7 +72,8 @@ private:
     bool m_materialised = false;
     bool m_atEnd = true;
     QStringList m_names;
-    QHash<QString, int> m_index;     // lower-case name -> first column of that name
+    QHash<QString, int> m_index;      // lower-case name -> first column of that name
+    QHash<QString, int> m_exactIndex; // the query's own spelling -> the same column
     QVector<bool> m_dateColumns;     // declared as date-times
     QVector<QVector<QVariant>> m_rows;
     int m_row = 0;

@@ -1,0 +1,190 @@
+#include "qdMergeFields.h"
+
+#include "DateValues.h"
+#include "qdclients.h"
+
+#include <QLocale>
+#include <QStringList>
+
+namespace qdMergeFields {
+
+namespace {
+
+enum class Field {
+    First, Last, Middle, Address1, Address2, City, State, Country, Postal, Company, Email,
+    FullName, Csz, Csz1, FullNameAddrBr, FullNameAddrCrLf,
+    ShortDate, LongDate, ShortTime, LongTime, DateTime,
+};
+
+struct FieldName {
+    const char *name;
+    Field field;
+};
+
+constexpr FieldName Fields[] = {
+    {"FIRST", Field::First},       {"LAST", Field::Last},
+    {"MIDDLE", Field::Middle},     {"ADDRESS1", Field::Address1},
+    {"ADDRESS2", Field::Address2}, {"CITY", Field::City},
+    {"STATE", Field::State},       {"COUNTRY", Field::Country},
+    {"POSTAL", Field::Postal},     {"COMPANY", Field::Company},
+    {"EMAIL", Field::Email},       {"FULLNAME", Field::FullName},
+    {"CSZ", Field::Csz},           {"CSZ1", Field::Csz1},
+    {"FULLNAMEADDRBR", Field::FullNameAddrBr},
+    {"FULLNAMEADDRCRLF", Field::FullNameAddrCrLf},
+    {"SHORTDATE", Field::ShortDate}, {"LONGDATE", Field::LongDate},
+    {"SHORTTIME", Field::ShortTime}, {"LONGTIME", Field::LongTime},
+    {"DATETIME", Field::DateTime},
+};
+
+const FieldName *find(const QString &name)
+{
+    for (const FieldName &f : Fields)
+        if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+QString withoutLeadingBlanks(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    return text.mid(i);
+}
+
+bool isBlank(const QString &text)
+{
+    return withoutLeadingBlanks(text).isEmpty();
+}
+
+// A field as part of a composition: its text and one blank, leading blanks
+// removed; a blank field gives nothing.
+QString word(const QString &text)
+{
+    return withoutLeadingBlanks(text + u' ');
+}
+
+QString fullName(const qdclients &c)
+{
+    return word(c.First) + word(c.Middle) + withoutLeadingBlanks(c.Last);
+}
+
+QString cityStateZip(const qdclients &c, bool withCountry)
+{
+    return word(c.city) + word(c.state) + (withCountry ? word(c.Country) : QString())
+           + withoutLeadingBlanks(c.zip);
+}
+
+QString addressBlock(const qdclients &c, const QString &separator)
+{
+    QStringList lines;
+    for (const QString &line : {fullName(c), c.Address, c.PO})
+        if (!isBlank(line))
+            lines << line;
+    const QString csz = cityStateZip(c, true);
+    if (!csz.isEmpty())
+        lines << csz;
+    return lines.join(separator);
+}
+
+// A Qt time format without its time-zone name: the zone letters outside
+// quoted literal text, the brackets some locales put around them and the
+// blank (or ", ") that separates them, so nothing dangles.
+QString withoutTimeZone(const QString &format)
+{
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted || c != u't') {
+            out += c;
+            continue;
+        }
+        while (i + 1 < format.size() && format[i + 1] == u't')
+            ++i;
+        if (out.endsWith(u'(') || out.endsWith(u'['))
+            out.chop(1);
+        if (i + 1 < format.size() && (format[i + 1] == u')' || format[i + 1] == u']'))
+            ++i;
+        if (out.endsWith(u' ')) {
+            out.chop(1);
+            if (out.endsWith(u','))
+                out.chop(1);
+        } else if (i + 1 < format.size() && format[i + 1] == u' ')
+            ++i;
+    }
+    return out;
+}
+
+} // namespace
+
+QString shortDate(const QDate &date)
+{
+    return QLocale().toString(date, DateValues::shortDateFormat());
+}
+
+QString longDate(const QDate &date)
+{
+    // Qt's long date forms all carry four-digit years.
+    return QLocale().toString(date, QLocale::LongFormat);
+}
+
+QString shortTime(const QTime &time)
+{
+    return QLocale().toString(time, QStringLiteral("HH:mm"));
+}
+
+QString longTime(const QTime &time)
+{
+    const QLocale locale;
+    return locale.toString(time, withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
+}
+
+QString generalDate(const QDateTime &dateTime)
+{
+    const QString date = shortDate(dateTime.date());
+    if (dateTime.time() == QTime(0, 0))
+        return date;
+    return date + u' ' + longTime(dateTime.time());
+}
+
+QString tag(const QString &name)
+{
+    const FieldName *f = find(name);
+    return f ? QStringLiteral("<!--%1-->").arg(QLatin1String(f->name)) : QString();
+}
+
+QString value(const QString &name, const qdclients &c, const QDateTime &now)
+{
+    const FieldName *f = find(name);
+    if (!f)
+        return {};
+    switch (f->field) {
+    case Field::First: return c.First;
+    case Field::Last: return c.Last;
+    case Field::Middle: return c.Middle;
+    case Field::Address1: return c.Address;
+    case Field::Address2: return c.PO;
+    case Field::City: return c.city;
+    case Field::State: return c.state;
+    case Field::Country: return c.Country;
+    case Field::Postal: return c.zip;
+    case Field::Company: return c.Company;
+    case Field::Email: return c.Email;
+    case Field::FullName: return fullName(c);
+    case Field::Csz: return cityStateZip(c, false);
+    case Field::Csz1: return cityStateZip(c, true);
+    case Field::FullNameAddrBr: return addressBlock(c, QStringLiteral("<BR>"));
+    case Field::FullNameAddrCrLf: return addressBlock(c, QStringLiteral("\r\n"));
+    case Field::ShortDate: return shortDate(now.date());
+    case Field::LongDate: return longDate(now.date());
+    case Field::ShortTime: return shortTime(now.time());
+    case Field::LongTime: return longTime(now.time());
+    case Field::DateTime: return generalDate(now);
+    }
+    return {};
+}
+
+} // namespace qdMergeFields

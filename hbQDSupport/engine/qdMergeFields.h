@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class qdclients;
+
+// The merge fields of a message: the marker "<!--NAME-->" that stands in a
+// body for a contact's value, and the value itself. Names are matched without
+// regard to case.
+namespace qdMergeFields {
+
+// The marker of a field name (always upper case); empty for a name that is
+// no merge field.
+QString tag(const QString &name);
+
+// The value of a field for a contact at the given local time; empty for a
+// name that is no merge field.
+QString value(const QString &name, const qdclients &contact, const QDateTime &now);
+
+// The date and time forms of the user's regional settings, as the date and
+// time fields show them: years always with four digits, no time-zone name,
+// the short time always 24-hour hours and minutes.
+QString shortDate(const QDate &date);
+QString longDate(const QDate &date);
+QString shortTime(const QTime &time);
+QString longTime(const QTime &time);
+// Short date, a blank and long time; the date alone at exactly midnight.
+QString generalDate(const QDateTime &dateTime);
+
+} // namespace qdMergeFields
