@@ -16,6 +16,7 @@
 #include "frmCampaignCopy.h"
 #include "frmQDMain.h"
 #include "frmqdCatalogSelect.h"
+#include "frmqdhistory.h"
 #include "hbQDModule.h"
 #include "qdmrktcmp.h"
 
@@ -312,6 +313,14 @@ void frmCampaignDefinition::saveCommand()
 
 void frmCampaignDefinition::historyCommand()
 {
+    if (RecID.trimmed().isEmpty())
+        return;
+    frmqdhistory history(this);
+    history.setConnection(m_connection);
+    history.setIDGenerator(m_idGenerator);
+    history.CampaignRecID = RecID;
+    history.LoadData();
+    DialogSeam::execDialog(&history);
 }
 
 void frmCampaignDefinition::copyCommand()

@@ -11,6 +11,7 @@
 #include "frmCampaignCopy.h"
 #include "frmCampaignDefinition.h"
 #include "frmqdCatalogSelect.h"
+#include "frmqdhistory.h"
 #include "hbQDModule.h"
 
 #include <QCheckBox>
@@ -175,6 +176,14 @@ TEST_F(CampaignDefinition, SequentialOffsetCampaignSavedReopenedInIntervalOrderA
         EXPECT_TRUE(w->lblHistory->isVisible());
         EXPECT_EQ(w->TDBGrid1->gridModel()->rowCount(), 67);
         EXPECT_FALSE(cell(*w, 1, KeyColumn).isEmpty());
+
+        // The history link shows the runs of this campaign.
+        script.window([key](QDialog *d) {
+            auto *history = static_cast<frmqdhistory *>(d);
+            EXPECT_EQ(history->CampaignRecID, key);
+            QTest::mouseClick(history->CommandCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->lblHistory, Qt::LeftButton);
 
         // A second save updates; it makes no second campaign and no new items.
         script.no();
