@@ -20,6 +20,9 @@ bool isDateValue(const QVariant &value)
 
 QString toStoredText(const QDateTime &value)
 {
+    // A date-time that holds no date is the unset date, never a malformed text.
+    if (!value.isValid())
+        return QStringLiteral("1899-12-30 00:00:00");
     // Written digit by digit: this runs for every date of every saved row.
     const QDate d = value.date();
     const QTime t = value.time();

@@ -12,7 +12,8 @@ QDateTime zeroDate();
 // True for a value that is a date-time or a date.
 bool isDateValue(const QVariant &value);
 
-// "YYYY-MM-DD HH:MM:SS", the stored and machine form whatever the locale.
+// "YYYY-MM-DD HH:MM:SS", the stored and machine form whatever the locale;
+// the zero date's text for a date-time that holds no date.
 QString toStoredText(const QDateTime &value);
 
 // Reads exactly the stored form; an invalid QDateTime for anything else.
