@@ -23,6 +23,13 @@ QDateTime fromStoredText(const QString &text);
 // patterns have two-digit years, which read back as 19xx).
 QString shortDateFormat();
 
+// The locale's forms as shown to the user: the short date with a four-digit
+// year, the long time without its time-zone name, and the general form (short
+// date, a blank and long time; the date alone at exactly midnight).
+QString shortDateText(const QDate &date);
+QString longTimeText(const QTime &time);
+QString generalDateText(const QDateTime &dateTime);
+
 // Reads a text the way a user types a date: the locale's short or long date
 // form (with a two- or four-digit year), optionally followed by a time, or the
 // ISO form. An invalid QDateTime when the text is no date.
