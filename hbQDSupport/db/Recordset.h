@@ -49,9 +49,6 @@ public:
     // when the row has no such field or there is no current row.
     QVariant Fields(const QString &name) const;
     QVariant Fields(int index) const;
-    int FieldCount() const { return int(m_names.size()); }
-    QString FieldName(int index) const { return m_names.value(index); }
-    bool HasField(const QString &name) const { return m_index.contains(name.toLower()); }
 
 private:
     void openImpl(const QString &sql, const std::shared_ptr<Connection> &connection,
