@@ -5,9 +5,12 @@
 #include "DialogSeam.h"
 #include "GeneralUtilities.h"
 
+#include "NumberRounding.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
@@ -15,7 +18,11 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <limits>
 
 bool AskYesNo(const QString &prompt)
 {
@@ -88,6 +95,39 @@ void SelectActiveControlText()
         spin->selectAll();
     else if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
         combo->lineEdit()->selectAll();
+}
+
+namespace {
+
+// Selects after the focus has arrived: a mouse click would otherwise undo
+// the selection.
+class FocusSelector : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, watched, [] { SelectActiveControlText(); });
+        return false;
+    }
+};
+
+} // namespace
+
+void SelectTextOnFocus(QWidget *control)
+{
+    if (control)
+        control->installEventFilter(new FocusSelector(control));
+}
+
+qint32 WholeNumberFromText(const QString &text)
+{
+    const double number = roundHalfEven(GeneralUtilities::leadingNumber(text));
+    return static_cast<qint32>(std::clamp(number, double(std::numeric_limits<qint32>::min()),
+                                          double(std::numeric_limits<qint32>::max())));
 }
 
 QVariant NullToZero(const QVariant &value)

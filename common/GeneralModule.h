@@ -31,6 +31,13 @@ bool ConfirmOverwriteFile(const QString &path);
 void CenterForm(QWidget *window);
 // Selects all the text of the focused control, if it has a text selection.
 void SelectActiveControlText();
+// Makes a control select its whole text whenever it takes the focus.
+void SelectTextOnFocus(QWidget *control);
+
+// A whole number typed into a text box or a grid cell: the number the text
+// starts with (leading blanks ignored, "." as decimal separator), 0 when it
+// starts with none, halves rounded to even, held to the 32-bit range.
+qint32 WholeNumberFromText(const QString &text);
 
 // The value unchanged when it is numeric (text that reads as a number
 // included), otherwise 0.

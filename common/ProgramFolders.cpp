@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 
 namespace ProgramFolders {
 
@@ -25,4 +26,12 @@ QString GetEditorPath()
     if (folder.trimmed().isEmpty())
         folder = ProgramFolders::programFolder();
     return folder + QStringLiteral("/hbqdedit");
+}
+
+bool StartEditor(const QString &messageFile)
+{
+    // An argument list, never a command line: the path reaches the editor
+    // as it is, whatever blanks or shell characters it holds.
+    const QStringList arguments = messageFile.isEmpty() ? QStringList() : QStringList{messageFile};
+    return QProcess::startDetached(GetEditorPath(), arguments, ProgramFolders::programFolder());
 }

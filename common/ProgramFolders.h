@@ -18,3 +18,8 @@ QString resourcesFolder();
 // records at every start) or, when blank, the running program's folder,
 // followed by "/hbqdedit".
 QString GetEditorPath();
+
+// Starts the message editor program on its own, without waiting for it: with
+// the message file as its one argument, or with none for a new message. The
+// program folder is its working folder. False when it could not be started.
+bool StartEditor(const QString &messageFile = QString());

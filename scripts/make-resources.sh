@@ -48,6 +48,10 @@ small qdmessage  "#b8860b" "✉"
 small importfile "#4682b4" "↓"
 small process    "#2e8b57" "▶"
 small contact    "#3a8f4b" "☺"
+# The action pictures of the message grid: view, edit, pick a file.
+small view       "#6a5acd" "◉"
+small edit       "#d2691e" "✎"
+small browse     "#708090" "…"
 
 # Header strip picture: the header blue fading to the right, a few pale
 # rings at the right end. One picture, saved under every dialog's name.

@@ -5,6 +5,7 @@
 #include "Connection.h"
 #include "DialogHelpers.h"
 #include "GeneralModule.h"
+#include "MemberListModel.h"
 #include "PictureBox.h"
 #include "SettingsStore.h"
 #include "TreeNodeKeys.h"
@@ -124,18 +125,7 @@ void frmQDMain::buildMenus()
     mnuHelp_About = mnuHelp->addAction(QStringLiteral("About"));
     mnuHelp_About->setObjectName(QStringLiteral("mnuHelp_About"));
 
-    // The two popups are menus of the window but not of its menu bar.
-    mnuListOps = new QMenu(QStringLiteral("&ListOps"), this);
-    mnuListOps->setObjectName(QStringLiteral("mnuListOps"));
-    mnuListMemberOps = new QMenu(QStringLiteral("ListMemberOps"), this);
-    mnuListMemberOps->setObjectName(QStringLiteral("mnuListMemberOps"));
-    mnuListMemberOps_SendPreset = mnuListMemberOps->addAction(QStringLiteral("Send Single Message (Preset)"));
-    mnuListMemberOps_SendPreset->setObjectName(QStringLiteral("mnuListMemberOps_SendPreset"));
-    // Alt+Q reaches the command from anywhere in the window, exactly Alt:
-    // Alt+Shift+Q and Ctrl+Alt+Q are other keys.
-    mnuListMemberOps_SendPreset->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Q));
-    mnuListMemberOps_SendPreset->setShortcutContext(Qt::WindowShortcut);
-    addAction(mnuListMemberOps_SendPreset);
+    buildPopups();
 }
 
 void frmQDMain::buildToolbar()
@@ -198,8 +188,9 @@ void frmQDMain::buildPanes()
 
     ListView1 = new QTreeView(m_panes);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setRootIsDecorated(false);
-    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_members = new MemberListModel(this);
+    connectTree();
+    connectMemberList();
 
     wb1 = new WebPane(m_panes);
     wb1->setObjectName(QStringLiteral("wb1"));
@@ -227,13 +218,11 @@ void frmQDMain::LoadURL(const QString &address)
 
 void frmQDMain::Init()
 {
+    LoadMarketingCampaigns();
+    m_masterListIsLarge = IsMasterListLarge();
     writePictureBox(lblLeftPanel, QStringLiteral("Campaigns"));
     writePictureBox(lblRightPanel, QStringLiteral("Members"));
-    // With the root node selected the right side shows the web pane.
-    picTitle->hide();
-    ListView1->hide();
-    wb1->show();
-    layoutPanes();
+    SetRootNodeAsCurrent();
 }
 
 void frmQDMain::writePictureBox(PictureBox *box, const QString &text)
@@ -363,6 +352,9 @@ void frmQDMain::splitterEvent(QEvent *event)
 
 bool frmQDMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (treeEvent(watched, event))
+        return true;
+    memberListEvent(watched, event);
     if (watched == m_panes && event->type() == QEvent::Resize) {
         layoutPanes();
     } else if (watched == m_statusPanel && event->type() == QEvent::Resize) {

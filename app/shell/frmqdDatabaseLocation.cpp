@@ -5,12 +5,10 @@
 #include "GeneralModule.h"
 #include "SettingsStore.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 frmqdDatabaseLocation::frmqdDatabaseLocation(QWidget *parent)
@@ -27,7 +25,7 @@ frmqdDatabaseLocation::frmqdDatabaseLocation(QWidget *parent)
     lblDatabase->setObjectName(QStringLiteral("lblDatabase"));
     txtDatabase = new QLineEdit(this);
     txtDatabase->setObjectName(QStringLiteral("txtDatabase"));
-    txtDatabase->installEventFilter(this);
+    SelectTextOnFocus(txtDatabase);
     CommandBrowse = new QPushButton(QStringLiteral("Browse"), this);
     CommandBrowse->setObjectName(QStringLiteral("CommandBrowse"));
     CommandBrowse->setAutoDefault(false);
@@ -69,12 +67,4 @@ void frmqdDatabaseLocation::save()
                                    "Restart The Application For The New Changes To Be In Effect."));
     m_cancelled = false;
     hide();
-}
-
-bool frmqdDatabaseLocation::eventFilter(QObject *watched, QEvent *event)
-{
-    // After the focus arrives: a mouse click would otherwise undo the selection.
-    if (watched == txtDatabase && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, this, [] { SelectActiveControlText(); });
-    return DialogFrame::eventFilter(watched, event);
 }

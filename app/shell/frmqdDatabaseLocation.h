@@ -28,9 +28,6 @@ public:
     QPushButton *CommandCancel = nullptr;
     QPushButton *CommandHelp = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void browse();
     void save();

@@ -1,6 +1,7 @@
 #include "hbQDModule.h"
 
 #include "ApplicationContext.h"
+#include "CampaignCommands.h"
 #include "DialogSeam.h"
 #include "GeneralModule.h"
 #include "GeneralUtilities.h"
@@ -92,6 +93,7 @@ bool Main()
     auto *window = new frmQDMain;
     window->setConnection(ApplicationContext::DbConnection());
     window->setIDGenerator(ApplicationContext::RecordIdGenerator());
+    ConnectCampaignCommands(*window);
     window->Init();
     window->LoadURL(ApplicationContext::HomePageUrl);
     window->setWindowStateCode(windowState);

@@ -9,7 +9,7 @@
 // "campaign", "contact", "find", "preset", "bulk", "export", "import",
 // "process", "removals", "selectall", "catalog", "help") and the small list
 // pictures (keyed "folder", "campaign", "qdmessage", "importfile",
-// "process", "contact").
+// "process", "contact", and the grid actions "view", "edit", "browse").
 namespace AppPictures {
 
 QIcon programIcon();

@@ -35,9 +35,11 @@ Reply realDialog(QWidget *owner, const Request &r)
     }
     case Kind::OpenFile:
     case Kind::SaveFile: {
+        QString selected = r.selectedFilter;
+        QString *initialFilter = selected.isEmpty() ? nullptr : &selected;
         const QString path = r.kind == Kind::OpenFile
-                                 ? QFileDialog::getOpenFileName(owner, r.title, r.value, r.filter)
-                                 : QFileDialog::getSaveFileName(owner, r.title, r.value, r.filter);
+                                 ? QFileDialog::getOpenFileName(owner, r.title, r.value, r.filter, initialFilter)
+                                 : QFileDialog::getSaveFileName(owner, r.title, r.value, r.filter, initialFilter);
         return {!path.isEmpty(), path};
     }
     case Kind::OpenUrl:
@@ -55,9 +57,10 @@ Reply ask(QWidget *owner, const Request &request)
 }
 
 std::optional<QString> fileName(QWidget *owner, Kind kind, const QString &title,
-                                const QString &startFile, const QString &filter)
+                                const QString &startFile, const QString &filter,
+                                const QString &selectedFilter = QString())
 {
-    const Reply reply = ask(owner, {kind, title, {}, startFile, filter, nullptr});
+    const Reply reply = ask(owner, {kind, title, {}, startFile, filter, nullptr, selectedFilter});
     if (!reply.accepted || reply.value.isEmpty())
         return std::nullopt;
     return reply.value;
@@ -74,32 +77,32 @@ Handler setHandler(Handler handler)
 
 bool askYesNo(QWidget *owner, const QString &title, const QString &prompt)
 {
-    return ask(owner, {Kind::Question, title, prompt, {}, {}, nullptr}).accepted;
+    return ask(owner, {Kind::Question, title, prompt, {}, {}, nullptr, {}}).accepted;
 }
 
 void showError(QWidget *owner, const QString &title, const QString &prompt)
 {
-    ask(owner, {Kind::Error, title, prompt, {}, {}, nullptr});
+    ask(owner, {Kind::Error, title, prompt, {}, {}, nullptr, {}});
 }
 
 void showInformation(QWidget *owner, const QString &title, const QString &prompt)
 {
-    ask(owner, {Kind::Information, title, prompt, {}, {}, nullptr});
+    ask(owner, {Kind::Information, title, prompt, {}, {}, nullptr, {}});
 }
 
 std::optional<QString> inputText(QWidget *owner, const QString &title, const QString &prompt,
                                  const QString &defaultText)
 {
-    const Reply reply = ask(owner, {Kind::Input, title, prompt, defaultText, {}, nullptr});
+    const Reply reply = ask(owner, {Kind::Input, title, prompt, defaultText, {}, nullptr, {}});
     if (!reply.accepted)
         return std::nullopt;
     return reply.value;
 }
 
 std::optional<QString> openFileName(QWidget *owner, const QString &title, const QString &startFile,
-                                    const QString &filter)
+                                    const QString &filter, const QString &selectedFilter)
 {
-    return fileName(owner, Kind::OpenFile, title, startFile, filter);
+    return fileName(owner, Kind::OpenFile, title, startFile, filter, selectedFilter);
 }
 
 std::optional<QString> saveFileName(QWidget *owner, const QString &title, const QString &startFile,
@@ -110,7 +113,7 @@ std::optional<QString> saveFileName(QWidget *owner, const QString &title, const 
 
 bool openUrl(const QUrl &url)
 {
-    return ask(nullptr, {Kind::OpenUrl, {}, {}, url.toString(), {}, nullptr}).accepted;
+    return ask(nullptr, {Kind::OpenUrl, {}, {}, url.toString(), {}, nullptr, {}}).accepted;
 }
 
 int execDialog(QDialog *dialog)
@@ -118,7 +121,7 @@ int execDialog(QDialog *dialog)
     const Handler &handler = installed();
     if (!handler)
         return dialog->exec();
-    handler({Kind::Window, dialog->windowTitle(), dialog->objectName(), {}, {}, dialog});
+    handler({Kind::Window, dialog->windowTitle(), dialog->objectName(), {}, {}, dialog, {}});
     return dialog->result();
 }
 

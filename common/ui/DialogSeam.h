@@ -33,6 +33,7 @@ struct Request {
     QString value;   // default text, start file name, or the address
     QString filter;  // file dialogs: "Name (*.x);;All Files (*)"
     QDialog *dialog = nullptr; // Kind::Window
+    QString selectedFilter;    // file dialogs: the filter shown first
 };
 
 struct Reply {
@@ -50,9 +51,11 @@ void showError(QWidget *owner, const QString &title, const QString &prompt);
 void showInformation(QWidget *owner, const QString &title, const QString &prompt);
 std::optional<QString> inputText(QWidget *owner, const QString &title, const QString &prompt,
                                  const QString &defaultText = QString());
-// The chosen path, or nothing when the user cancelled.
+// The chosen path, or nothing when the user cancelled. selectedFilter names
+// the entry of filter shown first (the first entry when empty).
 std::optional<QString> openFileName(QWidget *owner, const QString &title,
-                                    const QString &startFile, const QString &filter);
+                                    const QString &startFile, const QString &filter,
+                                    const QString &selectedFilter = QString());
 std::optional<QString> saveFileName(QWidget *owner, const QString &title,
                                     const QString &startFile, const QString &filter);
 // Hands an address or a file to the desktop; false when nothing opened it.

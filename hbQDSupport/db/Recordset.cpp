@@ -170,6 +170,21 @@ QVariant Recordset::Fields(int index) const
     return m_materialised ? m_rows[m_row][index] : columnValue(index);
 }
 
+QByteArrayView Recordset::TextField(int index) const
+{
+    if (m_materialised)
+        throw HbqdError(HbqdError::InvalidArgument,
+                        QStringLiteral("TextField reads forward-only recordsets only."));
+    if (Eof())
+        throw HbqdError(HbqdError::ItemNotFound,
+                        QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    if (index < 0 || index >= m_names.size())
+        throw HbqdError(HbqdError::ItemNotFound, QStringLiteral("No field at position %1").arg(index));
+    // Only Null gives no text (an empty text is "", not a null pointer).
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, index)) : QByteArrayView();
+}
+
 QVariant Recordset::columnValue(int col) const
 {
     switch (sqlite3_column_type(m_stmt, col)) {

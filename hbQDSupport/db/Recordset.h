@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,12 @@ public:
     // when the row has no such field or there is no current row.
     QVariant Fields(const QString &name) const;
     QVariant Fields(int index) const;
+    // The current row's field as the UTF-8 text the file holds (a number as
+    // its text), without making a QVariant: the way through for long reads.
+    // A Null field gives a null view. The view lives until the next move.
+    // Forward-only recordsets only; the others throw.
+    QByteArrayView TextField(int index) const;
+    int FieldCount() const { return int(m_names.size()); }
 
 private:
     void openImpl(const QString &sql, const std::shared_ptr<Connection> &connection,

@@ -160,6 +160,26 @@ TEST(Connection, RecordsetsReportStateEofAndTypedValues)
     EXPECT_EQ(empty.RecordCount(), 0);
 }
 
+TEST(Connection, TextFieldsGiveTheStoredTextAndTellNullFromEmpty)
+{
+    TempDatabase tdb;
+    auto c = tdb.connection();
+    makeTable(*c);
+    c->Execute("INSERT INTO t (RecID, Email, N) VALUES (?, ?, ?)", {QString::fromUtf8("Zoë"), "", 42});
+    Recordset fo;
+    fo.Open("SELECT RecID, Email, N, R FROM t", c);
+    EXPECT_EQ(fo.TextField(0), QByteArrayView("Zo\xc3\xab"));
+    EXPECT_FALSE(fo.TextField(1).isNull());
+    EXPECT_TRUE(fo.TextField(1).isEmpty());
+    EXPECT_EQ(fo.TextField(2), QByteArrayView("42"));
+    EXPECT_TRUE(fo.TextField(3).isNull());
+    EXPECT_THROW(fo.TextField(4), HbqdError);
+
+    Recordset st;
+    st.Open("SELECT RecID FROM t", c, db::adOpenStatic);
+    EXPECT_THROW(st.TextField(0), HbqdError); // a read-ahead recordset holds values, not text
+}
+
 TEST(Connection, TransactionsRollBackUnlessCommittedAndNest)
 {
     TempDatabase tdb;

@@ -1,7 +1,6 @@
 #include "DialogScript.h"
+#include "MainWindowFixture.h"
 #include "PictureBox.h"
-#include "PrivateDB.h"
-#include "ShellFixture.h"
 #include "TreeNodeKeys.h"
 #include "WebPane.h"
 #include "frmQDMain.h"
@@ -19,26 +18,9 @@
 #include <QTreeView>
 #include <QTreeWidgetItem>
 
-class MainWindow : public ShellFixture
+class MainWindow : public MainWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        ASSERT_TRUE(OpenDatabase());
-        window = std::make_unique<frmQDMain>();
-        window->setConnection(ApplicationContext::DbConnection());
-        window->setIDGenerator(ApplicationContext::RecordIdGenerator());
-        window->Init();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ShellFixture::TearDown();
-    }
-
     // Drags the bar as a hand does: the pointer moves a few pixels at a time.
     void drag(QWidget *bar, int dx)
     {
@@ -56,7 +38,6 @@ protected:
         QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFromGlobal(pointer));
     }
 
-    std::unique_ptr<frmQDMain> window;
 };
 
 TEST_F(MainWindow, TheSplitterStopsShortOfBothEdges)

@@ -1,0 +1,47 @@
+#include "CampaignCommands.h"
+
+#include "ApplicationContext.h"
+#include "DialogSeam.h"
+#include "MemberListModel.h"
+#include "frmCampaignDefinition.h"
+#include "frmCampaignSpecific.h"
+#include "frmQDMain.h"
+
+#include <QAction>
+#include <QTreeView>
+
+void OpenCampaignDefinition(QWidget *owner, const QString &recID)
+{
+    frmCampaignDefinition definition(owner);
+    definition.setConnection(ApplicationContext::DbConnection());
+    definition.setIDGenerator(ApplicationContext::RecordIdGenerator());
+    definition.RecID = recID;
+    definition.LoadData();
+    DialogSeam::execDialog(&definition);
+}
+
+void OpenMemberCampaignProperties(frmQDMain &window)
+{
+    const QModelIndex current = window.ListView1->currentIndex();
+    if (!current.isValid())
+        return;
+    frmCampaignSpecific properties(&window);
+    properties.setConnection(ApplicationContext::DbConnection());
+    properties.setIDGenerator(ApplicationContext::RecordIdGenerator());
+    properties.RecID = window.memberList()->row(current.row()).text(MemberListRow::Key);
+    properties.CurrentListItem = current;
+    properties.LoadData();
+    DialogSeam::execDialog(&properties);
+}
+
+void ConnectCampaignCommands(frmQDMain &window)
+{
+    frmQDMain *w = &window;
+    QObject::connect(w, &frmQDMain::campaignDefinitionRequested, w,
+                     [w](const QString &key) { OpenCampaignDefinition(w, key); });
+    QObject::connect(w, &frmQDMain::titleLinkClicked, w, &frmQDMain::ShowCurrentCampaign);
+    QObject::connect(w->mnuListOps_Properties, &QAction::triggered, w, &frmQDMain::ShowCurrentCampaign);
+    QObject::connect(w->mnuListOps_newlist, &QAction::triggered, w, [w] { OpenCampaignDefinition(w, QString()); });
+    QObject::connect(w->mnuListMemberOps_CampaignSpecific, &QAction::triggered, w,
+                     [w] { OpenMemberCampaignProperties(*w); });
+}

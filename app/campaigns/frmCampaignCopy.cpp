@@ -1,0 +1,86 @@
+#include "frmCampaignCopy.h"
+
+#include "AppPictures.h"
+#include "GeneralModule.h"
+#include "Recordset.h"
+#include "ReportList.h"
+#include "SQLStatement.h"
+#include "hbQDModule.h"
+#include "qdmrktcmp.h"
+#include "qdmrktcmpitems.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmCampaignCopy::frmCampaignCopy(QWidget *parent) : DialogFrame(QStringLiteral("frmCampaignCopy"), parent)
+{
+    setWindowTitle(QStringLiteral("Copy A Campaign"));
+    ListView1 = new ReportList(QStringLiteral("ListView1"),
+                               {QStringLiteral("Campaign Name"), QStringLiteral("Type"),
+                                QStringLiteral("Description"), QStringLiteral("Effective")},
+                               this);
+    ListView1->setColumnWidth(0, 180);
+    ListView1->setColumnWidth(1, 180);
+    ListView1->setColumnWidth(2, 180);
+    body()->addWidget(ListView1, 1);
+    lblMsg = new QLabel(QStringLiteral("*Only Copies Campaign Files"), this);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    body()->addWidget(lblMsg);
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &frmCampaignCopy::CollectSelection);
+
+    CommandSave = addCommandButton(QStringLiteral("CommandSave"), QStringLiteral("&Select"));
+    CommandCancel = addCommandButton(QStringLiteral("CommandCancel"), QStringLiteral("&Cancel"));
+    CommandHelp = addHelpButton();
+    connect(CommandSave, &QPushButton::clicked, this, &frmCampaignCopy::CollectSelection);
+    connect(CommandCancel, &QPushButton::clicked, this, &QDialog::hide);
+
+    resize(680, 420);
+    finishLoad(CommandSave, CommandCancel, CommandHelp);
+}
+
+void frmCampaignCopy::LoadData()
+{
+    SQLStatement statement(m_connection);
+    statement.setSql(QStringLiteral("SELECT * FROM qdmrktcmp ORDER BY CampaignName;"));
+    db::Recordset rs;
+    if (!statement.GetRecordsetFO(rs))
+        return;
+    const QIcon picture = AppPictures::listPicture(QStringLiteral("campaign"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        qdmrktcmp campaign;
+        campaign.LoadDataFromDS(rs);
+        ListView1->addRow({campaign.CampaignName, CampaignTypeDescription(campaign.CampaignType),
+                           campaign.CampaignDescription,
+                           FormatDateOrBlank(campaign.CampaignEffectiveDate, QStringLiteral("yyyy-MM-dd"))},
+                          campaign.RecID, picture);
+    }
+}
+
+void frmCampaignCopy::CollectSelection()
+{
+    m_files.clear();
+    m_descriptions.clear();
+    const QVariant key = ListView1->selectedKey();
+    if (!key.isValid())
+        return;
+    const QString quotedKey = SQLStatement::Quote(key.toString());
+    SQLStatement statement(m_connection);
+    statement.setSql(QStringLiteral("SELECT * FROM qdmrktcmp WHERE RecID = ") + quotedKey + u';');
+    db::Recordset rs;
+    if (!statement.GetRecordsetFO(rs) || rs.Eof())
+        return; // deleted meanwhile: the window stays open
+    rs.Close();
+    statement.setSql(QStringLiteral("SELECT * FROM qdmrktcmpitems WHERE CampaignRecID = ") + quotedKey
+                     + QStringLiteral(" ORDER BY Interval, RecID;"));
+    if (!statement.GetRecordsetFO(rs))
+        return;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        qdmrktcmpitems item;
+        item.LoadDataFromDS(rs);
+        m_files << item.MessageFileName;
+        m_descriptions << item.Description;
+    }
+    m_cancelled = false;
+    hide();
+}

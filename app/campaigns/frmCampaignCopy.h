@@ -1,0 +1,53 @@
+#pragma once
+
+#include "DialogFrame.h"
+
+#include <QStringList>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class ReportList;
+class idgen;
+namespace db {
+class Connection;
+}
+
+// "Copy A Campaign": lists every campaign; Select hands back the picked
+// campaign's messages (files and descriptions, in sequence order). It writes
+// nothing. Select, Cancel and the frame only hide it; its opener reads
+// Cancelled, SelFiles and SelDescriptions and then destroys it.
+class frmCampaignCopy : public DialogFrame
+{
+    Q_OBJECT
+
+public:
+    explicit frmCampaignCopy(QWidget *parent = nullptr);
+
+    // The message files and their descriptions, entry k of both belonging to
+    // one message; empty until a Select succeeds.
+    const QStringList &SelFiles() const { return m_files; }
+    const QStringList &SelDescriptions() const { return m_descriptions; }
+    // True until a Select succeeds.
+    bool Cancelled() const { return m_cancelled; }
+    void setConnection(const std::shared_ptr<db::Connection> &connection) { m_connection = connection; }
+    // Kept for the opener's sake; the window makes no records.
+    void setIDGenerator(const std::shared_ptr<idgen> &generator) { m_idGenerator = generator; }
+    // Lists every campaign by name.
+    void LoadData();
+
+    ReportList *ListView1 = nullptr;
+    QLabel *lblMsg = nullptr;
+    QPushButton *CommandSave = nullptr;
+    QPushButton *CommandCancel = nullptr;
+    QPushButton *CommandHelp = nullptr;
+
+private:
+    void CollectSelection();
+
+    std::shared_ptr<db::Connection> m_connection;
+    std::shared_ptr<idgen> m_idGenerator;
+    QStringList m_files;
+    QStringList m_descriptions;
+    bool m_cancelled = true;
+};

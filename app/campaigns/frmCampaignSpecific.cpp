@@ -1,0 +1,133 @@
+#include "frmCampaignSpecific.h"
+
+#include "Connection.h"
+#include "DateValues.h"
+#include "GeneralModule.h"
+#include "HbqdError.h"
+#include "Recordset.h"
+#include "SQLStatement.h"
+#include "qdclients.h"
+#include "qdclientsmrktcmp.h"
+#include "qdmrktcmp.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QString withoutLeadingBlanks(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == u' ')
+        ++i;
+    return text.mid(i);
+}
+
+// True when the membership row is still there to be updated.
+bool membershipExists(const std::shared_ptr<db::Connection> &connection, const QString &recID)
+{
+    SQLStatement statement(connection);
+    statement.setSql(QStringLiteral("SELECT RecID FROM qdclientsmrktcmp WHERE RecID = ")
+                     + SQLStatement::Quote(recID) + u';');
+    db::Recordset rs;
+    if (!statement.GetRecordsetFO(rs))
+        throw HbqdError(statement.ErrorCode(), statement.ErrorMessage());
+    return !rs.Eof();
+}
+
+} // namespace
+
+QString MemberDisplayName(const qdclients &contact)
+{
+    if (!contact.Company.trimmed().isEmpty())
+        return contact.Company;
+    const QString name = withoutLeadingBlanks(contact.First + u' ') + withoutLeadingBlanks(contact.Middle + u' ')
+                         + withoutLeadingBlanks(contact.Last);
+    return name.trimmed().isEmpty() ? contact.Email : name;
+}
+
+frmCampaignSpecific::frmCampaignSpecific(QWidget *parent)
+    : DialogFrame(QStringLiteral("frmCampaignSpecific"), parent),
+      m_membership(std::make_unique<qdclientsmrktcmp>()),
+      m_contact(std::make_unique<qdclients>()),
+      m_campaign(std::make_unique<qdmrktcmp>())
+{
+    setWindowTitle(QStringLiteral("Campaign Properties"));
+    lblMemberName = new QLabel(this);
+    lblMemberName->setObjectName(QStringLiteral("lblMemberName"));
+    lblCampaignName = new QLabel(this);
+    lblCampaignName->setObjectName(QStringLiteral("lblCampaignName"));
+    dtEffectiveDate = new QDateEdit(this);
+    dtEffectiveDate->setObjectName(QStringLiteral("dtEffectiveDate"));
+    dtEffectiveDate->setDisplayFormat(DateValues::shortDateFormat());
+    dtEffectiveDate->setCalendarPopup(true);
+    dtEffectiveDate->setMinimumDate(DateValues::zeroDate().date());
+    auto *fields = new QFormLayout;
+    fields->setContentsMargins(3, 3, 3, 3);
+    fields->addRow(QStringLiteral("Member Name:"), lblMemberName);
+    fields->addRow(QStringLiteral("Campaign:"), lblCampaignName);
+    fields->addRow(QStringLiteral("Effective Date:"), dtEffectiveDate);
+    body()->addLayout(fields);
+    body()->addStretch(1);
+
+    CommandSave = addCommandButton(QStringLiteral("CommandSave"), QStringLiteral("&Save"));
+    CommandCancel = addCommandButton(QStringLiteral("CommandCancel"), QStringLiteral("E&xit"));
+    CommandHelp = addHelpButton();
+    connect(CommandSave, &QPushButton::clicked, this, &frmCampaignSpecific::save);
+    connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    resize(460, 240);
+    finishLoad(CommandSave, CommandCancel, CommandHelp);
+    setFixedSize(size());
+}
+
+frmCampaignSpecific::~frmCampaignSpecific() = default;
+
+void frmCampaignSpecific::LoadData()
+{
+    m_membership = std::make_unique<qdclientsmrktcmp>();
+    m_membership->setConnection(m_connection);
+    m_membership->RecID = RecID;
+    m_membership->LoadData();
+
+    m_contact = std::make_unique<qdclients>();
+    m_contact->setConnection(m_connection);
+    m_contact->Account = m_membership->Account;
+    m_contact->LoadData();
+    lblMemberName->setText(MemberDisplayName(*m_contact));
+
+    m_campaign = std::make_unique<qdmrktcmp>();
+    m_campaign->setConnection(m_connection);
+    m_campaign->RecID = m_membership->CampaignRecID;
+    m_campaign->LoadData();
+    lblCampaignName->setText(m_campaign->CampaignName);
+
+    dtEffectiveDate->setDate(m_membership->EffectiveDate.date());
+}
+
+void frmCampaignSpecific::save()
+{
+    m_membership->EffectiveDate = QDateTime(dtEffectiveDate->date(), QTime(0, 0));
+    // A membership deleted since the window opened is not written again: the
+    // save would insert a row that belongs to no contact and no campaign.
+    QString failure;
+    try {
+        db::Transaction transaction(*m_membership->Connection());
+        if (!membershipExists(m_membership->Connection(), m_membership->RecID)) {
+            failure = QStringLiteral("Cannot Save.  This Member Is No Longer In The Campaign.");
+        } else {
+            if (!m_membership->SaveData())
+                throw HbqdError(HbqdError::CommandFailed, m_membership->ErrorMessage);
+            transaction.commit();
+        }
+    } catch (const HbqdError &e) {
+        failure = QStringLiteral("Error Saving Campaign Properties.  ") + e.message();
+    }
+    if (!failure.isEmpty()) {
+        ShowErrorMessage(failure);
+        return;
+    }
+    accept();
+}

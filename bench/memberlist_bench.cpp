@@ -1,0 +1,171 @@
+// Filling the main window's member list: the master list with every contact
+// and a campaign list with as many members, each through the window's own
+// fill (LoadMasterList, LoadList: query, rows, model, progress, status count),
+// against a straight read of the same rows with the SQLite C API (stepping
+// the same statement and taking every column's text). Fill and read run in
+// turns, seven times each, and the best time of each is kept. Prints both
+// times and their ratio, and the time of the first fill.
+//   memberlist_bench [contacts]   (default 100000)
+#include "ApplicationContext.h"
+#include "Connection.h"
+#include "MemberListModel.h"
+#include "MemberListQuery.h"
+#include "RecordSchema.h"
+#include "frmQDMain.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+
+const QString CampaignKey = QStringLiteral("0F0F0F0F0F0F0F0F0F0F0F0F0F0F0F0F");
+
+QString hexKey(char kind, int i)
+{
+    return QStringLiteral("%1%2").arg(QLatin1Char(kind)).arg(i, 31, 16, QLatin1Char('0')).toUpper();
+}
+
+void seed(db::Connection &connection, int contacts)
+{
+    RecordSchema::ensure(connection);
+    db::Transaction transaction(connection);
+    const QString insertContact = QStringLiteral(
+        "INSERT INTO qdclients (Account, EMail, First, Last, Company, Address, City, State, Country, Zip, "
+        "HomePhone, WorkPhone, CellPhone, FaxPhone, ContactDate, RecordAddedDate) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int i = 0; i < contacts; ++i) {
+        const QString n = QString::number(i);
+        connection.Execute(insertContact, {
+            hexKey('A', i), QStringLiteral("user%1@host%2.example.com").arg(i).arg(i % 97),
+            QStringLiteral("First") + n, QStringLiteral("Last") + n,
+            i % 3 == 0 ? QStringLiteral("Company %1").arg(i % 500) : QString(),
+            n + QStringLiteral(" Harbour Road"), QStringLiteral("Tessaline"), QStringLiteral("TS"),
+            QStringLiteral("Harborlyn"), QString::number(10000 + i % 90000),
+            QStringLiteral("555-0100"), QStringLiteral("555-0101"), QStringLiteral("555-0102"), QString(),
+            i % 4 == 0 ? QVariant() : QVariant(QStringLiteral("2024-03-%1 00:00:00").arg(1 + i % 28, 2, 10, QLatin1Char('0'))),
+            QStringLiteral("2023-01-01 00:00:00")});
+    }
+    connection.Execute(QStringLiteral("INSERT INTO qdmrktcmp (RecID, CampaignName) VALUES (?, 'Bench')"), {CampaignKey});
+    const QString insertMember = QStringLiteral(
+        "INSERT INTO qdclientsmrktcmp (RecID, Account, CampaignRecID, EffectiveDate) VALUES (?, ?, ?, ?)");
+    for (int i = 0; i < contacts; ++i)
+        connection.Execute(insertMember, {hexKey('M', i), hexKey('A', i), CampaignKey,
+                                          QStringLiteral("2024-02-01 00:00:00")});
+    transaction.commit();
+}
+
+// The same statement stepped with the C API, every column's text taken.
+// Returns the rows read.
+int straightRead(const QString &path, const QString &sql, const QString &key)
+{
+    sqlite3 *handle = nullptr;
+    // Opened as the database layer opens its files (no mutex: one thread).
+    sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, nullptr);
+    QByteArray boundKey = key.toUtf8();
+    if (!key.isEmpty())
+        sqlite3_bind_text(stmt, 1, boundKey.constData(), int(boundKey.size()), SQLITE_STATIC);
+    int rows = 0;
+    size_t bytes = 0;
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_text(stmt, c))
+                bytes += size_t(sqlite3_column_bytes(stmt, c));
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(handle);
+    return bytes > 0 ? rows : -1;
+}
+
+double timed(const std::function<void()> &run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+struct Times {
+    double firstFill = 0; // the list's first fill, into memory not touched before
+    double fill = 1e12;
+    double read = 1e12;
+};
+
+// The best times of a fill and of a straight read, taken in turns, so
+// that both meet the same load of the machine.
+Times bestInTurns(int rounds, const std::function<void()> &fill, const std::function<void()> &read)
+{
+    Times t;
+    for (int i = 0; i < rounds; ++i) {
+        const double f = timed(fill);
+        if (i == 0)
+            t.firstFill = f;
+        t.fill = std::min(t.fill, f);
+        t.read = std::min(t.read, timed(read));
+    }
+    return t;
+}
+
+void report(const char *what, int rows, const Times &t, int readRows)
+{
+    std::printf("%-14s fill %7.1f ms (%d rows; first fill %.1f ms)   straight read %7.1f ms (%d rows)   "
+                "ratio %.2f\n",
+                what, t.fill, rows, t.firstFill, t.read, readRows, t.fill / t.read);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Private settings and data, and no display needed.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+    qputenv("HBQD_HOME", (home.path() + QStringLiteral("/hbqd")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int contacts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+
+    const QString path = home.filePath(QStringLiteral("bench.mdb"));
+    auto connection = std::make_shared<db::Connection>();
+    connection->OpenFile(path, db::OpenMode::CreateIfMissing);
+    seed(*connection, contacts);
+    ApplicationContext::HomePageUrl = QStringLiteral("about:blank");
+
+    frmQDMain window;
+    window.setConnection(connection);
+    window.Init();
+    window.show();
+
+    constexpr int Rounds = 7;
+    int masterRows = 0, campaignRows = 0, readMaster = 0, readCampaign = 0;
+    const Times master = bestInTurns(
+        Rounds,
+        [&] {
+            window.LoadMasterList();
+            masterRows = window.memberList()->rowCount();
+        },
+        [&] { readMaster = straightRead(path, MemberListQuery::MasterListSql, {}); });
+    const Times campaign = bestInTurns(
+        Rounds,
+        [&] {
+            window.LoadList(CampaignKey);
+            campaignRows = window.memberList()->rowCount();
+        },
+        [&] { readCampaign = straightRead(path, MemberListQuery::CampaignListSql, CampaignKey); });
+
+    report("master list", masterRows, master, readMaster);
+    report("campaign list", campaignRows, campaign, readCampaign);
+    return masterRows == contacts && campaignRows == contacts ? 0 : 1;
+}

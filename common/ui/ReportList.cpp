@@ -1,0 +1,52 @@
+#include "ReportList.h"
+
+#include <QHeaderView>
+
+namespace {
+
+class ReportListRow : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
+
+} // namespace
+
+ReportList::ReportList(const QString &objectName, const QStringList &captions, QWidget *parent)
+    : QTreeWidget(parent)
+{
+    setObjectName(objectName);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setHeaderLabels(captions);
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(false);
+    connect(header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { sortItems(column, Qt::AscendingOrder); });
+}
+
+QTreeWidgetItem *ReportList::addRow(const QStringList &texts, const QVariant &key, const QIcon &picture)
+{
+    auto *row = new ReportListRow(this, texts);
+    row->setData(0, KeyRole, key);
+    row->setIcon(0, picture);
+    return row;
+}
+
+QVariant ReportList::keyOf(const QTreeWidgetItem *row)
+{
+    return row ? row->data(0, KeyRole) : QVariant();
+}
+
+QVariant ReportList::selectedKey() const
+{
+    const QList<QTreeWidgetItem *> rows = selectedItems();
+    return rows.isEmpty() ? QVariant() : keyOf(rows.first());
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QTreeWidget>
+
+// The lists in report view that the dialogs show: one row per item, several
+// columns, a small picture before the first. A header click sorts the rows
+// by that column's text, without regard to case and always ascending (a
+// second click on the same header changes nothing).
+class ReportList : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    ReportList(const QString &objectName, const QStringList &captions, QWidget *parent = nullptr);
+
+    // Adds a row: its texts column by column, its key (kept in the first
+    // column's KeyRole) and its picture.
+    QTreeWidgetItem *addRow(const QStringList &texts, const QVariant &key, const QIcon &picture);
+    static QVariant keyOf(const QTreeWidgetItem *row);
+    // The selected row's key; an invalid value when no row is selected.
+    QVariant selectedKey() const;
+
+    static constexpr int KeyRole = Qt::UserRole;
+};

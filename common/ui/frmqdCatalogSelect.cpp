@@ -1,0 +1,102 @@
+#include "frmqdCatalogSelect.h"
+
+#include "AppPictures.h"
+#include "GeneralModule.h"
+#include "GridColumn.h"
+#include "Recordset.h"
+#include "ReportList.h"
+#include "SQLStatement.h"
+#include "qdcatalogitem.h"
+
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace {
+// The full-path column shows once the window is this much wider than at load.
+constexpr int WidenTwips = 300;
+constexpr int FullPathWidthTwips = 5700;
+} // namespace
+
+frmqdCatalogSelect::frmqdCatalogSelect(QWidget *parent)
+    : DialogFrame(QStringLiteral("frmqdCatalogSelect"), parent)
+{
+    setWindowTitle(QStringLiteral("File Catalog - Select Item"));
+    ListView1 = new ReportList(QStringLiteral("ListView1"),
+                               {QStringLiteral("File Name"), QStringLiteral("Description"),
+                                QStringLiteral("Category"), QStringLiteral("FullFileName")},
+                               this);
+    ListView1->setColumnWidth(0, 200);
+    ListView1->setColumnWidth(1, 260);
+    ListView1->setColumnWidth(2, 120);
+    body()->addWidget(ListView1, 1);
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &frmqdCatalogSelect::select);
+
+    CommandSave = addCommandButton(QStringLiteral("CommandSave"), QStringLiteral("&Select"));
+    CommandCancel = addCommandButton(QStringLiteral("CommandCancel"), QStringLiteral("&Cancel"));
+    connect(CommandSave, &QPushButton::clicked, this, &frmqdCatalogSelect::select);
+    connect(CommandCancel, &QPushButton::clicked, this, &QDialog::hide);
+
+    resize(640, 400);
+    finishLoad(CommandSave, CommandCancel);
+    m_loadSize = size();
+    setMinimumSize(m_loadSize);
+    ListView1->setColumnHidden(FullFileNameColumn, true);
+}
+
+void frmqdCatalogSelect::LoadData()
+{
+    SQLStatement statement(m_connection);
+    statement.setSql(QStringLiteral("SELECT * FROM qdcatalogitem order by BaseFileName;"));
+    db::Recordset rs;
+    if (!statement.GetRecordsetFO(rs))
+        return;
+    const QIcon picture = AppPictures::listPicture(QStringLiteral("importfile"));
+    // Every row is listed, also when two entries name the same file: the key
+    // is kept per row, not looked up by path.
+    for (; !rs.Eof(); rs.MoveNext()) {
+        qdcatalogitem item;
+        item.LoadDataFromDS(rs);
+        ListView1->addRow({item.BaseFileName, item.Description, item.Category, item.FileName}, item.FileName,
+                          picture);
+    }
+}
+
+void frmqdCatalogSelect::select()
+{
+    const QVariant key = ListView1->selectedKey();
+    if (!key.isValid()) {
+        ShowErrorMessage(QStringLiteral("Invalid Selection"));
+        return;
+    }
+    m_selection = key.toString();
+    m_cancelled = false;
+    hide();
+}
+
+// Escape anywhere in the window, and the frame, end here.
+void frmqdCatalogSelect::reject()
+{
+    m_cancelled = true;
+    DialogFrame::reject();
+}
+
+void frmqdCatalogSelect::setPosition(float sngLeft, float sngTop)
+{
+    move(x(), twipsToPixels(qRound(sngTop)));
+    move(twipsToPixels(qRound(sngLeft)), y());
+}
+
+void frmqdCatalogSelect::resizeEvent(QResizeEvent *event)
+{
+    DialogFrame::resizeEvent(event);
+    if (m_loadSize.isEmpty() || width() < m_loadSize.width())
+        return;
+    const bool wide = width() > m_loadSize.width() + twipsToPixels(WidenTwips);
+    if (wide && ListView1->isColumnHidden(FullFileNameColumn)) {
+        ListView1->setColumnHidden(FullFileNameColumn, false);
+        ListView1->setColumnWidth(FullFileNameColumn, twipsToPixels(FullPathWidthTwips));
+    } else if (!wide) {
+        ListView1->setColumnHidden(FullFileNameColumn, true);
+    }
+}

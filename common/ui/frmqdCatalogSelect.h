@@ -1,0 +1,59 @@
+#pragma once
+
+#include "DialogFrame.h"
+
+#include <memory>
+
+class QPushButton;
+class ReportList;
+class idgen;
+namespace db {
+class Connection;
+}
+
+// "File Catalog - Select Item": the modal picker of the message catalog. It
+// lists every catalog entry and hands back the full path of the message file
+// the user picks in Selection. Select, Cancel, Escape and the frame only hide
+// it; its opener reads Cancelled and Selection and then destroys it.
+class frmqdCatalogSelect : public DialogFrame
+{
+    Q_OBJECT
+
+public:
+    explicit frmqdCatalogSelect(QWidget *parent = nullptr);
+
+    void setConnection(const std::shared_ptr<db::Connection> &connection) { m_connection = connection; }
+    // Kept for the opener's sake; the picker makes no records.
+    void setIDGenerator(const std::shared_ptr<idgen> &generator) { m_idGenerator = generator; }
+
+    // Adds a row per catalog entry, by file name.
+    void LoadData();
+    // True unless the user selected an entry.
+    bool Cancelled() const { return m_cancelled; }
+    // The selected entry's full path; empty until one is selected.
+    QString Selection() const { return m_selection; }
+    // Moves the window: top first, then left (twips).
+    void setPosition(float sngLeft, float sngTop);
+
+    ReportList *ListView1 = nullptr;
+    QPushButton *CommandSave = nullptr;
+    QPushButton *CommandCancel = nullptr;
+
+    // Column of the full path, hidden until the window is widened.
+    static constexpr int FullFileNameColumn = 3;
+
+public slots:
+    void reject() override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void select();
+
+    std::shared_ptr<db::Connection> m_connection;
+    std::shared_ptr<idgen> m_idGenerator;
+    bool m_cancelled = true;
+    QString m_selection;
+    QSize m_loadSize;
+};

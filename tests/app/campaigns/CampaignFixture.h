@@ -1,0 +1,118 @@
+#pragma once
+
+#include "ApplicationContext.h"
+#include "DataArray.h"
+#include "DataGrid.h"
+#include "QtPrinters.h"
+#include "RecordSchema.h"
+#include "Recordset.h"
+#include "TempDatabase.h"
+#include "idgen.h"
+#include "qdcatalogitem.h"
+#include "qdclients.h"
+#include "qdclientsmrktcmp.h"
+#include "qdmrktcmp.h"
+#include "qdmrktcmpitems.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// A database file with every table, and helpers that put campaigns, their
+// messages, catalog entries and members into it.
+class CampaignFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RecordSchema::ensure(*db.connection());
+        ApplicationContext::AppTitle = QStringLiteral("Harborlyn Tessaline v1.0");
+        ApplicationContext::HeaderImagesPath.clear();
+    }
+
+    std::shared_ptr<db::Connection> connection() const { return db.connection(); }
+
+    QString addCampaign(const QString &name, qint32 type = 0, const QString &description = QString())
+    {
+        qdmrktcmp campaign;
+        campaign.setConnection(connection());
+        campaign.IDGenerator = ids;
+        campaign.CampaignName = name;
+        campaign.CampaignType = type;
+        campaign.CampaignDescription = description;
+        campaign.CampaignEffectiveDate = QDateTime(QDate(2024, 3, 1), QTime(0, 0));
+        EXPECT_TRUE(campaign.SaveData()) << campaign.ErrorMessage.toStdString();
+        return campaign.RecID;
+    }
+
+    QString addItem(const QString &campaignKey, qint32 interval, const QString &file,
+                    const QString &description = QString())
+    {
+        qdmrktcmpitems item;
+        item.setConnection(connection());
+        item.IDGenerator = ids;
+        item.CampaignRecID = campaignKey;
+        item.Interval = interval;
+        item.MessageFileName = file;
+        item.Description = description;
+        EXPECT_TRUE(item.SaveData()) << item.ErrorMessage.toStdString();
+        return item.RecID;
+    }
+
+    void addCatalogEntry(const QString &baseName, const QString &fullPath, const QString &description = QString(),
+                         const QString &category = QString())
+    {
+        qdcatalogitem entry;
+        entry.setConnection(connection());
+        entry.IDGenerator = ids;
+        entry.BaseFileName = baseName;
+        entry.FileName = fullPath;
+        entry.Description = description;
+        entry.Category = category;
+        EXPECT_TRUE(entry.SaveData()) << entry.ErrorMessage.toStdString();
+    }
+
+    // Rows of one query, each as its columns' texts joined by "|".
+    QStringList rows(const QString &sql, const QVariantList &params = {}) const
+    {
+        db::Recordset rs;
+        rs.Open(sql, connection(), params, db::adOpenStatic);
+        QStringList out;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                fields << rs.Fields(i).toString();
+            out << fields.join(u'|');
+        }
+        return out;
+    }
+
+    // The messages of a campaign as "interval|description|file", in Interval order.
+    QStringList itemsOf(const QString &campaignKey) const
+    {
+        return rows(QStringLiteral("SELECT Interval, Description, MessageFileName FROM qdmrktcmpitems "
+                                   "WHERE CampaignRecID = ? ORDER BY Interval, MessageFileName"),
+                    {campaignKey});
+    }
+
+    // Types over a grid cell as a user does (an empty text clears it),
+    // leaving the editor open.
+    static QLineEdit *typeIntoCell(DataGrid *grid, int row, int column, const QString &text)
+    {
+        const QModelIndex index = grid->gridModel()->index(row - grid->gridModel()->firstRow(), column);
+        grid->setCurrentIndex(index);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(index));
+        if (!editor)
+            return nullptr;
+        editor->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Delete);
+        else
+            QTest::keyClicks(editor, text);
+        return editor;
+    }
+
+    TempDatabase db;
+    std::shared_ptr<idgen> ids = std::make_shared<idgen>();
+};
