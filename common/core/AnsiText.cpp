@@ -10,14 +10,6 @@ QByteArray encode(const QString &text)
     return text.toUtf8();
 }
 
-bool isValidUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString ignored = decoder.decode(bytes);
-    Q_UNUSED(ignored);
-    return !decoder.hasError();
-}
-
 QString decodeWindows1252(const QByteArray &bytes)
 {
     // 0x80..0x9F differ from Latin-1; the five undefined codes map to themselves.

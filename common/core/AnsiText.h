@@ -10,7 +10,6 @@ namespace AnsiText {
 
 QByteArray encode(const QString &text);          // UTF-8
 QString decodeExternal(const QByteArray &bytes); // UTF-8 if valid, else Windows-1252
-bool isValidUtf8(const QByteArray &bytes);
 QString decodeWindows1252(const QByteArray &bytes);
 
 // Reads a whole file from outside; false when it cannot be read.

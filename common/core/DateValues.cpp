@@ -20,6 +20,9 @@ bool isDateValue(const QVariant &value)
 
 QString toStoredText(const QDateTime &value)
 {
+    // A date-time that holds no date is the unset date, never a malformed text.
+    if (!value.isValid())
+        return QStringLiteral("1899-12-30 00:00:00");
     // Written digit by digit: this runs for every date of every saved row.
     const QDate d = value.date();
     const QTime t = value.time();
@@ -60,6 +63,56 @@ QString shortDateFormat()
     if (!pattern.contains(QLatin1String("yyyy")))
         pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     return pattern;
+}
+
+// A Qt time format without its time-zone name: the zone letters outside
+// quoted literal text, the brackets some locales put around them and the
+// blank (or ", ") that separates them, so nothing dangles.
+static QString withoutTimeZone(const QString &format)
+{
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted || c != u't') {
+            out += c;
+            continue;
+        }
+        while (i + 1 < format.size() && format[i + 1] == u't')
+            ++i;
+        if (out.endsWith(u'(') || out.endsWith(u'['))
+            out.chop(1);
+        if (i + 1 < format.size() && (format[i + 1] == u')' || format[i + 1] == u']'))
+            ++i;
+        if (out.endsWith(u' ')) {
+            out.chop(1);
+            if (out.endsWith(u','))
+                out.chop(1);
+        } else if (i + 1 < format.size() && format[i + 1] == u' ')
+            ++i;
+    }
+    return out;
+}
+
+QString shortDateText(const QDate &date)
+{
+    return QLocale().toString(date, shortDateFormat());
+}
+
+QString longTimeText(const QTime &time)
+{
+    const QLocale locale;
+    return locale.toString(time, withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
+}
+
+QString generalDateText(const QDateTime &dateTime)
+{
+    const QString date = shortDateText(dateTime.date());
+    if (dateTime.time() == QTime(0, 0))
+        return date;
+    return date + u' ' + longTimeText(dateTime.time());
 }
 
 static QStringList dateFormats()

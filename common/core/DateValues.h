@@ -12,7 +12,8 @@ QDateTime zeroDate();
 // True for a value that is a date-time or a date.
 bool isDateValue(const QVariant &value);
 
-// "YYYY-MM-DD HH:MM:SS", the stored and machine form whatever the locale.
+// "YYYY-MM-DD HH:MM:SS", the stored and machine form whatever the locale;
+// the zero date's text for a date-time that holds no date.
 QString toStoredText(const QDateTime &value);
 
 // Reads exactly the stored form; an invalid QDateTime for anything else.
@@ -21,6 +22,13 @@ QDateTime fromStoredText(const QString &text);
 // The locale's short date pattern with a four-digit year (Qt's short
 // patterns have two-digit years, which read back as 19xx).
 QString shortDateFormat();
+
+// The locale's forms as shown to the user: the short date with a four-digit
+// year, the long time without its time-zone name, and the general form (short
+// date, a blank and long time; the date alone at exactly midnight).
+QString shortDateText(const QDate &date);
+QString longTimeText(const QTime &time);
+QString generalDateText(const QDateTime &dateTime);
 
 // Reads a text the way a user types a date: the locale's short or long date
 // form (with a two- or four-digit year), optionally followed by a time, or the

@@ -23,6 +23,7 @@ public:
     static constexpr int BadFileNameOrNumber = 52; // no file open for the operation
     static constexpr int FileNotFound = 53;
     static constexpr int DeviceIOError = 57;       // the file system refused a write
+    static constexpr int PathFileAccess = 75;      // a file could not be opened for writing
     static constexpr int ObjectRequired = 424;
     static constexpr int PropertyMissing = 438;
     static constexpr int ObjectClosed = 3704;      // operation on a closed connection or recordset

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DateValues.h"
 #include "HbqdError.h"
+#include "NullHelpers.h"
 #include "NumberRounding.h"
 #include "Recordset.h"
 
@@ -71,14 +72,12 @@ QString SQLStatement::currencyText(double value)
 
 QString SQLStatement::dateLiteral(const QDateTime &v)
 {
-    const QDate d = v.date();
-    return QString::asprintf("{d '%04d-%02d-%02d'}", d.year(), d.month(), d.day());
+    return ToOdbcDateLiteral(v);
 }
 
 QString SQLStatement::timeLiteral(const QDateTime &v)
 {
-    const QTime t = v.time();
-    return QString::asprintf("{t '%02d:%02d:%02d'}", t.hour(), t.minute(), t.second());
+    return QStringLiteral("{t '") + DateValues::toStoredText(v).mid(11) + QStringLiteral("'}");
 }
 
 QString SQLStatement::timeStampLiteral(const QDateTime &v)

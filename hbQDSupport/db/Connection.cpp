@@ -254,7 +254,12 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
         return;
     case QMetaType::QDateTime:
     case QMetaType::QDate: {
-        const QByteArray t = DateValues::toStoredText(DateValues::toDateTime(value)).toUtf8();
+        const QDateTime dt = DateValues::toDateTime(value);
+        if (!dt.isValid()) { // no date: Null, as the statement builder writes it
+            sqlite3_bind_null(stmt, index);
+            return;
+        }
+        const QByteArray t = DateValues::toStoredText(dt).toUtf8();
         sqlite3_bind_text(stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         return;
     }

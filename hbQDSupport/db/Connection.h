@@ -104,7 +104,7 @@ private:
 };
 
 // Binds one value to a prepared statement: text, numbers, NULL, and
-// date-times in their stored form.
+// date-times in their stored form (Null for one that holds no date).
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value);
 
 } // namespace db

@@ -56,8 +56,6 @@ public:
     // Forward-only recordsets only; the others throw.
     QByteArrayView TextField(int index) const;
     int FieldCount() const { return int(m_names.size()); }
-    QString FieldName(int index) const { return m_names.value(index); }
-    bool HasField(const QString &name) const { return m_index.contains(name.toLower()); }
 
 private:
     void openImpl(const QString &sql, const std::shared_ptr<Connection> &connection,

@@ -87,42 +87,11 @@ QString addressBlock(const qdclients &c, const QString &separator)
     return lines.join(separator);
 }
 
-// A Qt time format without its time-zone name: the zone letters outside
-// quoted literal text, the brackets some locales put around them and the
-// blank (or ", ") that separates them, so nothing dangles.
-QString withoutTimeZone(const QString &format)
-{
-    QString out;
-    bool quoted = false;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format[i];
-        if (c == u'\'')
-            quoted = !quoted;
-        if (quoted || c != u't') {
-            out += c;
-            continue;
-        }
-        while (i + 1 < format.size() && format[i + 1] == u't')
-            ++i;
-        if (out.endsWith(u'(') || out.endsWith(u'['))
-            out.chop(1);
-        if (i + 1 < format.size() && (format[i + 1] == u')' || format[i + 1] == u']'))
-            ++i;
-        if (out.endsWith(u' ')) {
-            out.chop(1);
-            if (out.endsWith(u','))
-                out.chop(1);
-        } else if (i + 1 < format.size() && format[i + 1] == u' ')
-            ++i;
-    }
-    return out;
-}
-
 } // namespace
 
 QString shortDate(const QDate &date)
 {
-    return QLocale().toString(date, DateValues::shortDateFormat());
+    return DateValues::shortDateText(date);
 }
 
 QString longDate(const QDate &date)
@@ -138,16 +107,12 @@ QString shortTime(const QTime &time)
 
 QString longTime(const QTime &time)
 {
-    const QLocale locale;
-    return locale.toString(time, withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
+    return DateValues::longTimeText(time);
 }
 
 QString generalDate(const QDateTime &dateTime)
 {
-    const QString date = shortDate(dateTime.date());
-    if (dateTime.time() == QTime(0, 0))
-        return date;
-    return date + u' ' + longTime(dateTime.time());
+    return DateValues::generalDateText(dateTime);
 }
 
 QString tag(const QString &name)

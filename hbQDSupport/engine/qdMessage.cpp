@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "HbqdError.h"
+#include "dvoESMTPAttachment.h"
 #include "qdMergeFields.h"
 #include "qdclients.h"
 
@@ -49,7 +50,7 @@ void qdMessage::setMessageFileName(const QString &path)
     m_unreadableFile = false;
     SplitHeaderAndBody();
     ParseHeader();
-    const QString extension = GetExtension(path).toUpper();
+    const QString extension = dvoESMTPAttachment::GetFileExtension(path).toUpper();
     ContentType = (extension == u"HTML" || extension == u"HTM") ? QStringLiteral("text/html")
                                                                 : QStringLiteral("text/plain");
 }
@@ -123,12 +124,6 @@ std::shared_ptr<qdMessageParm> qdMessage::ParseHeaderLine(const QString &line)
     if (!qdMessageParm::splitLine(line, parm->Name, parm->Value))
         return nullptr;
     return parm;
-}
-
-QString qdMessage::GetExtension(const QString &path)
-{
-    const qsizetype dot = path.lastIndexOf(u'.');
-    return dot < 0 ? path : path.mid(dot + 1);
 }
 
 const qdclients &qdMessage::contact()

@@ -75,7 +75,6 @@ private:
     void ClearCollections();
     void SplitHeaderAndBody();
     static std::shared_ptr<qdMessageParm> ParseHeaderLine(const QString &line);
-    static QString GetExtension(const QString &path);
     static std::shared_ptr<qdMessageParm> item(const ParmList &list, qint32 n);
     QString ReplaceMergeFields(const QString &text);
     bool LoadMailAccountByEmail(const QString &email);

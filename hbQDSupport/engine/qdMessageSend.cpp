@@ -4,6 +4,7 @@
 
 #include "GeneralUtilities.h"
 #include "HbqdError.h"
+#include "MimeText.h"
 #include "NumberRounding.h"
 #include "Recordset.h"
 #include "dvoESMTP.h"
@@ -14,11 +15,6 @@
 #include <limits>
 
 namespace {
-
-bool isBlank(const QString &text)
-{
-    return qdMessageParm::trimBlanks(text).isEmpty();
-}
 
 // The number a header value starts with, rounded half to even; a value
 // outside the setting's range is an overflow.
@@ -145,7 +141,7 @@ qint32 qdMessage::Send()
     }
 
     client.ClearRecipients();
-    if (isBlank(Recipient))
+    if (MimeText::isBlank(Recipient))
         Recipient = contact().Email;
     client.AddRecipient(Recipient);
 

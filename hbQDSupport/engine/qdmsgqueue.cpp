@@ -15,6 +15,11 @@ HbqdError writeError(const QString &reason)
 
 } // namespace
 
+qdmsgqueue::~qdmsgqueue()
+{
+    closeFiles();
+}
+
 void qdmsgqueue::setRootFolder(const QString &folder)
 {
     m_rootFolder = folder.endsWith(u'/') ? folder : folder + u'/';

@@ -13,6 +13,8 @@ class qdmsgqueue
 {
 public:
     qdmsgqueue() = default;
+    // Lines still buffered are written out: WriteMessage has accepted them.
+    ~qdmsgqueue();
     qdmsgqueue(const qdmsgqueue &) = delete;
     qdmsgqueue &operator=(const qdmsgqueue &) = delete;
 

@@ -9,11 +9,6 @@
 
 namespace MailErrors {
 
-// The number the old platform gave an index outside a collection.
-constexpr int SubscriptOutOfRange = 9;
-// ... and a file it could not open for writing.
-constexpr int PathFileAccess = 75;
-
 // A value that goes into a header line or an SMTP command must not be able to
 // start another one: a CR or LF in it refuses the message.
 inline void refuseLineBreaks(std::initializer_list<const QString *> values)

@@ -12,7 +12,7 @@ void dvoESMTPAttachment::setInlineFileName(const QString &pathCommaContentId)
     FileName = pieces.at(0);
     ContentDisposition = DISPOSITION_TYPE_INLINE();
     if (pieces.size() < 2)
-        throw HbqdError(MailErrors::SubscriptOutOfRange,
+        throw HbqdError(HbqdError::SubscriptOutOfRange,
                         QStringLiteral("Subscript out of range: an inline file needs a comma and a content ID"));
     ContentID = pieces.at(1);
 }

@@ -46,7 +46,7 @@ QString dvoESMTP::RawMessage(int n) const
 std::shared_ptr<dvoESMTPAttachment> dvoESMTP::Attachment(int n) const
 {
     if (n < 1 || n > m_attachments.size())
-        throw HbqdError(MailErrors::SubscriptOutOfRange, QStringLiteral("Subscript out of range: attachment %1").arg(n));
+        throw HbqdError(HbqdError::SubscriptOutOfRange, QStringLiteral("Subscript out of range: attachment %1").arg(n));
     return m_attachments.at(n - 1);
 }
 
@@ -99,12 +99,12 @@ void dvoESMTP::CreateRawMessages()
 void dvoESMTP::WriteRawMessageFile(int nIDX)
 {
     if (nIDX < 1 || nIDX > m_recipientList.size())
-        throw HbqdError(MailErrors::SubscriptOutOfRange, QStringLiteral("Subscript out of range: recipient %1").arg(nIDX));
+        throw HbqdError(HbqdError::SubscriptOutOfRange, QStringLiteral("Subscript out of range: recipient %1").arg(nIDX));
     BuildMessage(m_recipientList.at(nIDX - 1));
     const QByteArray bytes = m_messageText.toUtf8();
     QFile file(OutputFileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        throw HbqdError(MailErrors::PathFileAccess, QStringLiteral("Cannot write the file %1").arg(OutputFileName));
+        throw HbqdError(HbqdError::PathFileAccess, QStringLiteral("Cannot write the file %1").arg(OutputFileName));
 }
 
 void dvoESMTP::BuildMessage(const QString &recipient)

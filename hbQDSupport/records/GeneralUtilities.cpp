@@ -106,6 +106,15 @@ QVariant GeneralUtilities::NCS(const QVariant &value)
     return QVariant(NCString(value));
 }
 
+// The locale's decimal separator, no thousands separators: the text reads
+// back as the same number.
+static QString localeNumber(double value, int significantDigits)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'G', significantDigits);
+}
+
 QString GeneralUtilities::NCString(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -116,12 +125,12 @@ QString GeneralUtilities::NCString(const QVariant &value)
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Float:
-        return QLocale().toString(value.toFloat(), 'g', 7);
+        return localeNumber(value.toFloat(), 7);
     case QMetaType::Double:
-        return QLocale().toString(value.toDouble(), 'g', 15);
+        return localeNumber(value.toDouble(), 15);
     case QMetaType::QDateTime:
     case QMetaType::QDate:
-        return QLocale().toString(DateValues::toDateTime(value), QLocale::ShortFormat);
+        return DateValues::generalDateText(DateValues::toDateTime(value));
     default:
         return value.toString();
     }

@@ -90,6 +90,9 @@ bool RecordBase::SaveData()
     const RecordLayout &l = layout();
     SQLStatement statement(Connection());
     bool inserting = false;
+    // The store's copy of the row's secret before this save: an update the
+    // database refuses must not leave a new secret behind.
+    std::optional<QString> heldSecret;
     try {
         statement.setSql(withKey(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ").arg(l.table, l.key)));
         db::Recordset rs;
@@ -105,6 +108,8 @@ bool RecordBase::SaveData()
             statement.SetString(l.keyColumn().savedName, keyValue());
         } else {
             statement.setSql(withKey(QStringLiteral("UPDATE %1 SET ? WHERE %2 = ").arg(l.table, l.key)));
+            if (l.secretIndex >= 0)
+                heldSecret = SecretStore::read(l.table, keyValue());
         }
         addColumnsTo(statement);
         statement.Execute();
@@ -114,7 +119,9 @@ bool RecordBase::SaveData()
     }
     if (statement.Error()) {
         fail(statement.ErrorMessage());
-        if (inserting)
+        if (heldSecret)
+            SecretStore::write(l.table, keyValue(), *heldSecret);
+        else
             dropSecret(keyValue());
         return false;
     }

@@ -137,6 +137,9 @@ QString hbMD5::DigestFileToHexStr(const QString &path)
     qint64 n;
     while ((n = f.read(chunk, sizeof chunk)) > 0)
         MD5Update(n, reinterpret_cast<const unsigned char *>(chunk));
+    // A read that breaks off must not pass for the digest of the whole file.
+    if (n < 0)
+        throw HbqdError(HbqdError::DeviceIOError, QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
     MD5Final();
     return GetValues();
 }

@@ -147,6 +147,13 @@ TEST(Connection, RecordsetsReportStateEofAndTypedValues)
     }
     EXPECT_EQ(seen, 2);
 
+    // A date-time that holds no date binds as Null, never as a malformed text.
+    c->Execute("INSERT INTO t (RecID, EffectiveDate) VALUES (?, ?)", {"c", QDateTime()});
+    Recordset unset;
+    unset.Open("SELECT EffectiveDate FROM t WHERE RecID = 'c'", c);
+    EXPECT_FALSE(unset.Fields("EffectiveDate").isValid());
+    unset.Close();
+
     Recordset empty;
     empty.Open("SELECT * FROM t WHERE RecID = 'none'", c, db::adOpenKeyset);
     EXPECT_TRUE(empty.Eof());

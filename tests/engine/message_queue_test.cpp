@@ -172,6 +172,20 @@ TEST_F(MessageQueue, WritingWithoutAnOpenFileFails)
     EXPECT_THROW(q.WriteMessage(sample()), HbqdError);
 }
 
+
+// A window that ends without CloseQueue (an error, the user closing it) must
+// not lose the lines it was told were written.
+TEST_F(MessageQueue, LinesWrittenSurviveAQueueDroppedWithoutClosing)
+{
+    {
+        qdmsgqueue q;
+        q.setMessageQueueFileName(path());
+        ASSERT_TRUE(q.OpenQueueWrite());
+        q.WriteMessage(sample());
+        q.WriteMessage(sample());
+    }
+    EXPECT_EQ(readAll(path()).size(), 2);
+}
 TEST_F(MessageQueue, ResolvesTheDefaultPaths)
 {
     qdmsgqueue q;

@@ -2,6 +2,7 @@
 #include "GeneralUtilities.h"
 #include "HbqdError.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using GU = GeneralUtilities;
@@ -39,6 +40,26 @@ TEST(GeneralUtilities, TextAndDateConversions)
     EXPECT_EQ(GU::NCDate(QVariant(t)), t);
     EXPECT_EQ(GU::NCD(QVariant(t), "yyyymmddhhnnss"), "20040105140309");
     EXPECT_EQ(GU::NCD(QVariant(), "yyyy"), "");
+}
+
+// Numbers as text carry no thousands separators; date-times take the general
+// form with a four-digit year, the date alone at midnight.
+TEST(GeneralUtilities, TextOfNumbersAndDatesFollowsTheLocale)
+{
+    const QDateTime afternoon(QDate(2004, 1, 5), QTime(14, 3, 9));
+    const QDateTime midnight(QDate(2004, 1, 5), QTime(0, 0));
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        const QString point = locale.decimalPoint();
+        EXPECT_EQ(GU::NCString(QVariant(1234567.5)), "1234567" + point + "5");
+        EXPECT_EQ(GU::NCString(QVariant(1234.5f)), "1234" + point + "5");
+        EXPECT_EQ(GU::NCString(QVariant(1e20)), "1E+20");
+        EXPECT_EQ(GU::NCString(QVariant(midnight)), locale.toString(midnight.date(), DateValues::shortDateFormat()));
+        EXPECT_TRUE(GU::NCString(QVariant(afternoon)).startsWith(GU::NCString(QVariant(midnight)) + ' '));
+        EXPECT_TRUE(GU::NCString(QVariant(afternoon)).contains("2004"));
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST(GeneralUtilities, OdbcTexts)

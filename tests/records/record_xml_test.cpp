@@ -27,6 +27,13 @@ TEST(RecordXml, NewCampaignIsTheRootWithOneElementPerColumnInOrder)
     EXPECT_FALSE(m.Error);
 }
 
+TEST(RecordXml, ADateTimeHoldingNoDateIsWrittenAsTheZeroDate)
+{
+    qdmrktcmp m;
+    m.CampaignEffectiveDate = QDateTime();
+    EXPECT_EQ(m.GetDOMElement().firstChildElement("CAMPAIGNEFFECTIVEDATE").text(), "1899-12-30 00:00:00");
+}
+
 TEST(RecordXml, NewContactHasItsThirtyThreeColumnsInOrder)
 {
     qdclients c;

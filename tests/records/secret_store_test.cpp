@@ -127,4 +127,20 @@ TEST_F(SecretStoreLive, KeepsThePasswordInTheStoreAndTheColumnEmpty)
     EXPECT_EQ(SecretStore::read("qdsmtpaccounts", key), std::nullopt);
 }
 
+// A save the database refuses leaves the account as it was, password included.
+TEST_F(SecretStoreLive, ARefusedUpdateKeepsTheStoredPassword)
+{
+    if (!storeAnswers())
+        GTEST_SKIP() << "no secret store answers here";
+    const QString key = saveOne();
+    db.connection()->Execute("CREATE TRIGGER refuse BEFORE UPDATE ON qdsmtpaccounts "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    qdsmtpaccounts a = account();
+    a.RecID = key;
+    a.LoadData();
+    a.AccountPassword = QStringLiteral("new one");
+    EXPECT_FALSE(a.SaveData());
+    EXPECT_EQ(loadedPassword(key), Password);
+}
+
 } // namespace
