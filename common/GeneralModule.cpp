@@ -157,11 +157,7 @@ bool ToBooleanVariant(qint32 number)
 
 QString FormatShortDate(const QDate &date)
 {
-    const QLocale locale;
-    QString pattern = locale.dateFormat(QLocale::ShortFormat);
-    if (!pattern.contains(QLatin1String("yyyy")))
-        pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return locale.toString(date, pattern);
+    return QLocale().toString(date, DateValues::shortDateFormat());
 }
 
 QString NextDayShortDate(const QVariant &value)

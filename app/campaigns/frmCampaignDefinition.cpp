@@ -20,7 +20,6 @@
 #include "hbQDModule.h"
 #include "qdmrktcmp.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -45,16 +44,6 @@ constexpr int ActionWidthTwips = 525;
 constexpr int FixedColumnsTwips = IntervalWidthTwips + DescriptionWidthTwips + 4 * ActionWidthTwips;
 // Highest value the up-down buttons count to.
 constexpr int UpDownMaximum = 9999;
-
-// The main window, whose tree shows the campaigns; none while it is not open.
-frmQDMain *mainWindow()
-{
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows)
-        if (auto *main = qobject_cast<frmQDMain *>(w))
-            return main;
-    return nullptr;
-}
 
 QLabel *fieldLabel(const QString &caption, QWidget *parent)
 {
@@ -297,7 +286,7 @@ void frmCampaignDefinition::saveCommand()
         ShowNormalPointer();
         return;
     }
-    if (frmQDMain *main = mainWindow()) {
+    if (frmQDMain *main = hbQDModule::MainWindow()) {
         main->LoadMarketingCampaigns();
         main->SetCurrentNodeByKey(m_campaign->RecID);
     }

@@ -7,30 +7,15 @@
 #include "GeneralModule.h"
 #include "HbqdError.h"
 #include "Recordset.h"
+#include "ReportList.h"
 #include "hbQDModule.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int RunKeyRole = Qt::UserRole;
-
-// A run's row sorts by the texts shown, without regard to case.
-class RunItem : public QTreeWidgetItem
-{
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem &other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
-    }
-};
 
 QDateTime dateOrZero(const QVariant &value)
 {
@@ -48,16 +33,13 @@ frmqdhistory::frmqdhistory(QWidget *parent)
     setHeaderTexts(QStringLiteral("Process Run History"), QStringLiteral("This feature displays all histories"),
                    QStringLiteral("lblTitle"), QStringLiteral("lblInstructions"));
 
-    ListView1 = new QTreeWidget(this);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setRootIsDecorated(false);
+    ListView1 = new ReportList(QStringLiteral("ListView1"),
+                               {QStringLiteral("Run - Date/Time"), QStringLiteral("Campaign Name"),
+                                QStringLiteral("Campaign Type"), QStringLiteral("Effective")},
+                               this);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView1->setHeaderLabels({QStringLiteral("Run - Date/Time"), QStringLiteral("Campaign Name"),
-                                QStringLiteral("Campaign Type"), QStringLiteral("Effective")});
     for (const auto &[column, width] : {std::pair{0, 170}, std::pair{1, 240}, std::pair{2, 230}, std::pair{3, 100}})
         ListView1->setColumnWidth(column, width);
-    ListView1->header()->setSectionsClickable(true);
-    connect(ListView1->header(), &QHeaderView::sectionClicked, this, &frmqdhistory::sortByColumn);
     body()->addWidget(ListView1, 1);
 
     CommandSave = addCommandButton(QStringLiteral("CommandSave"), QStringLiteral("&Delete"));
@@ -85,29 +67,21 @@ void frmqdhistory::LoadData()
 
     const QIcon process = AppPictures::listPicture(QStringLiteral("process"));
     const QLocale c = QLocale::c(); // "AM" and "PM" whatever the user's language
-    QList<QTreeWidgetItem *> rows;
     try {
         db::Recordset rs;
         rs.Open(sql, m_connection, params, db::adOpenForwardOnly);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            auto *row = new RunItem;
-            row->setData(0, RunKeyRole, rs.Fields(0).toString());
-            row->setIcon(0, process);
-            row->setText(0, c.toString(dateOrZero(rs.Fields(1)), QStringLiteral("yyyy-MM-dd hh:mm AP")));
-            row->setText(1, rs.Fields(3).toString());
-            row->setText(2, CampaignTypeDescription(rs.Fields(4).toInt()));
-            row->setText(3, c.toString(dateOrZero(rs.Fields(2)), QStringLiteral("yyyy-MM-dd")));
-            rows << row;
-        }
+        for (; !rs.Eof(); rs.MoveNext())
+            ListView1->addRow({c.toString(dateOrZero(rs.Fields(1)), QStringLiteral("yyyy-MM-dd hh:mm AP")),
+                               rs.Fields(3).toString(), CampaignTypeDescription(rs.Fields(4).toInt()),
+                               c.toString(dateOrZero(rs.Fields(2)), QStringLiteral("yyyy-MM-dd"))},
+                              rs.Fields(0).toString(), process);
     } catch (const HbqdError &e) {
-        qDeleteAll(rows);
+        ListView1->clear();
         ShowNormalPointer();
         ShowErrorMessage(QStringLiteral("Error Loading Campaign Histories.  ") + e.message());
         return;
     }
-    ListView1->addTopLevelItems(rows);
-    if (m_sortColumn >= 0)
-        ListView1->sortItems(m_sortColumn, Qt::AscendingOrder);
+    ListView1->sortAgain();
 }
 
 void frmqdhistory::deleteSelected()
@@ -119,7 +93,7 @@ void frmqdhistory::deleteSelected()
     const int count = ListView1->topLevelItemCount();
     for (int i = 0; i < count; ++i)
         if (ListView1->topLevelItem(i)->isSelected())
-            runs << ListView1->topLevelItem(i)->data(0, RunKeyRole).toString();
+            runs << ReportList::keyOf(ListView1->topLevelItem(i)).toString();
     try {
         db::Transaction transaction(*m_connection);
         // A run's sent items go before the run itself.
@@ -135,11 +109,4 @@ void frmqdhistory::deleteSelected()
     }
     LoadData();
     ShowNormalPointer();
-}
-
-void frmqdhistory::sortByColumn(int column)
-{
-    // Always ascending, as often as the column is clicked.
-    m_sortColumn = column;
-    ListView1->sortItems(column, Qt::AscendingOrder);
 }

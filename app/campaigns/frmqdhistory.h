@@ -6,7 +6,7 @@
 
 class QLabel;
 class QPushButton;
-class QTreeWidget;
+class ReportList;
 class idgen;
 namespace db {
 class Connection;
@@ -31,7 +31,7 @@ public:
     // user is told and the list stays empty.
     void LoadData();
 
-    QTreeWidget *ListView1 = nullptr;
+    ReportList *ListView1 = nullptr;
     QPushButton *CommandSave = nullptr;
     QPushButton *CommandCancel = nullptr;
     QPushButton *CommandHelp = nullptr;
@@ -40,9 +40,7 @@ private:
     // Deletes the selected runs and their sent items in one transaction: all
     // of them, or, when anything fails, none.
     void deleteSelected();
-    void sortByColumn(int column);
 
     std::shared_ptr<db::Connection> m_connection;
     std::shared_ptr<idgen> m_idGenerator;
-    int m_sortColumn = -1;
 };

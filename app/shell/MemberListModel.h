@@ -34,7 +34,6 @@ public:
 
     // The caption of the "Effective" column: "Since" while the master list is shown.
     void setEffectiveCaption(const QString &caption);
-    int sortColumn() const { return m_sortColumn; }
 
 private:
     // Sorts by the sort column; gives the old row of each new one (empty

@@ -4,6 +4,7 @@
 
 #include "DialogHelpers.h"
 #include "GeneralModule.h"
+#include "GridColumn.h"
 #include "HbqdError.h"
 #include "MemberListModel.h"
 #include "MemberListQuery.h"
@@ -21,7 +22,7 @@ namespace {
 
 // Design widths of the columns in inches; the last column is hidden.
 constexpr double ColumnInches[MemberListRow::ColumnCount] = {2, 1, 1, 1, 1, 1, 0.5, 0.5, 0.5, 1, 1, 1, 1, 1, 0};
-constexpr int PixelsPerInch = 96; // 1440 twips to the inch, 15 to the pixel
+constexpr int TwipsPerInch = 1440;
 
 } // namespace
 
@@ -39,7 +40,7 @@ void frmQDMain::connectMemberList()
     header->setStretchLastSection(false);
     header->setSectionsClickable(true);
     for (int c = 0; c < MemberListRow::ColumnCount; ++c)
-        header->resizeSection(c, int(ColumnInches[c] * PixelsPerInch));
+        header->resizeSection(c, twipsToPixels(int(ColumnInches[c] * TwipsPerInch)));
     ListView1->setColumnHidden(MemberListRow::Account, true);
     connect(header, &QHeaderView::sectionClicked, this, [this, header](int column) {
         header->setSortIndicatorShown(true);

@@ -62,7 +62,12 @@ void frmqdDatabaseLocation::browse()
 
 void frmqdDatabaseLocation::save()
 {
-    WriteRegistryString(QStringLiteral("Data"), HarborlynSettingsKey, txtDatabase->text());
+    // A path the store did not take is not reported as changed: the window
+    // stays open with what was typed.
+    if (!WriteRegistryString(QStringLiteral("Data"), HarborlynSettingsKey, txtDatabase->text())) {
+        ShowErrorMessage(QStringLiteral("Error Saving The Database Location."));
+        return;
+    }
     ShowInfoMessage(QStringLiteral("Note.  If You Have Changed The Database Location.  You Must Exit Out And "
                                    "Restart The Application For The New Changes To Be In Effect."));
     m_cancelled = false;

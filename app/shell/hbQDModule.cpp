@@ -116,4 +116,13 @@ bool ProcessEnded()
     return g_processEnded;
 }
 
+frmQDMain *MainWindow()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (auto *main = qobject_cast<frmQDMain *>(w))
+            return main;
+    return nullptr;
+}
+
 } // namespace hbQDModule

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QProgressBar;
+class frmQDMain;
 
 // The main program's start-up and the helpers only the main program uses.
 namespace hbQDModule {
@@ -22,6 +23,8 @@ void EndProcess();
 // True once EndProcess has run (the end of a program that has no event loop
 // running, as in a test).
 bool ProcessEnded();
+// The main window Main made, while it exists; nullptr otherwise.
+frmQDMain *MainWindow();
 
 } // namespace hbQDModule
 

@@ -1,6 +1,7 @@
 #include "DataGridModel.h"
 
 #include "DateValues.h"
+#include "GeneralModule.h"
 
 #include <QLocale>
 
@@ -9,10 +10,9 @@ QVariant gridDisplayValue(const QVariant &value)
     if (!DateValues::isDateValue(value))
         return value;
     const QDateTime dt = DateValues::toDateTime(value);
-    const QLocale locale;
-    QString text = locale.toString(dt.date(), DateValues::shortDateFormat());
+    QString text = FormatShortDate(dt.date());
     if (dt.time() != QTime(0, 0))
-        text += u' ' + locale.toString(dt.time(), QLocale::ShortFormat);
+        text += u' ' + QLocale().toString(dt.time(), QLocale::ShortFormat);
     return text;
 }
 

@@ -28,8 +28,19 @@ ReportList::ReportList(const QString &objectName, const QStringList &captions, Q
     setHeaderLabels(captions);
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
-    connect(header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { sortItems(column, Qt::AscendingOrder); });
+    connect(header(), &QHeaderView::sectionClicked, this, &ReportList::sortByHeader);
+}
+
+void ReportList::sortByHeader(int column)
+{
+    m_sortColumn = column;
+    sortItems(column, Qt::AscendingOrder);
+}
+
+void ReportList::sortAgain()
+{
+    if (m_sortColumn >= 0)
+        sortItems(m_sortColumn, Qt::AscendingOrder);
 }
 
 QTreeWidgetItem *ReportList::addRow(const QStringList &texts, const QVariant &key, const QIcon &picture)

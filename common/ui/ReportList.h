@@ -5,7 +5,8 @@
 // The lists in report view that the dialogs show: one row per item, several
 // columns, a small picture before the first. A header click sorts the rows
 // by that column's text, without regard to case and always ascending (a
-// second click on the same header changes nothing).
+// second click on the same header changes nothing); the sort stays on for
+// rows read again later (see sortAgain).
 class ReportList : public QTreeWidget
 {
     Q_OBJECT
@@ -18,6 +19,14 @@ public:
     static QVariant keyOf(const QTreeWidgetItem *row);
     // The selected row's key; an invalid value when no row is selected.
     QVariant selectedKey() const;
+    // Orders the rows again by the column last clicked, after a reload; no
+    // order is imposed while no header has been clicked.
+    void sortAgain();
 
     static constexpr int KeyRole = Qt::UserRole;
+
+private:
+    void sortByHeader(int column);
+
+    int m_sortColumn = -1;
 };

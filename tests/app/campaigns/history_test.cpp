@@ -2,6 +2,7 @@
 #include "DialogScript.h"
 #include "RecordSchema.h"
 #include "Recordset.h"
+#include "ReportList.h"
 #include "TempDatabase.h"
 #include "frmqdhistory.h"
 #include "idgen.h"

@@ -77,3 +77,21 @@ TEST_F(Location, EnteringThePathSelectsItAndHelpOpensItsPage)
     EXPECT_EQ(script.openedUrls(),
               QStringList{QStringLiteral("https://www.harborlyn.example/help/help.php?code=vrnfrmqddatabaselocation")});
 }
+
+TEST_F(Location, ASaveTheStoreRefusesIsReportedAndTheDialogStaysOpen)
+{
+    // A folder where the settings file belongs: nothing can be written.
+    const QString file = SettingsStore::fileForKey(HarborlynSettingsKey);
+    ASSERT_TRUE(QDir().mkpath(file));
+    frmqdDatabaseLocation dialog;
+    dialog.show();
+    dialog.txtDatabase->setText(QStringLiteral("/elsewhere.mdb"));
+    DialogScript script;
+    script.ok();
+    QTest::mouseClick(dialog.CommandSave, Qt::LeftButton);
+    QDir(file).removeRecursively();
+    EXPECT_EQ(script.prompts(), QStringList{QStringLiteral("Error Saving The Database Location.")});
+    EXPECT_TRUE(dialog.Cancelled());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.txtDatabase->text(), QStringLiteral("/elsewhere.mdb"));
+}

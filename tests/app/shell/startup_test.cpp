@@ -16,21 +16,12 @@
 
 namespace {
 
-frmQDMain *mainWindow()
-{
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows)
-        if (auto *main = qobject_cast<frmQDMain *>(w))
-            return main;
-    return nullptr;
-}
-
 // Starts the program the way main() does and hands over its main window.
 std::unique_ptr<frmQDMain> start()
 {
     EXPECT_TRUE(hbQDModule::Main());
     EXPECT_FALSE(hbQDModule::ProcessEnded());
-    return std::unique_ptr<frmQDMain>(mainWindow());
+    return std::unique_ptr<frmQDMain>(hbQDModule::MainWindow());
 }
 
 void click(QDialog *dialog, const char *button)
@@ -120,7 +111,7 @@ TEST_F(Startup, AnUnreadableDatabaseOffersTheLocationAndEnds)
 
         EXPECT_FALSE(hbQDModule::Main());
         EXPECT_TRUE(hbQDModule::ProcessEnded());
-        EXPECT_EQ(mainWindow(), nullptr);
+        EXPECT_EQ(hbQDModule::MainWindow(), nullptr);
         const QStringList prompts = script.prompts();
         ASSERT_FALSE(prompts.isEmpty());
         EXPECT_TRUE(prompts.first().startsWith(QStringLiteral("Error Opening Database ") + text
