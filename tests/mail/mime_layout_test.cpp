@@ -1,5 +1,6 @@
 // The text a message becomes: the plain and the multipart layout, the
 // attachment parts, the messages kept or written without sending.
+#include "TestFiles.h"
 #include "QtPrinters.h"
 #include "dvoESMTP.h"
 #include "HbqdError.h"
@@ -26,11 +27,7 @@ protected:
 
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+        return writeTestFile(QDir(dir.path()), name, bytes);
     }
 
     QString built()

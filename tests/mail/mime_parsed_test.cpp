@@ -1,4 +1,5 @@
 // Messages read back by a parser nobody here wrote: Python's email package.
+#include "TestFiles.h"
 #include "QtPrinters.h"
 #include "dvoESMTP.h"
 
@@ -25,11 +26,7 @@ protected:
 
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+        return writeTestFile(QDir(dir.path()), name, bytes);
     }
 
     // Writes the message and gives what Python's parser makes of it.

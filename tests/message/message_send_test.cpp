@@ -1,5 +1,6 @@
 // qdMessage.Send against a real SMTP server (Debian's aiosmtpd on loopback)
 // and a real database file holding the sending accounts.
+#include "TestFiles.h"
 #include "HbqdError.h"
 #include "QtPrinters.h"
 #include "RecordSchema.h"
@@ -73,11 +74,7 @@ protected:
 
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
+        return writeTestFile(QDir(dir.path()), name, bytes);
     }
 
     // A message made as the callers make it: one per send, sharing the client.
