@@ -30,9 +30,6 @@ public:
     const QStringList &SelDescriptions() const { return m_descriptions; }
     // True until a Select succeeds.
     bool Cancelled() const { return m_cancelled; }
-    void setConnection(const std::shared_ptr<db::Connection> &connection) { m_connection = connection; }
-    // Kept for the opener's sake; the window makes no records.
-    void setIDGenerator(const std::shared_ptr<idgen> &generator) { m_idGenerator = generator; }
     // Lists every campaign by name.
     void LoadData();
 
@@ -45,8 +42,6 @@ public:
 private:
     void CollectSelection();
 
-    std::shared_ptr<db::Connection> m_connection;
-    std::shared_ptr<idgen> m_idGenerator;
     QStringList m_files;
     QStringList m_descriptions;
     bool m_cancelled = true;

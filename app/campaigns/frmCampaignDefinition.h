@@ -32,8 +32,6 @@ public:
     explicit frmCampaignDefinition(QWidget *parent = nullptr);
     ~frmCampaignDefinition() override;
 
-    void setConnection(const std::shared_ptr<db::Connection> &connection) { m_connection = connection; }
-    void setIDGenerator(const std::shared_ptr<idgen> &generator) { m_idGenerator = generator; }
     // The campaign to edit; empty for a new campaign.
     QString RecID;
 
@@ -78,8 +76,6 @@ private:
     QString BrowseMessageFile(const QString &file);
     QString SelectFromCatalog();
 
-    std::shared_ptr<db::Connection> m_connection;
-    std::shared_ptr<idgen> m_idGenerator;
     std::shared_ptr<qdmrktcmp> m_campaign;
     std::shared_ptr<DataArray> m_items;
 };

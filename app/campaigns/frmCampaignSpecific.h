@@ -28,8 +28,6 @@ public:
 
     // The member list row the window was opened for; held, never read.
     QPersistentModelIndex CurrentListItem;
-    void setConnection(const std::shared_ptr<db::Connection> &connection) { m_connection = connection; }
-    void setIDGenerator(const std::shared_ptr<idgen> &generator) { m_idGenerator = generator; }
     // The membership to show (qdclientsmrktcmp.RecID).
     QString RecID;
 
@@ -46,8 +44,6 @@ public:
 private:
     void save();
 
-    std::shared_ptr<db::Connection> m_connection;
-    std::shared_ptr<idgen> m_idGenerator;
     std::unique_ptr<qdclientsmrktcmp> m_membership;
     std::unique_ptr<qdclients> m_contact;
     std::unique_ptr<qdmrktcmp> m_campaign;

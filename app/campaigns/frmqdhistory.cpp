@@ -26,7 +26,7 @@ QDateTime dateOrZero(const QVariant &value)
 } // namespace
 
 frmqdhistory::frmqdhistory(QWidget *parent)
-    : DialogFrame(QStringLiteral("frmqdhistory"), parent), m_connection(std::make_shared<db::Connection>())
+    : DialogFrame(QStringLiteral("frmqdhistory"), parent)
 {
     setWindowTitle(QStringLiteral("Process Run History"));
     setSizeGripEnabled(true);

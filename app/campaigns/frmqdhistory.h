@@ -24,9 +24,6 @@ public:
 
     // The campaign whose runs are listed; blank lists the runs of every campaign.
     QString CampaignRecID;
-    void setConnection(const std::shared_ptr<db::Connection> &connection) { m_connection = connection; }
-    // Accepted like every dialog's; the window makes no records.
-    void setIDGenerator(const std::shared_ptr<idgen> &generator) { m_idGenerator = generator; }
     // Reads the runs into the list. When the database cannot answer the
     // user is told and the list stays empty.
     void LoadData();
@@ -40,7 +37,4 @@ private:
     // Deletes the selected runs and their sent items in one transaction: all
     // of them, or, when anything fails, none.
     void deleteSelected();
-
-    std::shared_ptr<db::Connection> m_connection;
-    std::shared_ptr<idgen> m_idGenerator;
 };

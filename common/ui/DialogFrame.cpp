@@ -2,6 +2,7 @@
 
 #include "AppPictures.h"
 #include "ApplicationContext.h"
+#include "Connection.h"
 #include "DialogHelpers.h"
 #include "GeneralModule.h"
 
@@ -63,7 +64,7 @@ private:
 } // namespace
 
 DialogFrame::DialogFrame(const QString &windowName, QWidget *parent)
-    : QDialog(parent), m_helpCode(windowName.toLower())
+    : QDialog(parent), m_connection(std::make_shared<db::Connection>()), m_helpCode(windowName.toLower())
 {
     setObjectName(windowName);
     setWindowIcon(AppPictures::programIcon());

@@ -3,7 +3,12 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <memory>
 
+namespace db {
+class Connection;
+}
+class idgen;
 class QAbstractButton;
 class QBoxLayout;
 class QHBoxLayout;
@@ -28,6 +33,13 @@ public:
     DialogFrame(const QString &windowName, QWidget *parent = nullptr);
 
     QString HelpCode() const { return m_helpCode; }
+
+    // Every dialog is handed the program's one connection and record-ID
+    // generator by its opener (until then the connection is an unopened one,
+    // so a forgotten hand-over fails as a database error, never a crash);
+    // windows that make no records keep the generator for the opener's sake.
+    void setConnection(const std::shared_ptr<db::Connection> &connection) { m_connection = connection; }
+    void setIDGenerator(const std::shared_ptr<idgen> &generator) { m_idGenerator = generator; }
 
 protected:
     // Names the title and instruction labels (some dialogs call them
@@ -58,6 +70,9 @@ protected:
     QLabel *Image1 = nullptr;
     QLabel *titleLabel = nullptr;
     QLabel *instructionLabel = nullptr;
+
+    std::shared_ptr<db::Connection> m_connection;
+    std::shared_ptr<idgen> m_idGenerator;
 
 private:
     QString m_helpCode;

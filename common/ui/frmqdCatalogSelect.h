@@ -22,9 +22,6 @@ class frmqdCatalogSelect : public DialogFrame
 public:
     explicit frmqdCatalogSelect(QWidget *parent = nullptr);
 
-    void setConnection(const std::shared_ptr<db::Connection> &connection) { m_connection = connection; }
-    // Kept for the opener's sake; the picker makes no records.
-    void setIDGenerator(const std::shared_ptr<idgen> &generator) { m_idGenerator = generator; }
 
     // Adds a row per catalog entry, by file name.
     void LoadData();
@@ -51,8 +48,6 @@ protected:
 private:
     void select();
 
-    std::shared_ptr<db::Connection> m_connection;
-    std::shared_ptr<idgen> m_idGenerator;
     bool m_cancelled = true;
     QString m_selection;
     QSize m_loadSize;
