@@ -1,6 +1,6 @@
-#include "hbQDModule.h"
+#include "app/shell/hbQDModule.h"
 
-#include "ProgramVersion.h"
+#include "common/ProgramVersion.h"
 
 #include <QApplication>
 

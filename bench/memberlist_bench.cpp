@@ -6,12 +6,12 @@
 // turns, seven times each, and the best time of each is kept. Prints both
 // times and their ratio, and the time of the first fill.
 //   memberlist_bench [contacts]   (default 100000)
-#include "ApplicationContext.h"
-#include "Connection.h"
-#include "MemberListModel.h"
-#include "MemberListQuery.h"
-#include "RecordSchema.h"
-#include "frmQDMain.h"
+#include "common/ApplicationContext.h"
+#include "hbQDSupport/db/Connection.h"
+#include "app/shell/MemberListModel.h"
+#include "app/shell/MemberListQuery.h"
+#include "hbQDSupport/records/RecordSchema.h"
+#include "app/shell/frmQDMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

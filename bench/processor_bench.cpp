@@ -6,11 +6,11 @@
 // time SQLite alone takes to step through the member rows and the sent rows
 // once is measured in the same run. The aim: processing within 3 times that.
 
-#include "Connection.h"
-#include "RecordSchema.h"
-#include "idgen.h"
-#include "qdCampaignProcessor.h"
-#include "qdmsgqueue.h"
+#include "hbQDSupport/db/Connection.h"
+#include "hbQDSupport/records/RecordSchema.h"
+#include "hbQDSupport/records/idgen.h"
+#include "hbQDSupport/engine/qdCampaignProcessor.h"
+#include "hbQDSupport/engine/qdmsgqueue.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,11 +2,11 @@
 // one transaction, against the sqlite3 command line's .import of the same
 // rows into the same schema. Prints rows per second of both and their ratio.
 //   records_bench [rows]   (default 100000)
-#include "Connection.h"
-#include "RecordSchema.h"
-#include "Recordset.h"
-#include "idgen.h"
-#include "qdclients.h"
+#include "hbQDSupport/db/Connection.h"
+#include "hbQDSupport/records/RecordSchema.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/records/idgen.h"
+#include "hbQDSupport/records/qdclients.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

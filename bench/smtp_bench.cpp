@@ -1,8 +1,8 @@
 // Messages per second through dvoESMTP, one SMTP session per message, against
 // a local aiosmtpd; Python's smtplib sends the same messages to the same
 // server, one connection per message, as the yardstick.
-#include "SmtpTestServer.h"
-#include "dvoESMTP.h"
+#include "tests/support/SmtpTestServer.h"
+#include "hbQDSupport/mail/dvoESMTP.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

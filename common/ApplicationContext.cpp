@@ -1,4 +1,4 @@
-#include "ApplicationContext.h"
+#include "common/ApplicationContext.h"
 
 namespace ApplicationContext {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Connection.h"
-#include "idgen.h"
+#include "hbQDSupport/db/Connection.h"
+#include "hbQDSupport/records/idgen.h"
 
 #include <QColor>
 #include <QString>

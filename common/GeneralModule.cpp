@@ -1,11 +1,11 @@
-#include "GeneralModule.h"
+#include "common/GeneralModule.h"
 
-#include "ApplicationContext.h"
-#include "DateValues.h"
-#include "DialogSeam.h"
-#include "GeneralUtilities.h"
+#include "common/ApplicationContext.h"
+#include "common/core/DateValues.h"
+#include "common/ui/DialogSeam.h"
+#include "hbQDSupport/records/GeneralUtilities.h"
 
-#include "NumberRounding.h"
+#include "common/core/NumberRounding.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NullHelpers.h"
+#include "common/core/NullHelpers.h"
 
 #include <QDate>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "PrivateDB.h"
+#include "common/PrivateDB.h"
 
-#include "AppPaths.h"
-#include "ApplicationContext.h"
-#include "Connection.h"
-#include "GeneralModule.h"
-#include "HbqdError.h"
-#include "RecordSchema.h"
-#include "SettingsStore.h"
+#include "common/core/AppPaths.h"
+#include "common/ApplicationContext.h"
+#include "hbQDSupport/db/Connection.h"
+#include "common/GeneralModule.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/records/RecordSchema.h"
+#include "common/SettingsStore.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "ProgramFolders.h"
+#include "common/ProgramFolders.h"
 
-#include "SettingsStore.h"
+#include "common/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ProgramVersion.h"
+#include "common/ProgramVersion.h"
 
 namespace ProgramVersion {
 

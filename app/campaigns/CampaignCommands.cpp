@@ -1,11 +1,11 @@
-#include "CampaignCommands.h"
+#include "app/campaigns/CampaignCommands.h"
 
-#include "ApplicationContext.h"
-#include "DialogSeam.h"
-#include "MemberListModel.h"
-#include "frmCampaignDefinition.h"
-#include "frmCampaignSpecific.h"
-#include "frmQDMain.h"
+#include "common/ApplicationContext.h"
+#include "common/ui/DialogSeam.h"
+#include "app/shell/MemberListModel.h"
+#include "app/campaigns/frmCampaignDefinition.h"
+#include "app/campaigns/frmCampaignSpecific.h"
+#include "app/shell/frmQDMain.h"
 
 #include <QAction>
 #include <QTreeView>

@@ -1,10 +1,10 @@
-#include "CampaignMessageSequence.h"
+#include "app/campaigns/CampaignMessageSequence.h"
 
-#include "GeneralModule.h"
-#include "HbqdError.h"
-#include "Recordset.h"
-#include "SQLStatement.h"
-#include "qdmrktcmpitems.h"
+#include "common/GeneralModule.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "common/sql/SQLStatement.h"
+#include "hbQDSupport/records/qdmrktcmpitems.h"
 
 namespace CampaignMessageSequence {
 

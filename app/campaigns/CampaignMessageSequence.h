@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataArray.h"
+#include "common/ui/DataArray.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "CampaignTypeList.h"
+#include "app/campaigns/CampaignTypeList.h"
 
 const QList<qint32> &CampaignTypeDisplayOrder()
 {

@@ -1,13 +1,13 @@
-#include "frmCampaignCopy.h"
+#include "app/campaigns/frmCampaignCopy.h"
 
-#include "AppPictures.h"
-#include "GeneralModule.h"
-#include "Recordset.h"
-#include "ReportList.h"
-#include "SQLStatement.h"
-#include "hbQDModule.h"
-#include "qdmrktcmp.h"
-#include "qdmrktcmpitems.h"
+#include "common/ui/AppPictures.h"
+#include "common/GeneralModule.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "common/ui/ReportList.h"
+#include "common/sql/SQLStatement.h"
+#include "app/shell/hbQDModule.h"
+#include "hbQDSupport/records/qdmrktcmp.h"
+#include "hbQDSupport/records/qdmrktcmpitems.h"
 
 #include <QLabel>
 #include <QPushButton>

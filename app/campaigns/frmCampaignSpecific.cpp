@@ -1,14 +1,14 @@
-#include "frmCampaignSpecific.h"
+#include "app/campaigns/frmCampaignSpecific.h"
 
-#include "Connection.h"
-#include "DateValues.h"
-#include "GeneralModule.h"
-#include "HbqdError.h"
-#include "Recordset.h"
-#include "SQLStatement.h"
-#include "qdclients.h"
-#include "qdclientsmrktcmp.h"
-#include "qdmrktcmp.h"
+#include "hbQDSupport/db/Connection.h"
+#include "common/core/DateValues.h"
+#include "common/GeneralModule.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "common/sql/SQLStatement.h"
+#include "hbQDSupport/records/qdclients.h"
+#include "hbQDSupport/records/qdclientsmrktcmp.h"
+#include "hbQDSupport/records/qdmrktcmp.h"
 
 #include <QDateEdit>
 #include <QFormLayout>

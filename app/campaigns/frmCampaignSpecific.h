@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DialogFrame.h"
+#include "common/ui/DialogFrame.h"
 
 #include <QPersistentModelIndex>
 #include <memory>

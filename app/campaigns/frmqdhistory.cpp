@@ -1,14 +1,14 @@
-#include "frmqdhistory.h"
+#include "app/campaigns/frmqdhistory.h"
 
-#include "AppPictures.h"
-#include "Connection.h"
-#include "DateValues.h"
-#include "DialogHelpers.h"
-#include "GeneralModule.h"
-#include "HbqdError.h"
-#include "Recordset.h"
-#include "ReportList.h"
-#include "hbQDModule.h"
+#include "common/ui/AppPictures.h"
+#include "hbQDSupport/db/Connection.h"
+#include "common/core/DateValues.h"
+#include "common/ui/DialogHelpers.h"
+#include "common/GeneralModule.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "common/ui/ReportList.h"
+#include "app/shell/hbQDModule.h"
 
 #include <QLabel>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "hbQDModule.h"
+#include "app/shell/hbQDModule.h"
 
 #include <QHash>
 

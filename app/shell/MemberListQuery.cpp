@@ -1,6 +1,6 @@
-#include "MemberListQuery.h"
+#include "app/shell/MemberListQuery.h"
 
-#include "Recordset.h"
+#include "hbQDSupport/db/Recordset.h"
 
 namespace MemberListQuery {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MemberListRow.h"
+#include "app/shell/MemberListRow.h"
 
 #include <QString>
 #include <functional>

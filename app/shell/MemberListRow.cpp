@@ -1,4 +1,4 @@
-#include "MemberListRow.h"
+#include "app/shell/MemberListRow.h"
 
 #include <algorithm>
 #include <cstring>

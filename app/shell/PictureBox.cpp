@@ -1,4 +1,4 @@
-#include "PictureBox.h"
+#include "app/shell/PictureBox.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
-#include "hbQDModule.h"
+#include "app/shell/hbQDModule.h"
 
-#include "GeneralModule.h"
-#include "NumberRounding.h"
-#include "ProgramVersion.h"
-#include "SettingsStore.h"
+#include "common/GeneralModule.h"
+#include "common/core/NumberRounding.h"
+#include "common/ProgramVersion.h"
+#include "common/SettingsStore.h"
 
 #include <QProgressBar>
 

@@ -1,6 +1,6 @@
-#include "WebPane.h"
+#include "app/shell/WebPane.h"
 
-#include "AppPictures.h"
+#include "common/ui/AppPictures.h"
 
 #include <QFileInfo>
 #include <QNetworkAccessManager>

@@ -1,14 +1,14 @@
 // The main window's member list: the fills of the master list and of one
 // campaign, the status count, the progress, the column sort.
-#include "frmQDMain.h"
+#include "app/shell/frmQDMain.h"
 
-#include "DialogHelpers.h"
-#include "GeneralModule.h"
-#include "GridColumn.h"
-#include "HbqdError.h"
-#include "MemberListModel.h"
-#include "MemberListQuery.h"
-#include "hbQDModule.h"
+#include "common/ui/DialogHelpers.h"
+#include "common/GeneralModule.h"
+#include "common/ui/GridColumn.h"
+#include "common/core/HbqdError.h"
+#include "app/shell/MemberListModel.h"
+#include "app/shell/MemberListQuery.h"
+#include "app/shell/hbQDModule.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // The main window's two popups: the list popup of the campaign tree and the
 // member popup of the member list, and which of their entries are enabled.
 // What the entries run belongs to the commands that connect to them.
-#include "frmQDMain.h"
+#include "app/shell/frmQDMain.h"
 
-#include "MemberListModel.h"
+#include "app/shell/MemberListModel.h"
 
 #include <QAction>
 #include <QMenu>

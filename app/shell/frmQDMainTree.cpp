@@ -1,16 +1,16 @@
 // The main window's campaign tree: the root, the master list and one node
 // per campaign; a node click shows the web pane or fills the member list.
-#include "frmQDMain.h"
+#include "app/shell/frmQDMain.h"
 
-#include "AppPictures.h"
-#include "ApplicationContext.h"
-#include "DialogHelpers.h"
-#include "GeneralModule.h"
-#include "HbqdError.h"
-#include "PictureBox.h"
-#include "Recordset.h"
-#include "TreeNodeKeys.h"
-#include "WebPane.h"
+#include "common/ui/AppPictures.h"
+#include "common/ApplicationContext.h"
+#include "common/ui/DialogHelpers.h"
+#include "common/GeneralModule.h"
+#include "common/core/HbqdError.h"
+#include "app/shell/PictureBox.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "app/shell/TreeNodeKeys.h"
+#include "app/shell/WebPane.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

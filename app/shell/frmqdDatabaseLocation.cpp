@@ -1,9 +1,9 @@
-#include "frmqdDatabaseLocation.h"
+#include "app/shell/frmqdDatabaseLocation.h"
 
-#include "ApplicationContext.h"
-#include "DialogSeam.h"
-#include "GeneralModule.h"
-#include "SettingsStore.h"
+#include "common/ApplicationContext.h"
+#include "common/ui/DialogSeam.h"
+#include "common/GeneralModule.h"
+#include "common/SettingsStore.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

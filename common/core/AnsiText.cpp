@@ -1,4 +1,4 @@
-#include "AnsiText.h"
+#include "common/core/AnsiText.h"
 
 #include <QFile>
 #include <QStringDecoder>

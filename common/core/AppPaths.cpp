@@ -1,4 +1,4 @@
-#include "AppPaths.h"
+#include "common/core/AppPaths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "AsciiCase.h"
+#include "common/core/AsciiCase.h"
 
 namespace AsciiCase {
 

@@ -1,4 +1,4 @@
-#include "DateValues.h"
+#include "common/core/DateValues.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "NullHelpers.h"
+#include "common/core/NullHelpers.h"
 
-#include "DateValues.h"
+#include "common/core/DateValues.h"
 
 QString NullToEmptyString(const QVariant &value)
 {

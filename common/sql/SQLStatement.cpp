@@ -1,11 +1,11 @@
-#include "SQLStatement.h"
+#include "common/sql/SQLStatement.h"
 
-#include "Connection.h"
-#include "DateValues.h"
-#include "HbqdError.h"
-#include "NullHelpers.h"
-#include "NumberRounding.h"
-#include "Recordset.h"
+#include "hbQDSupport/db/Connection.h"
+#include "common/core/DateValues.h"
+#include "common/core/HbqdError.h"
+#include "common/core/NullHelpers.h"
+#include "common/core/NumberRounding.h"
+#include "hbQDSupport/db/Recordset.h"
 
 #include <cmath>
 

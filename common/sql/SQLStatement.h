@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SQLFieldNameValues.h"
+#include "common/sql/SQLFieldNameValues.h"
 
 #include <QHash>
 #include <QString>

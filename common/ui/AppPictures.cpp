@@ -1,4 +1,4 @@
-#include "AppPictures.h"
+#include "common/ui/AppPictures.h"
 
 #include <QFile>
 

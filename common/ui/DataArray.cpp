@@ -1,6 +1,6 @@
-#include "DataArray.h"
+#include "common/ui/DataArray.h"
 
-#include "HbqdError.h"
+#include "common/core/HbqdError.h"
 
 static constexpr int SubscriptOutOfRange = 9;
 

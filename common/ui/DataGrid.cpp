@@ -1,7 +1,7 @@
-#include "DataGrid.h"
+#include "common/ui/DataGrid.h"
 
-#include "GridDelegates.h"
-#include "GridDropDown.h"
+#include "common/ui/GridDelegates.h"
+#include "common/ui/GridDropDown.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

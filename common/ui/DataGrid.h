@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataArray.h"
-#include "DataGridModel.h"
-#include "GridColumn.h"
+#include "common/ui/DataArray.h"
+#include "common/ui/DataGridModel.h"
+#include "common/ui/GridColumn.h"
 
 #include <QPersistentModelIndex>
 #include <QTableView>

@@ -1,7 +1,7 @@
-#include "DataGridModel.h"
+#include "common/ui/DataGridModel.h"
 
-#include "DateValues.h"
-#include "GeneralModule.h"
+#include "common/core/DateValues.h"
+#include "common/GeneralModule.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataArray.h"
-#include "GridColumn.h"
+#include "common/ui/DataArray.h"
+#include "common/ui/GridColumn.h"
 
 #include <QAbstractTableModel>
 #include <QList>

@@ -1,10 +1,10 @@
-#include "DialogFrame.h"
+#include "common/ui/DialogFrame.h"
 
-#include "AppPictures.h"
-#include "ApplicationContext.h"
-#include "Connection.h"
-#include "DialogHelpers.h"
-#include "GeneralModule.h"
+#include "common/ui/AppPictures.h"
+#include "common/ApplicationContext.h"
+#include "hbQDSupport/db/Connection.h"
+#include "common/ui/DialogHelpers.h"
+#include "common/GeneralModule.h"
 
 #include <QCoreApplication>
 #include <QEvent>

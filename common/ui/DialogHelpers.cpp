@@ -1,8 +1,8 @@
-#include "DialogHelpers.h"
+#include "common/ui/DialogHelpers.h"
 
-#include "ApplicationContext.h"
-#include "DialogSeam.h"
-#include "SettingsStore.h"
+#include "common/ApplicationContext.h"
+#include "common/ui/DialogSeam.h"
+#include "common/SettingsStore.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

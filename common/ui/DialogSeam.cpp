@@ -1,4 +1,4 @@
-#include "DialogSeam.h"
+#include "common/ui/DialogSeam.h"
 
 #include <QDesktopServices>
 #include <QDialog>

@@ -1,8 +1,8 @@
-#include "GridDelegates.h"
+#include "common/ui/GridDelegates.h"
 
-#include "DataGridModel.h"
-#include "DateValues.h"
-#include "GridDropDown.h"
+#include "common/ui/DataGridModel.h"
+#include "common/core/DateValues.h"
+#include "common/ui/GridDropDown.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -1,4 +1,4 @@
-#include "GridDropDown.h"
+#include "common/ui/GridDropDown.h"
 
 GridDropDown::GridDropDown(QObject *parent)
     : QObject(parent), m_model(new DataGridModel(this))

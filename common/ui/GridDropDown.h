@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataGridModel.h"
+#include "common/ui/DataGridModel.h"
 
 #include <QObject>
 #include <memory>

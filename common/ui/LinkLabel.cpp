@@ -1,4 +1,4 @@
-#include "LinkLabel.h"
+#include "common/ui/LinkLabel.h"
 
 #include <QMouseEvent>
 

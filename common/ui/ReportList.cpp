@@ -1,4 +1,4 @@
-#include "ReportList.h"
+#include "common/ui/ReportList.h"
 
 #include <QHeaderView>
 

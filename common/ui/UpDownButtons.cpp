@@ -1,6 +1,6 @@
-#include "UpDownButtons.h"
+#include "common/ui/UpDownButtons.h"
 
-#include "GeneralModule.h"
+#include "common/GeneralModule.h"
 
 #include <QLineEdit>
 #include <QToolButton>

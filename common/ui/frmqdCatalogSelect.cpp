@@ -1,12 +1,12 @@
-#include "frmqdCatalogSelect.h"
+#include "common/ui/frmqdCatalogSelect.h"
 
-#include "AppPictures.h"
-#include "GeneralModule.h"
-#include "GridColumn.h"
-#include "Recordset.h"
-#include "ReportList.h"
-#include "SQLStatement.h"
-#include "qdcatalogitem.h"
+#include "common/ui/AppPictures.h"
+#include "common/GeneralModule.h"
+#include "common/ui/GridColumn.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "common/ui/ReportList.h"
+#include "common/sql/SQLStatement.h"
+#include "hbQDSupport/records/qdcatalogitem.h"
 
 #include <QPushButton>
 #include <QResizeEvent>

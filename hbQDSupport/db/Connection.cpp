@@ -1,9 +1,9 @@
-#include "Connection.h"
+#include "hbQDSupport/db/Connection.h"
 
-#include "HbqdError.h"
-#include "DateValues.h"
-#include "Recordset.h"
-#include "SqlDialect.h"
+#include "common/core/HbqdError.h"
+#include "common/core/DateValues.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/db/SqlDialect.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "Recordset.h"
+#include "hbQDSupport/db/Recordset.h"
 
-#include "Connection.h"
-#include "DateValues.h"
-#include "HbqdError.h"
-#include "SqlDialect.h"
+#include "hbQDSupport/db/Connection.h"
+#include "common/core/DateValues.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/db/SqlDialect.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "SqlDialect.h"
+#include "hbQDSupport/db/SqlDialect.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
-#include "CampaignMembers.h"
+#include "hbQDSupport/engine/CampaignMembers.h"
 
-#include "DateValues.h"
-#include "ForwardQuery.h"
-#include "NullHelpers.h"
-#include "Recordset.h"
-#include "SQLStatement.h"
+#include "common/core/DateValues.h"
+#include "hbQDSupport/engine/ForwardQuery.h"
+#include "common/core/NullHelpers.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "common/sql/SQLStatement.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "CampaignMessages.h"
+#include "hbQDSupport/engine/CampaignMessages.h"
 
-#include "HbqdError.h"
+#include "common/core/HbqdError.h"
 
 namespace {
 

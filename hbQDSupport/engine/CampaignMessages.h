@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qdCampaignMsg.h"
+#include "hbQDSupport/engine/qdCampaignMsg.h"
 
 #include <QList>
 #include <QString>

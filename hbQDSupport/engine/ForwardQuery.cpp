@@ -1,8 +1,8 @@
-#include "ForwardQuery.h"
+#include "hbQDSupport/engine/ForwardQuery.h"
 
-#include "HbqdError.h"
-#include "Recordset.h"
-#include "SQLStatement.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "common/sql/SQLStatement.h"
 
 void openForwardQuery(const std::shared_ptr<db::Connection> &connection, const QString &sql, db::Recordset &rs)
 {

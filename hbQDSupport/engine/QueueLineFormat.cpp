@@ -1,6 +1,6 @@
-#include "QueueLineFormat.h"
+#include "hbQDSupport/engine/QueueLineFormat.h"
 
-#include "AnsiText.h"
+#include "common/core/AnsiText.h"
 
 #include <QStringEncoder>
 

@@ -1,4 +1,4 @@
-#include "ScheduleDates.h"
+#include "hbQDSupport/engine/ScheduleDates.h"
 
 namespace ScheduleDates {
 namespace {

@@ -1,11 +1,11 @@
-#include "SentItemSet.h"
+#include "hbQDSupport/engine/SentItemSet.h"
 
-#include "AsciiCase.h"
-#include "ForwardQuery.h"
-#include "NullHelpers.h"
-#include "Recordset.h"
-#include "SQLStatement.h"
-#include "qdmrktcmpitems.h"
+#include "common/core/AsciiCase.h"
+#include "hbQDSupport/engine/ForwardQuery.h"
+#include "common/core/NullHelpers.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "common/sql/SQLStatement.h"
+#include "hbQDSupport/records/qdmrktcmpitems.h"
 
 void SentItemSet::load(const std::shared_ptr<db::Connection> &connection, const QString &campaignRecID,
                        const QList<std::shared_ptr<qdmrktcmpitems>> &items)

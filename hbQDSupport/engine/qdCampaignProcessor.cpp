@@ -1,11 +1,11 @@
-#include "qdCampaignProcessor.h"
+#include "hbQDSupport/engine/qdCampaignProcessor.h"
 
-#include "DateValues.h"
-#include "ForwardQuery.h"
-#include "HbqdError.h"
-#include "Recordset.h"
-#include "SQLStatement.h"
-#include "SentItemSet.h"
+#include "common/core/DateValues.h"
+#include "hbQDSupport/engine/ForwardQuery.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "common/sql/SQLStatement.h"
+#include "hbQDSupport/engine/SentItemSet.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "CampaignMembers.h"
-#include "CampaignMessages.h"
-#include "qdCampaignMsg.h"
-#include "qdmrktcmp.h"
-#include "qdmrktcmphistory.h"
-#include "qdmrktcmpitems.h"
-#include "qdmsgqueue.h"
+#include "hbQDSupport/engine/CampaignMembers.h"
+#include "hbQDSupport/engine/CampaignMessages.h"
+#include "hbQDSupport/engine/qdCampaignMsg.h"
+#include "hbQDSupport/records/qdmrktcmp.h"
+#include "hbQDSupport/records/qdmrktcmphistory.h"
+#include "hbQDSupport/records/qdmrktcmpitems.h"
+#include "hbQDSupport/engine/qdmsgqueue.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "qdMergeFields.h"
+#include "hbQDSupport/engine/qdMergeFields.h"
 
-#include "DateValues.h"
-#include "qdclients.h"
+#include "common/core/DateValues.h"
+#include "hbQDSupport/records/qdclients.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -1,10 +1,10 @@
-#include "qdMessage.h"
+#include "hbQDSupport/engine/qdMessage.h"
 
-#include "AnsiText.h"
-#include "HbqdError.h"
-#include "dvoESMTPAttachment.h"
-#include "qdMergeFields.h"
-#include "qdclients.h"
+#include "common/core/AnsiText.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/mail/dvoESMTPAttachment.h"
+#include "hbQDSupport/engine/qdMergeFields.h"
+#include "hbQDSupport/records/qdclients.h"
 
 #include <QDateTime>
 

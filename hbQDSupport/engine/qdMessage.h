@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qdMessageParm.h"
+#include "hbQDSupport/engine/qdMessageParm.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "qdMessageParm.h"
+#include "hbQDSupport/engine/qdMessageParm.h"
 
 QString qdMessageParm::trimBlanks(const QString &text)
 {

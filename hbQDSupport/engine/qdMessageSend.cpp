@@ -1,15 +1,15 @@
 // The sending half of qdMessage: the header map onto the mail client, the
 // sending account a message names, and the send itself.
-#include "qdMessage.h"
+#include "hbQDSupport/engine/qdMessage.h"
 
-#include "GeneralUtilities.h"
-#include "HbqdError.h"
-#include "MimeText.h"
-#include "NumberRounding.h"
-#include "Recordset.h"
-#include "dvoESMTP.h"
-#include "qdclients.h"
-#include "qdsmtpaccounts.h"
+#include "hbQDSupport/records/GeneralUtilities.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/mail/MimeText.h"
+#include "common/core/NumberRounding.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/mail/dvoESMTP.h"
+#include "hbQDSupport/records/qdclients.h"
+#include "hbQDSupport/records/qdsmtpaccounts.h"
 
 #include <QHash>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "qddatecomputation.h"
+#include "hbQDSupport/engine/qddatecomputation.h"
 
-#include "ScheduleDates.h"
-#include "qdmrktcmp.h"
+#include "hbQDSupport/engine/ScheduleDates.h"
+#include "hbQDSupport/records/qdmrktcmp.h"
 
 namespace {
 

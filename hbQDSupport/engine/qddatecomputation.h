@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DateValues.h"
+#include "common/core/DateValues.h"
 
 #include <QDateTime>
 #include <QString>

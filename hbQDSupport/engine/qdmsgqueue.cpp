@@ -1,7 +1,7 @@
-#include "qdmsgqueue.h"
+#include "hbQDSupport/engine/qdmsgqueue.h"
 
-#include "AppPaths.h"
-#include "HbqdError.h"
+#include "common/core/AppPaths.h"
+#include "common/core/HbqdError.h"
 
 namespace {
 

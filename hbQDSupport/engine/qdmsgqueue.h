@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QueueLineFormat.h"
-#include "qdCampaignMsg.h"
+#include "hbQDSupport/engine/QueueLineFormat.h"
+#include "hbQDSupport/engine/qdCampaignMsg.h"
 
 #include <QFile>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HbqdError.h"
-#include "MimeText.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/mail/MimeText.h"
 
 #include <QRegularExpression>
 #include <QString>

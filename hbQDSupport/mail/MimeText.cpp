@@ -1,7 +1,7 @@
-#include "MimeText.h"
+#include "hbQDSupport/mail/MimeText.h"
 
-#include "AnsiText.h"
-#include "hbBase64.h"
+#include "common/core/AnsiText.h"
+#include "hbQDSupport/records/hbBase64.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "SmtpChannel.h"
+#include "hbQDSupport/mail/SmtpChannel.h"
 
 #include <QEventLoop>
 #include <QSslConfiguration>

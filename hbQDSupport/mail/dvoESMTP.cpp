@@ -1,9 +1,9 @@
-#include "dvoESMTP.h"
+#include "hbQDSupport/mail/dvoESMTP.h"
 
-#include "HbqdError.h"
-#include "MimeText.h"
-#include "SmtpChannel.h"
-#include "hbBase64.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/mail/MimeText.h"
+#include "hbQDSupport/mail/SmtpChannel.h"
+#include "hbQDSupport/records/hbBase64.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dvoESMTPAttachment.h"
+#include "hbQDSupport/mail/dvoESMTPAttachment.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "dvoESMTPAttachment.h"
+#include "hbQDSupport/mail/dvoESMTPAttachment.h"
 
-#include "MailErrors.h"
-#include "MimeText.h"
+#include "hbQDSupport/mail/MailErrors.h"
+#include "hbQDSupport/mail/MimeText.h"
 
 #include <QFile>
 #include <QHash>

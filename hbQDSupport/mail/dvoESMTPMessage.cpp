@@ -1,10 +1,10 @@
 // The message text a session sends after DATA, the attachment parts and the
 // messages built without sending.
-#include "dvoESMTP.h"
+#include "hbQDSupport/mail/dvoESMTP.h"
 
-#include "MailErrors.h"
-#include "MimeText.h"
-#include "hbMD5.h"
+#include "hbQDSupport/mail/MailErrors.h"
+#include "hbQDSupport/mail/MimeText.h"
+#include "hbQDSupport/records/hbMD5.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "GeneralUtilities.h"
+#include "hbQDSupport/records/GeneralUtilities.h"
 
-#include "DateValues.h"
-#include "HbqdError.h"
-#include "NumberRounding.h"
-#include "SQLStatement.h"
+#include "common/core/DateValues.h"
+#include "common/core/HbqdError.h"
+#include "common/core/NumberRounding.h"
+#include "common/sql/SQLStatement.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -1,11 +1,11 @@
-#include "RecordBase.h"
+#include "hbQDSupport/records/RecordBase.h"
 
-#include "Connection.h"
-#include "HbqdError.h"
-#include "Recordset.h"
-#include "SQLStatement.h"
-#include "SecretStore.h"
-#include "idgen.h"
+#include "hbQDSupport/db/Connection.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "common/sql/SQLStatement.h"
+#include "hbQDSupport/records/SecretStore.h"
+#include "hbQDSupport/records/idgen.h"
 
 std::shared_ptr<db::Connection> RecordBase::Connection()
 {

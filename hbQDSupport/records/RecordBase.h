@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordColumn.h"
+#include "hbQDSupport/records/RecordColumn.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -1,8 +1,8 @@
-#include "RecordColumn.h"
+#include "hbQDSupport/records/RecordColumn.h"
 
-#include "GeneralUtilities.h"
-#include "RecordBase.h"
-#include "SQLStatement.h"
+#include "hbQDSupport/records/GeneralUtilities.h"
+#include "hbQDSupport/records/RecordBase.h"
+#include "common/sql/SQLStatement.h"
 
 using GU = GeneralUtilities;
 

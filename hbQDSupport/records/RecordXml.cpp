@@ -1,7 +1,7 @@
 // The record XML members of RecordBase.
-#include "RecordBase.h"
+#include "hbQDSupport/records/RecordBase.h"
 
-#include "HbqdError.h"
+#include "common/core/HbqdError.h"
 
 namespace {
 const QString SetFromElementFailed = QStringLiteral("Error Setting Class From Document Element");

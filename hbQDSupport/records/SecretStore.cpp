@@ -1,4 +1,4 @@
-#include "SecretStore.h"
+#include "hbQDSupport/records/SecretStore.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

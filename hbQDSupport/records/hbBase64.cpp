@@ -1,4 +1,4 @@
-#include "hbBase64.h"
+#include "hbQDSupport/records/hbBase64.h"
 
 static const char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 

@@ -1,6 +1,6 @@
-#include "hbMD5.h"
+#include "hbQDSupport/records/hbMD5.h"
 
-#include "HbqdError.h"
+#include "common/core/HbqdError.h"
 
 #include <QFile>
 #include <cstring>

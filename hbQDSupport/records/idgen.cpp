@@ -1,6 +1,6 @@
-#include "idgen.h"
+#include "hbQDSupport/records/idgen.h"
 
-#include "hbMD5.h"
+#include "hbQDSupport/records/hbMD5.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "qdcatalogitem.h"
+#include "hbQDSupport/records/qdcatalogitem.h"
 
 const RecordLayout &qdcatalogitem::layout() const
 {

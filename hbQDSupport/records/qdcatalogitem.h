@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordBase.h"
+#include "hbQDSupport/records/RecordBase.h"
 
 // One entry of the message catalog: a message file the user picks from.
 class qdcatalogitem : public RecordBase

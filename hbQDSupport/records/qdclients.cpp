@@ -1,4 +1,4 @@
-#include "qdclients.h"
+#include "hbQDSupport/records/qdclients.h"
 
 const RecordLayout &qdclients::layout() const
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DateValues.h"
-#include "RecordBase.h"
+#include "common/core/DateValues.h"
+#include "hbQDSupport/records/RecordBase.h"
 
 // One contact. Keyed by Account; four columns are written under other capitals
 // than their properties (Email as EMail; city, state and zip as City, State, Zip).

@@ -1,4 +1,4 @@
-#include "qdclientscustom.h"
+#include "hbQDSupport/records/qdclientscustom.h"
 
 const RecordLayout &qdclientscustom::layout() const
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DateValues.h"
-#include "RecordBase.h"
+#include "common/core/DateValues.h"
+#include "hbQDSupport/records/RecordBase.h"
 
 // One contact's value of one custom property.
 class qdclientscustom : public RecordBase

@@ -1,4 +1,4 @@
-#include "qdclientsmrktcmp.h"
+#include "hbQDSupport/records/qdclientsmrktcmp.h"
 
 const RecordLayout &qdclientsmrktcmp::layout() const
 {

@@ -1,4 +1,4 @@
-#include "qdcontrolparameters.h"
+#include "hbQDSupport/records/qdcontrolparameters.h"
 
 const RecordLayout &qdcontrolparameters::layout() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordBase.h"
+#include "hbQDSupport/records/RecordBase.h"
 
 // The single row holding the counter of placeholder e-mail addresses.
 class qdcontrolparameters : public RecordBase

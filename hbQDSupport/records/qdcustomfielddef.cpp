@@ -1,4 +1,4 @@
-#include "qdcustomfielddef.h"
+#include "hbQDSupport/records/qdcustomfielddef.h"
 
 const RecordLayout &qdcustomfielddef::layout() const
 {

@@ -1,4 +1,4 @@
-#include "qdcustomfieldlistdef.h"
+#include "hbQDSupport/records/qdcustomfieldlistdef.h"
 
 const RecordLayout &qdcustomfieldlistdef::layout() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordBase.h"
+#include "hbQDSupport/records/RecordBase.h"
 
 // One entry of a custom property's pick list.
 class qdcustomfieldlistdef : public RecordBase

@@ -1,4 +1,4 @@
-#include "qdmrktcmp.h"
+#include "hbQDSupport/records/qdmrktcmp.h"
 
 const RecordLayout &qdmrktcmp::layout() const
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DateValues.h"
-#include "RecordBase.h"
+#include "common/core/DateValues.h"
+#include "hbQDSupport/records/RecordBase.h"
 
 // One campaign: a contact list, a sequence or a schedule.
 class qdmrktcmp : public RecordBase

@@ -1,8 +1,8 @@
-#include "qdmrktcmphistory.h"
+#include "hbQDSupport/records/qdmrktcmphistory.h"
 
-#include "HbqdError.h"
-#include "Recordset.h"
-#include "SQLStatement.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "common/sql/SQLStatement.h"
 
 const RecordLayout &qdmrktcmphistory::layout() const
 {

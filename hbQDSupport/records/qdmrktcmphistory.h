@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DateValues.h"
-#include "RecordBase.h"
+#include "common/core/DateValues.h"
+#include "hbQDSupport/records/RecordBase.h"
 
 // One run of a campaign.
 class qdmrktcmphistory : public RecordBase

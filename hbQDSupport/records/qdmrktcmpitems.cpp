@@ -1,4 +1,4 @@
-#include "qdmrktcmpitems.h"
+#include "hbQDSupport/records/qdmrktcmpitems.h"
 
 const RecordLayout &qdmrktcmpitems::layout() const
 {

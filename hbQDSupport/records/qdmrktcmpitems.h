@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordBase.h"
+#include "hbQDSupport/records/RecordBase.h"
 
 // One message of a campaign.
 class qdmrktcmpitems : public RecordBase

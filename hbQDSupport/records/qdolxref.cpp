@@ -1,4 +1,4 @@
-#include "qdolxref.h"
+#include "hbQDSupport/records/qdolxref.h"
 
 const RecordLayout &qdolxref::layout() const
 {

@@ -1,4 +1,4 @@
-#include "qdsentitems.h"
+#include "hbQDSupport/records/qdsentitems.h"
 
 const RecordLayout &qdsentitems::layout() const
 {

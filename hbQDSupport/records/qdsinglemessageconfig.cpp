@@ -1,4 +1,4 @@
-#include "qdsinglemessageconfig.h"
+#include "hbQDSupport/records/qdsinglemessageconfig.h"
 
 const RecordLayout &qdsinglemessageconfig::layout() const
 {

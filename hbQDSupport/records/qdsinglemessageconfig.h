@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordBase.h"
+#include "hbQDSupport/records/RecordBase.h"
 
 // One enrolment rule of single sends: a message file and the campaign
 // its recipient joins.

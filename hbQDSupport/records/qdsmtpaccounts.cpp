@@ -1,4 +1,4 @@
-#include "qdsmtpaccounts.h"
+#include "hbQDSupport/records/qdsmtpaccounts.h"
 
 const RecordLayout &qdsmtpaccounts::layout() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordBase.h"
+#include "hbQDSupport/records/RecordBase.h"
 
 // One SMTP sending account. AccountPassword lives in the desktop's secret store
 // (the column stays empty) and never appears in the record XML.

@@ -1,10 +1,10 @@
-#include "Connection.h"
-#include "DateValues.h"
-#include "HbqdError.h"
-#include "NullHelpers.h"
-#include "Recordset.h"
-#include "SQLStatement.h"
-#include "TempDatabase.h"
+#include "hbQDSupport/db/Connection.h"
+#include "common/core/DateValues.h"
+#include "common/core/HbqdError.h"
+#include "common/core/NullHelpers.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "common/sql/SQLStatement.h"
+#include "tests/support/TempDatabase.h"
 
 #include <QLocale>
 #include <functional>

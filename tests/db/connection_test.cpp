@@ -1,8 +1,8 @@
-#include "Connection.h"
-#include "HbqdError.h"
-#include "Recordset.h"
-#include "SqlDialect.h"
-#include "TempDatabase.h"
+#include "hbQDSupport/db/Connection.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/db/SqlDialect.h"
+#include "tests/support/TempDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>

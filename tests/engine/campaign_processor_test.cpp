@@ -1,10 +1,10 @@
-#include "Connection.h"
-#include "HbqdError.h"
-#include "RecordSchema.h"
-#include "Recordset.h"
-#include "TempDatabase.h"
-#include "idgen.h"
-#include "qdCampaignProcessor.h"
+#include "hbQDSupport/db/Connection.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/records/RecordSchema.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "tests/support/TempDatabase.h"
+#include "hbQDSupport/records/idgen.h"
+#include "hbQDSupport/engine/qdCampaignProcessor.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "qddatecomputation.h"
-#include "qdmrktcmp.h"
+#include "hbQDSupport/engine/qddatecomputation.h"
+#include "hbQDSupport/records/qdmrktcmp.h"
 
 #include <gtest/gtest.h>
 

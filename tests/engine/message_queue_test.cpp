@@ -1,6 +1,6 @@
-#include "AppPaths.h"
-#include "HbqdError.h"
-#include "qdmsgqueue.h"
+#include "common/core/AppPaths.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/engine/qdmsgqueue.h"
 
 #include <QDir>
 #include <QFile>

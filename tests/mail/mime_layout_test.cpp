@@ -1,9 +1,9 @@
 // The text a message becomes: the plain and the multipart layout, the
 // attachment parts, the messages kept or written without sending.
-#include "TestFiles.h"
-#include "QtPrinters.h"
-#include "dvoESMTP.h"
-#include "HbqdError.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/QtPrinters.h"
+#include "hbQDSupport/mail/dvoESMTP.h"
+#include "common/core/HbqdError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Messages read back by a parser nobody here wrote: Python's email package.
-#include "TestFiles.h"
-#include "QtPrinters.h"
-#include "dvoESMTP.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/QtPrinters.h"
+#include "hbQDSupport/mail/dvoESMTP.h"
 
 #include <QFile>
 #include <QJsonArray>

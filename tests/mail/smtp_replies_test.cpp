@@ -1,9 +1,9 @@
 // The dialogue against a scripted peer: the replies, refusals, time-outs and
 // broken connections a real server will not give on request.
-#include "ScriptedSmtpPeer.h"
-#include "QtPrinters.h"
-#include "dvoESMTP.h"
-#include "hbBase64.h"
+#include "tests/support/ScriptedSmtpPeer.h"
+#include "tests/support/QtPrinters.h"
+#include "hbQDSupport/mail/dvoESMTP.h"
+#include "hbQDSupport/records/hbBase64.h"
 
 #include <QTcpServer>
 #include <QTimer>

@@ -1,9 +1,9 @@
 // Whole sessions against a real SMTP server: Debian's aiosmtpd on loopback.
-#include "QtPrinters.h"
-#include "SmtpTestServer.h"
-#include "ThrowawayCertificate.h"
-#include "dvoESMTP.h"
-#include "hbBase64.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/SmtpTestServer.h"
+#include "tests/support/ThrowawayCertificate.h"
+#include "hbQDSupport/mail/dvoESMTP.h"
+#include "hbQDSupport/records/hbBase64.h"
 
 #include <gtest/gtest.h>
 

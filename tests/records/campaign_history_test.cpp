@@ -1,9 +1,9 @@
-#include "Connection.h"
-#include "HbqdError.h"
-#include "RecordSchema.h"
-#include "TempDatabase.h"
-#include "idgen.h"
-#include "qdmrktcmphistory.h"
+#include "hbQDSupport/db/Connection.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/records/RecordSchema.h"
+#include "tests/support/TempDatabase.h"
+#include "hbQDSupport/records/idgen.h"
+#include "hbQDSupport/records/qdmrktcmphistory.h"
 
 #include <gtest/gtest.h>
 

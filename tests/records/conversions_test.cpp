@@ -1,6 +1,6 @@
-#include "DateValues.h"
-#include "GeneralUtilities.h"
-#include "HbqdError.h"
+#include "common/core/DateValues.h"
+#include "hbQDSupport/records/GeneralUtilities.h"
+#include "common/core/HbqdError.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "hbBase64.h"
-#include "hbMD5.h"
-#include "idgen.h"
+#include "hbQDSupport/records/hbBase64.h"
+#include "hbQDSupport/records/hbMD5.h"
+#include "hbQDSupport/records/idgen.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

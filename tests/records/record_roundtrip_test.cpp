@@ -1,8 +1,8 @@
-#include "Connection.h"
-#include "RecordSamples.h"
-#include "RecordSchema.h"
-#include "TempDatabase.h"
-#include "idgen.h"
+#include "hbQDSupport/db/Connection.h"
+#include "tests/records/RecordSamples.h"
+#include "hbQDSupport/records/RecordSchema.h"
+#include "tests/support/TempDatabase.h"
+#include "hbQDSupport/records/idgen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "Connection.h"
-#include "HbqdError.h"
-#include "RecordSchema.h"
-#include "Recordset.h"
-#include "TempDatabase.h"
-#include "idgen.h"
-#include "qdclients.h"
-#include "qdsmtpaccounts.h"
+#include "hbQDSupport/db/Connection.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/records/RecordSchema.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "tests/support/TempDatabase.h"
+#include "hbQDSupport/records/idgen.h"
+#include "hbQDSupport/records/qdclients.h"
+#include "hbQDSupport/records/qdsmtpaccounts.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "qdclients.h"
-#include "qdclientscustom.h"
-#include "qdcustomfielddef.h"
-#include "qdmrktcmp.h"
+#include "hbQDSupport/records/qdclients.h"
+#include "hbQDSupport/records/qdclientscustom.h"
+#include "hbQDSupport/records/qdcustomfielddef.h"
+#include "hbQDSupport/records/qdmrktcmp.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -1,10 +1,10 @@
-#include "Connection.h"
-#include "RecordSchema.h"
-#include "Recordset.h"
-#include "SecretStore.h"
-#include "TempDatabase.h"
-#include "idgen.h"
-#include "qdsmtpaccounts.h"
+#include "hbQDSupport/db/Connection.h"
+#include "hbQDSupport/records/RecordSchema.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/records/SecretStore.h"
+#include "tests/support/TempDatabase.h"
+#include "hbQDSupport/records/idgen.h"
+#include "hbQDSupport/records/qdsmtpaccounts.h"
 
 #include <QFile>
 #include <QFileInfo>

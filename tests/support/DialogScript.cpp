@@ -1,4 +1,4 @@
-#include "DialogScript.h"
+#include "tests/support/DialogScript.h"
 
 #include <QCoreApplication>
 #include <QDialog>

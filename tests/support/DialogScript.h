@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DialogSeam.h"
+#include "common/ui/DialogSeam.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "SmtpTestServer.h"
+#include "tests/support/SmtpTestServer.h"
 
-#include "TestWait.h"
+#include "tests/support/TestWait.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

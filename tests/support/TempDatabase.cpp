@@ -1,4 +1,4 @@
-#include "TempDatabase.h"
+#include "tests/support/TempDatabase.h"
 
 TempDatabase::TempDatabase() : m_connection(std::make_shared<db::Connection>())
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Connection.h"
+#include "hbQDSupport/db/Connection.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "DialogScript.h"
-#include "TestEnvironment.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ThrowawayCertificate.h"
+#include "tests/support/ThrowawayCertificate.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "ApplicationContext.h"
-#include "DataArray.h"
-#include "DataGrid.h"
-#include "QtPrinters.h"
-#include "RecordSchema.h"
-#include "Recordset.h"
-#include "TempDatabase.h"
-#include "idgen.h"
-#include "qdcatalogitem.h"
-#include "qdclients.h"
-#include "qdclientsmrktcmp.h"
-#include "qdmrktcmp.h"
-#include "qdmrktcmpitems.h"
+#include "common/ApplicationContext.h"
+#include "common/ui/DataArray.h"
+#include "common/ui/DataGrid.h"
+#include "tests/support/QtPrinters.h"
+#include "hbQDSupport/records/RecordSchema.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "tests/support/TempDatabase.h"
+#include "hbQDSupport/records/idgen.h"
+#include "hbQDSupport/records/qdcatalogitem.h"
+#include "hbQDSupport/records/qdclients.h"
+#include "hbQDSupport/records/qdclientsmrktcmp.h"
+#include "hbQDSupport/records/qdmrktcmp.h"
+#include "hbQDSupport/records/qdmrktcmpitems.h"
 
 #include <QLineEdit>
 #include <QTest>

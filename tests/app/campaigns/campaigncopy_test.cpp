@@ -1,7 +1,7 @@
-#include "CampaignFixture.h"
-#include "DialogScript.h"
-#include "ReportList.h"
-#include "frmCampaignCopy.h"
+#include "tests/app/campaigns/CampaignFixture.h"
+#include "tests/support/DialogScript.h"
+#include "common/ui/ReportList.h"
+#include "app/campaigns/frmCampaignCopy.h"
 
 #include <QLabel>
 #include <QPushButton>

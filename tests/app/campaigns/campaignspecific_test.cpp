@@ -1,7 +1,7 @@
-#include "CampaignFixture.h"
-#include "DialogScript.h"
-#include "frmCampaignSpecific.h"
-#include "qdCampaignProcessor.h"
+#include "tests/app/campaigns/CampaignFixture.h"
+#include "tests/support/DialogScript.h"
+#include "app/campaigns/frmCampaignSpecific.h"
+#include "hbQDSupport/engine/qdCampaignProcessor.h"
 
 #include <QDateEdit>
 #include <QLabel>

@@ -1,12 +1,12 @@
-#include "CampaignCommands.h"
-#include "CampaignFixture.h"
-#include "DialogScript.h"
-#include "LinkLabel.h"
-#include "MemberListModel.h"
-#include "TreeNodeKeys.h"
-#include "frmCampaignDefinition.h"
-#include "frmCampaignSpecific.h"
-#include "frmQDMain.h"
+#include "app/campaigns/CampaignCommands.h"
+#include "tests/app/campaigns/CampaignFixture.h"
+#include "tests/support/DialogScript.h"
+#include "common/ui/LinkLabel.h"
+#include "app/shell/MemberListModel.h"
+#include "app/shell/TreeNodeKeys.h"
+#include "app/campaigns/frmCampaignDefinition.h"
+#include "app/campaigns/frmCampaignSpecific.h"
+#include "app/shell/frmQDMain.h"
 
 #include <QAction>
 #include <QDateEdit>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "PrivateDB.h"
-#include "ShellFixture.h"
-#include "frmQDMain.h"
-#include "qdclients.h"
-#include "qdclientsmrktcmp.h"
-#include "qdmrktcmp.h"
+#include "common/PrivateDB.h"
+#include "tests/app/shell/ShellFixture.h"
+#include "app/shell/frmQDMain.h"
+#include "hbQDSupport/records/qdclients.h"
+#include "hbQDSupport/records/qdclientsmrktcmp.h"
+#include "hbQDSupport/records/qdmrktcmp.h"
 
 #include <QTest>
 #include <memory>

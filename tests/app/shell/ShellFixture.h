@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ApplicationContext.h"
-#include "AppPaths.h"
-#include "Recordset.h"
-#include "SettingsStore.h"
+#include "common/ApplicationContext.h"
+#include "common/core/AppPaths.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "common/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "DialogScript.h"
-#include "MainWindowFixture.h"
-#include "MemberListModel.h"
-#include "PictureBox.h"
-#include "TreeNodeKeys.h"
-#include "WebPane.h"
+#include "tests/support/DialogScript.h"
+#include "tests/app/shell/MainWindowFixture.h"
+#include "app/shell/MemberListModel.h"
+#include "app/shell/PictureBox.h"
+#include "app/shell/TreeNodeKeys.h"
+#include "app/shell/WebPane.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,8 +1,8 @@
-#include "DialogFrame.h"
-#include "DialogHelpers.h"
-#include "DialogScript.h"
-#include "ProgramFolders.h"
-#include "ShellFixture.h"
+#include "common/ui/DialogFrame.h"
+#include "common/ui/DialogHelpers.h"
+#include "tests/support/DialogScript.h"
+#include "common/ProgramFolders.h"
+#include "tests/app/shell/ShellFixture.h"
 
 #include <QLabel>
 #include <QPushButton>

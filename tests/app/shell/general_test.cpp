@@ -1,6 +1,6 @@
-#include "DialogScript.h"
-#include "GeneralModule.h"
-#include "ShellFixture.h"
+#include "tests/support/DialogScript.h"
+#include "common/GeneralModule.h"
+#include "tests/app/shell/ShellFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>

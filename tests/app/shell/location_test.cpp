@@ -1,6 +1,6 @@
-#include "DialogScript.h"
-#include "ShellFixture.h"
-#include "frmqdDatabaseLocation.h"
+#include "tests/support/DialogScript.h"
+#include "tests/app/shell/ShellFixture.h"
+#include "app/shell/frmqdDatabaseLocation.h"
 
 #include <QApplication>
 #include <QLabel>

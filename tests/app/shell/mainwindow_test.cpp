@@ -1,11 +1,11 @@
-#include "DialogScript.h"
-#include "MainWindowFixture.h"
-#include "PictureBox.h"
-#include "TreeNodeKeys.h"
-#include "WebPane.h"
-#include "frmQDMain.h"
-#include "hbQDModule.h"
-#include "qdmrktcmp.h"
+#include "tests/support/DialogScript.h"
+#include "tests/app/shell/MainWindowFixture.h"
+#include "app/shell/PictureBox.h"
+#include "app/shell/TreeNodeKeys.h"
+#include "app/shell/WebPane.h"
+#include "app/shell/frmQDMain.h"
+#include "app/shell/hbQDModule.h"
+#include "hbQDSupport/records/qdmrktcmp.h"
 
 #include <QAction>
 #include <QFrame>

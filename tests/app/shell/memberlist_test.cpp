@@ -1,7 +1,7 @@
-#include "DialogScript.h"
-#include "MainWindowFixture.h"
-#include "MemberListModel.h"
-#include "TreeNodeKeys.h"
+#include "tests/support/DialogScript.h"
+#include "tests/app/shell/MainWindowFixture.h"
+#include "app/shell/MemberListModel.h"
+#include "app/shell/TreeNodeKeys.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
-#include "PrivateDB.h"
-#include "ShellFixture.h"
-#include "TempDatabase.h"
+#include "common/PrivateDB.h"
+#include "tests/app/shell/ShellFixture.h"
+#include "tests/support/TempDatabase.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "tests/app/shell/ShellFixture.h"
 
 #include <QSettings>
 #include <QStandardPaths>

@@ -1,7 +1,7 @@
-#include "DialogScript.h"
-#include "ProgramFolders.h"
-#include "ShellFixture.h"
-#include "hbQDModule.h"
+#include "tests/support/DialogScript.h"
+#include "common/ProgramFolders.h"
+#include "tests/app/shell/ShellFixture.h"
+#include "app/shell/hbQDModule.h"
 
 #include <QProgressBar>
 

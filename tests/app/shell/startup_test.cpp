@@ -1,9 +1,9 @@
-#include "DialogScript.h"
-#include "ShellFixture.h"
-#include "WebPane.h"
-#include "frmQDMain.h"
-#include "frmqdDatabaseLocation.h"
-#include "hbQDModule.h"
+#include "tests/support/DialogScript.h"
+#include "tests/app/shell/ShellFixture.h"
+#include "app/shell/WebPane.h"
+#include "app/shell/frmQDMain.h"
+#include "app/shell/frmqdDatabaseLocation.h"
+#include "app/shell/hbQDModule.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,16 +1,16 @@
 // qdMessage.Send against a real SMTP server (Debian's aiosmtpd on loopback)
 // and a real database file holding the sending accounts.
-#include "TestFiles.h"
-#include "HbqdError.h"
-#include "QtPrinters.h"
-#include "RecordSchema.h"
-#include "SmtpTestServer.h"
-#include "TempDatabase.h"
-#include "dvoESMTP.h"
-#include "idgen.h"
-#include "qdMessage.h"
-#include "qdclients.h"
-#include "qdsmtpaccounts.h"
+#include "tests/support/TestFiles.h"
+#include "common/core/HbqdError.h"
+#include "tests/support/QtPrinters.h"
+#include "hbQDSupport/records/RecordSchema.h"
+#include "tests/support/SmtpTestServer.h"
+#include "tests/support/TempDatabase.h"
+#include "hbQDSupport/mail/dvoESMTP.h"
+#include "hbQDSupport/records/idgen.h"
+#include "hbQDSupport/engine/qdMessage.h"
+#include "hbQDSupport/records/qdclients.h"
+#include "hbQDSupport/records/qdsmtpaccounts.h"
 
 #include <QFile>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "HbqdError.h"
-#include "QtPrinters.h"
-#include "qdMessage.h"
+#include "common/core/HbqdError.h"
+#include "tests/support/QtPrinters.h"
+#include "hbQDSupport/engine/qdMessage.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "QtPrinters.h"
-#include "qdMergeFields.h"
-#include "qdMessage.h"
-#include "qdclients.h"
+#include "tests/support/QtPrinters.h"
+#include "hbQDSupport/engine/qdMergeFields.h"
+#include "hbQDSupport/engine/qdMessage.h"
+#include "hbQDSupport/records/qdclients.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

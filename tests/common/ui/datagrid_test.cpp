@@ -1,5 +1,5 @@
-#include "DataGrid.h"
-#include "GridDropDown.h"
+#include "common/ui/DataGrid.h"
+#include "common/ui/GridDropDown.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,18 +1,18 @@
 // From a campaign run to mail in the box: a campaign processed into a queue
 // file, each queued line sent through qdMessage to a real SMTP server.
-#include "QtPrinters.h"
-#include "RecordSchema.h"
-#include "SmtpTestServer.h"
-#include "TempDatabase.h"
-#include "dvoESMTP.h"
-#include "idgen.h"
-#include "qdCampaignProcessor.h"
-#include "qdMessage.h"
-#include "qdclients.h"
-#include "qdclientsmrktcmp.h"
-#include "qdmrktcmp.h"
-#include "qdmrktcmpitems.h"
-#include "qdmsgqueue.h"
+#include "tests/support/QtPrinters.h"
+#include "hbQDSupport/records/RecordSchema.h"
+#include "tests/support/SmtpTestServer.h"
+#include "tests/support/TempDatabase.h"
+#include "hbQDSupport/mail/dvoESMTP.h"
+#include "hbQDSupport/records/idgen.h"
+#include "hbQDSupport/engine/qdCampaignProcessor.h"
+#include "hbQDSupport/engine/qdMessage.h"
+#include "hbQDSupport/records/qdclients.h"
+#include "hbQDSupport/records/qdclientsmrktcmp.h"
+#include "hbQDSupport/records/qdmrktcmp.h"
+#include "hbQDSupport/records/qdmrktcmpitems.h"
+#include "hbQDSupport/engine/qdmsgqueue.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "DataArray.h"
-#include "HbqdError.h"
+#include "common/ui/DataArray.h"
+#include "common/core/HbqdError.h"
 
 #include <QDate>
 
