@@ -4,6 +4,7 @@
 #include "common/ui/DataArray.h"
 #include "common/ui/DataGrid.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/QueryRows.h"
 #include "hbQDSupport/records/RecordSchema.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "tests/support/TempDatabase.h"
@@ -75,16 +76,7 @@ protected:
     // Rows of one query, each as its columns' texts joined by "|".
     QStringList rows(const QString &sql, const QVariantList &params = {}) const
     {
-        db::Recordset rs;
-        rs.Open(sql, connection(), params, db::adOpenStatic);
-        QStringList out;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                fields << rs.Fields(i).toString();
-            out << fields.join(u'|');
-        }
-        return out;
+        return queryRows(connection(), sql, params);
     }
 
     // The messages of a campaign as "interval|description|file", in Interval order.

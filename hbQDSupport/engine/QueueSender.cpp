@@ -1,0 +1,133 @@
+#include "hbQDSupport/engine/QueueSender.h"
+
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/engine/qdMessage.h"
+#include "hbQDSupport/mail/dvoESMTP.h"
+#include "hbQDSupport/records/GeneralUtilities.h"
+#include "hbQDSupport/records/qdclients.h"
+#include "hbQDSupport/records/qdsentitems.h"
+#include "hbQDSupport/records/qdsmtpaccounts.h"
+
+#include <QDate>
+
+QueueSender::QueueSender() = default;
+QueueSender::~QueueSender() = default;
+
+bool QueueSender::accountExists(const std::shared_ptr<db::Connection> &connection, const QString &recID)
+{
+    if (recID.trimmed().isEmpty() || !connection)
+        return false;
+    try {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT RecID FROM qdsmtpaccounts WHERE RecID = ?;"), connection,
+                QVariantList{recID}, db::adOpenForwardOnly);
+        return !rs.Eof();
+    } catch (const HbqdError &) {
+        return false; // an account that cannot be read cannot send either
+    }
+}
+
+QueueSender::OpenResult QueueSender::open()
+{
+    m_succeeded = m_failed = m_lastFailureCode = 0;
+    // An account that is gone would give the client no server at all: the
+    // run is refused before the first message instead of failing each one.
+    if (!accountExists(Connection, MailAccountRecID))
+        return OpenResult::UnknownAccount;
+    m_account = std::make_shared<qdsmtpaccounts>();
+    m_account->setConnection(Connection);
+    m_account->RecID = MailAccountRecID;
+    m_account->LoadData();
+
+    m_client = std::make_shared<dvoESMTP>();
+    m_client->AccountName = m_account->AccountName;
+    m_client->AccountPassword = m_account->AccountPassword;
+    m_client->setMailServer(m_account->MailServer);
+    m_client->Port = m_account->Port == 0 ? 25 : m_account->Port;
+    m_client->UseAuthentication = m_account->UseAuthentication != 0;
+    m_client->Sender = m_account->Email;
+    m_client->SenderFriendly = m_account->EmailFriendly;
+
+    m_queue.setMessageQueueFileName(MessageQueueFileName);
+    m_total = m_queue.Count();
+    if (!m_queue.OpenQueueRead())
+        return OpenResult::QueueUnopenable;
+    MessageQueueFileName = m_queue.MessageQueueFileName();
+    return OpenResult::Opened;
+}
+
+std::optional<qdCampaignMsg> QueueSender::readNext()
+{
+    return m_queue.ReadMessage();
+}
+
+qint32 QueueSender::send(const qdCampaignMsg &line)
+{
+    qint32 result = -1;
+    try {
+        result = sendMessage(line);
+    } catch (const HbqdError &error) {
+        // A message that cannot be built (an attachment gone, a header
+        // value out of range) fails alone; the run goes on.
+        result = error.number() != 0 ? error.number() : -1;
+    }
+    if (result == 0) {
+        ++m_succeeded;
+        recordSent(line);
+    } else {
+        ++m_failed;
+        m_lastFailureCode = result;
+    }
+    return result;
+}
+
+qint32 QueueSender::sendMessage(const qdCampaignMsg &line)
+{
+    auto contact = std::make_shared<qdclients>();
+    contact->setConnection(Connection);
+    if (!line.Account.trimmed().isEmpty()) {
+        contact->Account = line.Account;
+        contact->LoadData();
+    }
+
+    qdMessage message;
+    message.Connection = Connection;
+    // Every message of the run goes out through the run's account.
+    message.OverrideSendingAccount = false;
+    message.Client = contact;
+    message.esmtp = m_client;
+    message.setMessageFileName(line.MessageFileName);
+    if (message.Error())
+        return HbqdError::FileNotFound; // nothing is sent for a file that cannot be read
+    message.setMailAccount(m_account);
+    message.Recipient = RedirectRecipient.trimmed().isEmpty() ? line.Email : RedirectRecipient;
+    return message.Send();
+}
+
+void QueueSender::recordSent(const qdCampaignMsg &line)
+{
+    if (SaveHistory != 1)
+        return;
+    const double type = GeneralUtilities::leadingNumber(line.CampaignType);
+    if (type != 1 && type != 2)
+        return;
+    qdsentitems sent;
+    sent.setConnection(Connection);
+    sent.IDGenerator = IDGenerator;
+    sent.CampaignItemRecID = line.CampaignItemRecID;
+    sent.CampaignRecID = line.CampaignRecID;
+    sent.Account = line.Account;
+    sent.HistoryRecID = line.HistoryRecID;
+    sent.SentDate = QDateTime(QDate::currentDate(), QTime(0, 0));
+    sent.SaveData();
+}
+
+void QueueSender::close()
+{
+    try {
+        m_queue.CloseQueue();
+    } catch (const HbqdError &) {
+        // Only a queue open for writing can fail to close; this one only reads.
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "hbQDSupport/engine/qdCampaignMsg.h"
+#include "hbQDSupport/engine/qdmsgqueue.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+class dvoESMTP;
+class idgen;
+class qdsmtpaccounts;
+
+// Sends the messages of one queue file through one SMTP account. For each
+// queue line it loads the contact, lets a qdMessage read the message file,
+// merge the contact's fields and send the result through one dvoESMTP client
+// kept for the whole queue, and, when the run asks for history, records the
+// message as sent to that contact. The caller drives the loop one line at a
+// time (readNext, then send), so a window can show progress, let the event
+// loop run and stop between messages.
+//
+// A sent item is written only for a message the server accepted; a line
+// whose message file cannot be read sends nothing and counts as failed.
+class QueueSender
+{
+public:
+    enum class OpenResult {
+        Opened,
+        QueueUnopenable, // the queue file is missing or cannot be read
+        UnknownAccount,  // no account has MailAccountRecID
+    };
+
+    QueueSender();
+    ~QueueSender();
+    QueueSender(const QueueSender &) = delete;
+    QueueSender &operator=(const QueueSender &) = delete;
+
+    std::shared_ptr<db::Connection> Connection;
+    std::shared_ptr<idgen> IDGenerator;
+    QString MessageQueueFileName; // blank: the queue's default file
+    QString MailAccountRecID;
+    qint16 SaveHistory = 0; // 1: sent items for campaign types 1 and 2
+    // When not blank, every message goes to this address instead of the
+    // queue line's; the sent items still name the line's contact.
+    QString RedirectRecipient;
+
+    // Loads the account, sets up the client and opens the queue for reading.
+    OpenResult open();
+    // The number of lines the queue held when it was opened.
+    qint32 Total() const { return m_total; }
+    // The next queue line; nothing at the end of the queue.
+    std::optional<qdCampaignMsg> readNext();
+    // Sends one line's message. 0 when the server accepted it, otherwise the
+    // failure's code: the client's last reply code (or one of its own), 53
+    // for a message file that cannot be read, -1 when the message could not
+    // be prepared.
+    qint32 send(const qdCampaignMsg &line);
+    // Closes the queue file; the file stays on disk.
+    void close();
+
+    qint32 Succeeded() const { return m_succeeded; }
+    qint32 Failed() const { return m_failed; }
+    // The code of the most recent failure; 0 while none failed.
+    qint32 LastFailureCode() const { return m_lastFailureCode; }
+    // The client every message goes through (made by open).
+    std::shared_ptr<dvoESMTP> client() const { return m_client; }
+
+    // True when a qdsmtpaccounts row has this key.
+    static bool accountExists(const std::shared_ptr<db::Connection> &connection, const QString &recID);
+
+private:
+    qint32 sendMessage(const qdCampaignMsg &line);
+    void recordSent(const qdCampaignMsg &line);
+
+    qdmsgqueue m_queue;
+    std::shared_ptr<qdsmtpaccounts> m_account;
+    std::shared_ptr<dvoESMTP> m_client;
+    qint32 m_total = 0;
+    qint32 m_succeeded = 0;
+    qint32 m_failed = 0;
+    qint32 m_lastFailureCode = 0;
+};
