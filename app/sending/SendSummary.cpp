@@ -1,0 +1,30 @@
+#include "app/sending/SendSummary.h"
+
+namespace SendSummary {
+
+QString elapsedText(qint64 seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString text(bool aborted, qint32 handled, qint32 failed, qint32 lastFailureCode, const QString &elapsed)
+{
+    const QString sent = QString::number(handled - failed);
+    QString summary = aborted ? QStringLiteral("Process Aborted By User.  ") + sent
+                                    + QStringLiteral(" Messages Sent.  Elapsed Time: ") + elapsed
+                              : QStringLiteral("Send Process Complete.  ") + sent
+                                    + QStringLiteral(" Messages Sent. Elapsed Time: ") + elapsed;
+    if (failed > 0)
+        summary += QStringLiteral("  ") + QString::number(failed)
+                   + (failed == 1 ? QStringLiteral(" Message Could Not Be Sent")
+                                  : QStringLiteral(" Messages Could Not Be Sent"))
+                   + QStringLiteral(" (Last Error ") + QString::number(lastFailureCode) + QStringLiteral(").");
+    return summary;
+}
+
+} // namespace SendSummary

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The texts the send window shows at the end of a run.
+namespace SendSummary {
+
+// "hh:mm:ss"; past 24 hours the hours count on ("26:03:09").
+QString elapsedText(qint64 seconds);
+
+// The closing summary. With no failure it is the program's usual text;
+// otherwise the count is of the messages the server accepted, and a sentence
+// says how many could not be sent and the code of the last failure.
+QString text(bool aborted, qint32 handled, qint32 failed, qint32 lastFailureCode, const QString &elapsed);
+
+} // namespace SendSummary

@@ -1,0 +1,157 @@
+#include "app/sending/frmSendMail.h"
+
+#include "app/sending/SendSummary.h"
+#include "app/sending/SendingGuard.h"
+#include "app/shell/hbQDModule.h"
+#include "common/GeneralModule.h"
+#include "common/ui/AppPictures.h"
+#include "common/ui/DialogHelpers.h"
+#include "hbQDSupport/engine/QueueSender.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmSendMail::frmSendMail(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSendMail"));
+    setWindowTitle(QStringLiteral("Send Mail"));
+    setWindowIcon(AppPictures::programIcon());
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(AppPictures::headerPicture());
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblElapsed = new QLabel(QStringLiteral("Elapsed Time"), this);
+    lblElapsed->setObjectName(QStringLiteral("lblElapsed"));
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setTextVisible(false);
+    CommandCancel = new QPushButton(QStringLiteral("Abort"), this);
+    CommandCancel->setObjectName(QStringLiteral("CommandCancel"));
+    CommandCancel->setAutoDefault(false);
+    connect(CommandCancel, &QPushButton::clicked, this, [this] { m_abort = true; });
+
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(lblStatus);
+    texts->addWidget(lblElapsed);
+    auto *top = new QHBoxLayout;
+    top->addWidget(Image1, 0, Qt::AlignTop);
+    top->addLayout(texts, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(CommandCancel);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(10, 10, 10, 10);
+    outer->addLayout(top);
+    outer->addWidget(ProgressBar1);
+    outer->addLayout(buttons);
+
+    resize(460, 170);
+    CenterForm(this);
+}
+
+void frmSendMail::SendQueue()
+{
+    // A second run would read the queue under the first one's feet.
+    if (!refuseWhileSending() && !refuseWithoutTestAddress()) {
+        SendingGuard::Hold sending;
+        m_running = true;
+        run();
+        m_running = false;
+    }
+    finish();
+}
+
+void frmSendMail::run()
+{
+    QElapsedTimer clock;
+    clock.start();
+    const auto elapsed = [&clock] { return SendSummary::elapsedText(clock.elapsed() / 1000); };
+    m_abort = false;
+    ShowWaitPointer();
+
+    QueueSender sender;
+    sender.Connection = m_connection;
+    sender.IDGenerator = m_idGenerator;
+    sender.MessageQueueFileName = m_messageQueueFileName;
+    sender.MailAccountRecID = m_mailAccountRecID;
+    sender.SaveHistory = m_saveHistory;
+    if (IsTestModeEnabled())
+        sender.RedirectRecipient = GetTestModeEmail();
+    switch (sender.open()) {
+    case QueueSender::OpenResult::Opened:
+        break;
+    case QueueSender::OpenResult::UnknownAccount:
+        ShowNormalPointer();
+        ShowErrorMessage(QStringLiteral("Cannot Send Messages.  The Selected Mail Account No Longer Exists."));
+        return;
+    case QueueSender::OpenResult::QueueUnopenable:
+        ShowNormalPointer();
+        ShowErrorMessage(QStringLiteral("Error Opening Message Queue."));
+        return;
+    }
+
+    const qint32 total = sender.Total();
+    qint32 counter = 0;
+    std::optional<qdCampaignMsg> line = sender.readNext();
+    while (line) {
+        ShowWaitPointer();
+        ++counter;
+        SetProgressPercent(ProgressBar1, counter, total);
+        lblStatus->setText(QStringLiteral("Processing ") + line->Email + QStringLiteral(" (")
+                           + QString::number(counter) + QStringLiteral(" Of ") + QString::number(total) + u')');
+        lblElapsed->setText(QStringLiteral("Elapsed: ") + elapsed());
+        QCoreApplication::processEvents();
+        sender.send(*line);
+        line = sender.readNext();
+        if (m_abort) {
+            ShowWaitPointer();
+            if (AskYesNo(QStringLiteral("Confirm Aborting Message Send Process?")))
+                break;
+            m_abort = false;
+        }
+    }
+    sender.close();
+
+    SetProgressPercent(ProgressBar1, 1, 1);
+    ShowNormalPointer();
+    const QString summary = SendSummary::text(m_abort, counter, sender.Failed(), sender.LastFailureCode(), elapsed());
+    if (m_abort || sender.Failed() > 0)
+        ShowErrorMessage(summary);
+    else
+        ShowInfoMessage(summary);
+}
+
+void frmSendMail::finish()
+{
+    ShowNormalPointer();
+    close();
+}
+
+void frmSendMail::reject()
+{
+    if (m_running)
+        m_abort = true;
+    else
+        QDialog::reject();
+}
+
+void frmSendMail::closeEvent(QCloseEvent *event)
+{
+    if (m_running) {
+        // Closing by the frame mid-run stops the run as Abort does.
+        m_abort = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}

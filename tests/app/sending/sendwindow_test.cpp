@@ -1,0 +1,197 @@
+#include "app/sending/SendSummary.h"
+#include "app/sending/SendingGuard.h"
+#include "app/sending/frmSendMail.h"
+#include "tests/app/sending/SendingFixture.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/SmtpTestServer.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <gmock/gmock.h>
+
+namespace {
+
+class SendWindow : public SendingFixture
+{
+protected:
+    // Opens the send window as the launcher does and runs the send; the
+    // window is gone afterwards.
+    void send(const QString &account, qint16 saveHistory = 1, const std::function<void(frmSendMail *)> &during = {})
+    {
+        QPointer<frmSendMail> window = new frmSendMail;
+        window->setConnection(connection());
+        window->setIDGenerator(ids());
+        window->setMessageQueueFileName(defaultQueue());
+        window->setMailAccountRecID(account);
+        window->setSaveHistory(saveHistory);
+        window->show();
+        QTimer watch;
+        if (during) {
+            watch.setInterval(0);
+            QObject::connect(&watch, &QTimer::timeout, window, [&] { during(window); });
+            watch.start();
+        }
+        window->SendQueue();
+        watch.stop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull()); // the window unloads itself
+    }
+
+    QList<qdCampaignMsg> fiveLines()
+    {
+        const QString file = messageFile(QStringLiteral("offer.txt"));
+        QList<qdCampaignMsg> lines;
+        for (int i = 1; i <= 5; ++i)
+            lines << line(QStringLiteral("m%1@y.com").arg(i), file, QStringLiteral("A%1").arg(i));
+        return lines;
+    }
+};
+
+MATCHER_P(Matches, pattern, "")
+{
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(arg).hasMatch();
+}
+
+TEST_F(SendWindow, AbortOrAFrameCloseDuringTheSecondMessageAsksThenStopsOrGoesOn)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.start());
+    const QString account = addAccount(QStringLiteral("shop@x.com"), QString(), 1, server.port());
+    struct Case {
+        const char *name;
+        bool byFrame;
+        bool confirm;
+        int sent;
+        QString summary;
+    };
+    const Case cases[] = {
+        {"abort, yes", false, true, 2, "Process Aborted By User\\.  2 Messages Sent\\.  Elapsed Time: 00:00:0\\d"},
+        {"abort, no", false, false, 5, "Send Process Complete\\.  5 Messages Sent\\. Elapsed Time: 00:00:0\\d"},
+        {"frame close, yes", true, true, 2, "Process Aborted By User\\.  2 Messages Sent\\.  Elapsed Time: 00:00:0\\d"},
+    };
+    int delivered = 0;
+    for (const Case &c : cases) {
+        connection()->Execute(QStringLiteral("DELETE FROM qdsentitems"));
+        writeQueue(fiveLines());
+        DialogScript script;
+        if (c.confirm)
+            script.yes().ok();
+        else
+            script.no().ok();
+        bool stopped = false;
+        QString statusWhenStopped;
+        send(account, 1, [&](frmSendMail *w) {
+            if (stopped || !w->lblStatus->text().endsWith(QStringLiteral("(2 Of 5)")))
+                return;
+            stopped = true;
+            statusWhenStopped = w->lblStatus->text();
+            if (c.byFrame)
+                w->close();
+            else
+                QTest::mouseClick(w->CommandCancel, Qt::LeftButton);
+        });
+        EXPECT_EQ(statusWhenStopped, QStringLiteral("Processing m2@y.com (2 Of 5)")) << c.name;
+        ASSERT_EQ(script.prompts().size(), 2) << c.name;
+        EXPECT_EQ(script.prompts()[0], QStringLiteral("Confirm Aborting Message Send Process?")) << c.name;
+        EXPECT_THAT(script.prompts()[1], Matches(c.summary)) << c.name;
+        EXPECT_EQ(count(QStringLiteral("qdsentitems")), c.sent) << c.name;
+        delivered += c.sent;
+        EXPECT_TRUE(server.waitForSessions(delivered)) << c.name;
+        EXPECT_EQ(server.messageCount(), delivered) << c.name;
+    }
+}
+
+TEST_F(SendWindow, RunsThatCannotSendEndWithTheirOwnBox)
+{
+    const QString account = addAccount(QStringLiteral("shop@x.com"), QString(), 1, 9);
+    struct Case {
+        const char *name;
+        bool queue;
+        QString account;
+        QString testMode;
+        QString testAddress;
+        QString box;
+    };
+    const Case cases[] = {
+        {"empty queue", true, account, "", "", "Send Process Complete.  0 Messages Sent. Elapsed Time: 00:00:00"},
+        {"missing queue", false, account, "", "", "Error Opening Message Queue."},
+        {"account gone", true, "GONE", "", "",
+         "Cannot Send Messages.  The Selected Mail Account No Longer Exists."},
+        {"test mode without address", true, account, "y", " ",
+         "Cannot Send.  Test Mode Is On But No Test Email Address Is Set.  Set A Test Address Or Turn Test Mode Off."},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(defaultQueue());
+        if (c.queue)
+            writeQueue({});
+        setTestMode(c.testMode, c.testAddress);
+        DialogScript script;
+        script.ok();
+        send(c.account);
+        EXPECT_EQ(script.prompts(), QStringList{c.box}) << c.name;
+        EXPECT_EQ(script.asked().value(0).kind,
+                  c.box.startsWith(QStringLiteral("Send Process Complete")) ? DialogSeam::Kind::Information
+                                                                            : DialogSeam::Kind::Error)
+            << c.name;
+        EXPECT_FALSE(SendingGuard::instance().sending()) << c.name;
+    }
+}
+
+TEST_F(SendWindow, InTestModeEveryMessageGoesToTheTestAddress)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.start());
+    const QString account = addAccount(QStringLiteral("shop@x.com"), QString(), 1, server.port());
+    writeQueue(fiveLines().mid(0, 2));
+    setTestMode(QStringLiteral("Y"), QStringLiteral("tester@x.com"));
+    DialogScript script;
+    script.ok();
+    send(account);
+    ASSERT_TRUE(server.waitForSessions(2));
+    for (const SmtpTestServer::Session &session : server.sessions())
+        EXPECT_EQ(session.messages.value(0).rcptTos, QStringList{QStringLiteral("tester@x.com")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Account FROM qdsentitems ORDER BY Account")),
+              (QStringList{QStringLiteral("A1"), QStringLiteral("A2")}));
+}
+
+TEST(SendSummaryTexts, ElapsedTimeAndTheClosingSummary)
+{
+    struct Case {
+        const char *name;
+        qint64 seconds;
+        QString elapsed;
+    };
+    const Case times[] = {
+        {"none", 0, "00:00:00"},
+        {"under a minute", 59, "00:00:59"},
+        {"an hour and a bit", 3 * 3600 + 4 * 60 + 5, "03:04:05"},
+        {"past a day", 26 * 3600 + 3 * 60 + 9, "26:03:09"},
+    };
+    for (const Case &c : times)
+        EXPECT_EQ(SendSummary::elapsedText(c.seconds), c.elapsed) << c.name;
+
+    struct Summary {
+        const char *name;
+        bool aborted;
+        qint32 handled, failed, code;
+        QString text;
+    };
+    const Summary summaries[] = {
+        {"all sent", false, 3, 0, 0, "Send Process Complete.  3 Messages Sent. Elapsed Time: 00:00:05"},
+        {"aborted", true, 2, 0, 0, "Process Aborted By User.  2 Messages Sent.  Elapsed Time: 00:00:05"},
+        {"one failed", false, 3, 1, 550,
+         "Send Process Complete.  2 Messages Sent. Elapsed Time: 00:00:05  1 Message Could Not Be Sent (Last Error 550)."},
+        {"aborted, two failed", true, 4, 2, 53,
+         "Process Aborted By User.  2 Messages Sent.  Elapsed Time: 00:00:05  2 Messages Could Not Be Sent (Last Error 53)."},
+    };
+    for (const Summary &c : summaries)
+        EXPECT_EQ(SendSummary::text(c.aborted, c.handled, c.failed, c.code, QStringLiteral("00:00:05")), c.text)
+            << c.name;
+}
+
+} // namespace
