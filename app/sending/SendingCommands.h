@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/sending/SendQueueRequest.h"
+
+#include <QString>
+
+class QWidget;
+class frmQDMain;
+
+// The commands that process campaigns and send the queue they write.
+
+// The one launcher every window hands a written queue to: opens the send
+// window, owned by the owner, on the application's connection and sends.
+// Refused while another send runs.
+void SendMessageQueue(QWidget *owner, const SendQueueRequest &request);
+// Processes one campaign (its key and the name the tree shows), then sends.
+void ProcessCampaign(QWidget *owner, const QString &campaignKey, const QString &campaignName);
+// Processes the campaigns the user picks into one queue, then sends.
+void ProcessCampaigns(QWidget *owner);
+// Connects the main window's entries for these: the campaign popup's
+// "Process Campaign" and the toolbar's Process button. While a send runs
+// they show why they are unavailable.
+void ConnectSendingCommands(frmQDMain &window);
