@@ -7,7 +7,7 @@
 #include "app/shell/frmQDMain.h"
 
 #include <QAction>
-#include <QTreeView>
+#include "app/shell/MemberList.h"
 
 void OpenCampaignDefinition(QWidget *owner, const QString &recID)
 {

@@ -5,6 +5,8 @@
 #include "hbQDSupport/db/Connection.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/GeneralModule.h"
+#include "app/shell/CampaignTree.h"
+#include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/PictureBox.h"
 #include "common/SettingsStore.h"
@@ -26,8 +28,6 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QTreeView>
-#include <QTreeWidget>
 
 namespace {
 
@@ -74,6 +74,7 @@ frmQDMain::frmQDMain(QWidget *parent) : QMainWindow(parent)
     buildToolbar();
     buildPanes();
     buildStatusBar();
+    connectParts();
 
     resize(770, 570);
     wb1->navigate(QStringLiteral("about:blank"));
@@ -162,9 +163,8 @@ void frmQDMain::buildPanes()
         strip->setTextColour(Qt::white);
     }
 
-    TreeView1 = new QTreeWidget(m_panes);
+    TreeView1 = new CampaignTree(m_panes);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
 
     ctlDiv1 = new QFrame(m_panes);
     ctlDiv1->setObjectName(QStringLiteral("ctlDiv1"));
@@ -186,14 +186,125 @@ void frmQDMain::buildPanes()
             emit titleLinkClicked();
     });
 
-    ListView1 = new QTreeView(m_panes);
+    ListView1 = new MemberList(m_panes);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    m_members = new MemberListModel(this);
-    connectTree();
-    connectMemberList();
 
     wb1 = new WebPane(m_panes);
     wb1->setObjectName(QStringLiteral("wb1"));
+}
+
+void frmQDMain::connectParts()
+{
+    connect(TreeView1, &CampaignTree::rootChosen, this, &frmQDMain::showRootPane);
+    connect(TreeView1, &CampaignTree::listChosen, this, &frmQDMain::showList);
+    connect(TreeView1, &CampaignTree::popupRequested, this, &frmQDMain::showListPopup);
+    ListView1->setProgressBar(pbar1);
+    connect(ListView1, &MemberList::loadingChanged, TreeView1, &CampaignTree::setKeysBlocked);
+    connect(ListView1, &MemberList::statusTextChanged, this, &frmQDMain::setStatusText);
+    connect(ListView1, &MemberList::popupRequested, this, &frmQDMain::showMemberPopup);
+    connect(ListView1, &MemberList::rowDoubleClicked, this, [this] { mnuListMemberOps_Properties->trigger(); });
+}
+
+void frmQDMain::setConnection(const std::shared_ptr<db::Connection> &connection)
+{
+    m_connection = connection;
+    TreeView1->setConnection(connection);
+    ListView1->setConnection(connection);
+}
+
+void frmQDMain::LoadMarketingCampaigns()
+{
+    TreeView1->LoadMarketingCampaigns();
+}
+
+void frmQDMain::SetRootNodeAsCurrent()
+{
+    TreeView1->SetRootNodeAsCurrent();
+}
+
+void frmQDMain::SetCurrentNodeByKey(const QString &key)
+{
+    TreeView1->SetCurrentNodeByKey(key);
+}
+
+bool frmQDMain::IsMasterListSelected() const
+{
+    return TreeView1->IsMasterListSelected();
+}
+
+bool frmQDMain::IsRootNodeSelected() const
+{
+    return TreeView1->IsRootNodeSelected();
+}
+
+QString frmQDMain::selectedKey() const
+{
+    return TreeView1->selectedKey();
+}
+
+bool frmQDMain::MasterListIsLarge() const
+{
+    return TreeView1->MasterListIsLarge();
+}
+
+void frmQDMain::LoadMasterList(const QVariant &account)
+{
+    ListView1->LoadMasterList(account);
+}
+
+void frmQDMain::LoadList(const QString &campaignKey, const QVariant &account)
+{
+    ListView1->LoadList(campaignKey, account);
+}
+
+MemberListModel *frmQDMain::memberList() const
+{
+    return ListView1->rows();
+}
+
+bool frmQDMain::MemberListLoading() const
+{
+    return ListView1->isLoading();
+}
+
+void frmQDMain::showList(QTreeWidgetItem *node)
+{
+    ShowWaitPointer();
+    writePictureBox(lblRightPanel, QStringLiteral("Members Of ") + node->text(0));
+    wb1->hide();
+    picTitle->show();
+    ListView1->show();
+    layoutPanes();
+    WriteTitle(node);
+    if (node->data(0, NodeKeyRole).toString().compare(MasterListKey, Qt::CaseInsensitive) == 0)
+        LoadMasterList();
+    else
+        LoadList(node->data(0, NodeKeyRole).toString());
+    ShowNormalPointer();
+}
+
+void frmQDMain::showRootPane()
+{
+    // The member list keeps its rows; it is only hidden.
+    lblRightPanel->Cls();
+    wb1->show();
+    picTitle->hide();
+    ListView1->hide();
+    layoutPanes();
+    // Where the user has browsed the pane to stays as it is.
+    if (wb1->address().toString().compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0)
+        wb1->navigate(ApplicationContext::HomePageUrl);
+}
+
+void frmQDMain::ShowCurrentCampaign()
+{
+    const QString key = selectedKey();
+    if (!key.isEmpty() && !IsRootNodeSelected() && !IsMasterListSelected()) {
+        emit campaignDefinitionRequested(key);
+        return;
+    }
+    ShowNormalPointer();
+    ShowErrorMessage(QStringLiteral("Cannot Show Campaign Properties.  Selected Item Is Not An Email Campaign."));
 }
 
 void frmQDMain::buildStatusBar()
@@ -219,7 +330,7 @@ void frmQDMain::LoadURL(const QString &address)
 void frmQDMain::Init()
 {
     LoadMarketingCampaigns();
-    m_masterListIsLarge = IsMasterListLarge();
+    TreeView1->checkMasterListSize();
     writePictureBox(lblLeftPanel, QStringLiteral("Campaigns"));
     writePictureBox(lblRightPanel, QStringLiteral("Members"));
     SetRootNodeAsCurrent();
@@ -352,9 +463,6 @@ void frmQDMain::splitterEvent(QEvent *event)
 
 bool frmQDMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (treeEvent(watched, event))
-        return true;
-    memberListEvent(watched, event);
     if (watched == m_panes && event->type() == QEvent::Resize) {
         layoutPanes();
     } else if (watched == m_statusPanel && event->type() == QEvent::Resize) {

@@ -3,11 +3,11 @@
 #include <QMainWindow>
 #include <QSize>
 #include <QVariant>
-#include <functional>
 #include <memory>
 
+class CampaignTree;
+class MemberList;
 class MemberListModel;
-class MemberRows;
 class PictureBox;
 class QAction;
 class QFrame;
@@ -16,8 +16,6 @@ class QMenu;
 class QProgressBar;
 class QStatusBar;
 class QToolBar;
-class QTreeView;
-class QTreeWidget;
 class QTreeWidgetItem;
 class WebPane;
 class idgen;
@@ -28,7 +26,9 @@ class Connection;
 // The main window: toolbar, the campaign tree on the left, a movable
 // splitter, and on the right the member list under its title strip or the
 // web pane; the status bar with its progress bar across the bottom. Closing
-// it (after a confirmation) or File > Exit ends the program.
+// it (after a confirmation) or File > Exit ends the program. The tree and
+// the list are classes of their own (CampaignTree, MemberList); the window
+// lays them out and keeps their public operations as forwards.
 class frmQDMain : public QMainWindow
 {
     Q_OBJECT
@@ -37,28 +37,20 @@ class frmQDMain : public QMainWindow
 public:
     explicit frmQDMain(QWidget *parent = nullptr);
 
-    void setConnection(const std::shared_ptr<db::Connection> &connection) { m_connection = connection; }
+    void setConnection(const std::shared_ptr<db::Connection> &connection);
     void setIDGenerator(const std::shared_ptr<idgen> &generator) { m_idGenerator = generator; }
     void LoadURL(const QString &address);
     void Init();
-    // Selects the root node and runs the node-click handling for it.
+    // The tree's operations (CampaignTree).
     void SetRootNodeAsCurrent();
-    // Selects the node with the key (without regard to case) and runs the
-    // node-click handling for it; a key no longer in the tree selects the root.
     void SetCurrentNodeByKey(const QString &key);
     QString HelpCode() const { return QStringLiteral("frmqdmain"); }
-    // Rebuilds the campaign tree from the database; the caller then selects
-    // a node. When the campaigns cannot be read the user is told and the
-    // tree holds the root and the master list.
     void LoadMarketingCampaigns();
     // Paints the title strip for the master list or a campaign node.
     void WriteTitle(const QTreeWidgetItem *node);
     // Paints one line of text into a header strip.
     void writePictureBox(PictureBox *box, const QString &text);
-    // Fill the member list with every contact, or with the members of one
-    // campaign (any other key gives an empty list). A given account selects
-    // its row afterwards. When the database cannot answer the user is told
-    // and the list stays empty.
+    // The member list's fills (MemberList).
     void LoadMasterList(const QVariant &account = QVariant());
     void LoadList(const QString &campaignKey, const QVariant &account = QVariant());
     // Asks for the definition of the selected campaign; refuses the root and
@@ -71,11 +63,11 @@ public:
     QString selectedKey() const;
 
     // The member list's rows.
-    MemberListModel *memberList() const { return m_members; }
+    MemberListModel *memberList() const;
     // True while a fill of the member list runs.
-    bool MemberListLoading() const { return m_memberListLoading; }
+    bool MemberListLoading() const;
     // Whether the contact table held 2000 or more rows at the last Init.
-    bool MasterListIsLarge() const { return m_masterListIsLarge; }
+    bool MasterListIsLarge() const;
 
     // The window state as the settings keep it: 0 normal, 1 minimised, 2 maximised.
     int windowStateCode() const;
@@ -94,11 +86,11 @@ public:
     QToolBar *Toolbar1 = nullptr;
     PictureBox *lblLeftPanel = nullptr;
     PictureBox *lblRightPanel = nullptr;
-    QTreeWidget *TreeView1 = nullptr;
+    CampaignTree *TreeView1 = nullptr;
     QFrame *ctlDiv1 = nullptr;
     QFrame *ctlDiv2 = nullptr;
     PictureBox *picTitle = nullptr;
-    QTreeView *ListView1 = nullptr;
+    MemberList *ListView1 = nullptr;
     WebPane *wb1 = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     QProgressBar *pbar1 = nullptr;
@@ -176,25 +168,11 @@ private:
     void buildToolbar();
     void buildPanes();
     void buildStatusBar();
-    void connectTree();
-    void connectMemberList();
-
-    // The tree (frmQDMainTree.cpp).
-    bool IsMasterListLarge();
-    QTreeWidgetItem *rootNode() const;
-    QTreeWidgetItem *nodeByKey(const QString &key) const;
-    // Makes the node the selected one without running the node-click handling.
-    void selectNodeQuietly(QTreeWidgetItem *node);
-    void nodeClick(QTreeWidgetItem *node);
+    void connectParts();
+    // The panes for a list node: the member list under its title, filled.
+    void showList(QTreeWidgetItem *node);
+    // The pane for the root: the web pane.
     void showRootPane();
-    // True when the event is the tree's and must go no further.
-    bool treeEvent(QObject *watched, QEvent *event);
-
-    // The member list (frmQDMainMembers.cpp).
-    using MemberRowsReader = std::function<void(MemberRows &, const std::function<void(int, int)> &)>;
-    void fillMemberList(const QString &effectiveCaption, const MemberRowsReader &read, const QVariant &account);
-    void selectAccountRow(const QString &account);
-    void memberListEvent(QObject *watched, QEvent *event);
 
     // The popups (frmQDMainPopups.cpp).
     void showListPopup(const QPoint &globalPosition);
@@ -207,12 +185,6 @@ private:
 
     std::shared_ptr<db::Connection> m_connection;
     std::shared_ptr<idgen> m_idGenerator;
-    MemberListModel *m_members = nullptr;
-    bool m_masterListIsLarge = false;
-    bool m_memberListLoading = false;
-    // A left press on the tree is under way: the click, not the selection
-    // change, runs the node-click handling.
-    bool m_treeMousePress = false;
     QWidget *m_panes = nullptr;
     QLabel *m_statusPanel = nullptr;
     QSize m_minimumLayout;

@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QTreeWidget>
 
 namespace {
 
@@ -94,7 +93,7 @@ void frmQDMain::buildPopups()
 void frmQDMain::showListPopup(const QPoint &globalPosition)
 {
     // The popup belongs to the selected node, whatever node is under the pointer.
-    if (!TreeView1->currentItem() || IsRootNodeSelected())
+    if (selectedKey().isEmpty() || IsRootNodeSelected())
         return;
     const bool campaign = !IsMasterListSelected();
     for (QAction *entry : {mnuListOps_Advanced, mnuListOps_Refresh, mnuListOps_Delete, mnuListOps_Properties,
@@ -107,7 +106,7 @@ void frmQDMain::showListPopup(const QPoint &globalPosition)
 
 void frmQDMain::showMemberPopup(const QPoint &globalPosition)
 {
-    const bool rows = m_members->rowCount() > 0;
+    const bool rows = memberList()->rowCount() > 0;
     const bool campaign = !IsMasterListSelected();
     mnuListMemberOps_Cut->setEnabled(rows && campaign);
     mnuListMemberOps_Paste->setEnabled(campaign);

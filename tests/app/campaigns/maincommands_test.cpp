@@ -6,6 +6,8 @@
 #include "app/shell/TreeNodeKeys.h"
 #include "app/campaigns/frmCampaignDefinition.h"
 #include "app/campaigns/frmCampaignSpecific.h"
+#include "app/shell/CampaignTree.h"
+#include "app/shell/MemberList.h"
 #include "app/shell/frmQDMain.h"
 
 #include <QAction>

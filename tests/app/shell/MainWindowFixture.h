@@ -2,6 +2,8 @@
 
 #include "common/PrivateDB.h"
 #include "tests/app/shell/ShellFixture.h"
+#include "app/shell/CampaignTree.h"
+#include "app/shell/MemberList.h"
 #include "app/shell/frmQDMain.h"
 #include "hbQDSupport/records/qdclients.h"
 #include "hbQDSupport/records/qdclientsmrktcmp.h"

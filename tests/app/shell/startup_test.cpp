@@ -1,6 +1,8 @@
 #include "tests/support/DialogScript.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "app/shell/WebPane.h"
+#include "app/shell/CampaignTree.h"
+#include "app/shell/MemberList.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/frmqdDatabaseLocation.h"
 #include "app/shell/hbQDModule.h"
