@@ -6,6 +6,8 @@
 #include "common/ui/DialogHelpers.h"
 #include "common/GeneralModule.h"
 #include "app/shell/CampaignTree.h"
+#include "app/shell/CommandTable.h"
+#include "app/shell/MainMenus.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/PictureBox.h"
@@ -36,27 +38,6 @@ constexpr int TitleStripHeight = 30;
 constexpr int SplitterLeftLimit = 30;
 constexpr int SplitterRightLimit = 100;
 
-// Toolbar buttons in order: picture key, caption, tool tip.
-struct ToolbarButton {
-    const char *picture;
-    const char *caption;
-    const char *toolTip;
-};
-constexpr ToolbarButton ToolbarButtons[] = {
-    {"campaign", "Campaign", "Create A New Campaign"},
-    {"contact", "Contact", "Add A New Member"},
-    {"find", "Find", "Find A Contact"},
-    {"selectall", "SelectAll", ""},
-    {"preset", "Single", ""},
-    {"bulk", "Bulk", "Send Bulk EMail Message"},
-    {"process", "Process", "Process All Campaigns"},
-    {"import", "Import", "Import Contact Information"},
-    {"export", "Export", "Export Contact Information"},
-    {"removals", "Removals", ""},
-    {"catalog", "Catalog", "Accesses The File Catalog"},
-    {"help", "Help", "Help On Current Screen"},
-};
-
 void colourBar(QFrame *bar, QPalette::ColorRole role)
 {
     QPalette p = bar->palette();
@@ -70,6 +51,7 @@ frmQDMain::frmQDMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmQDMain"));
     setWindowIcon(AppPictures::programIcon());
+    m_commands = new CommandTable(this);
     buildMenus();
     buildToolbar();
     buildPanes();
@@ -80,7 +62,7 @@ frmQDMain::frmQDMain(QWidget *parent) : QMainWindow(parent)
     wb1->navigate(QStringLiteral("about:blank"));
     setWindowTitle(ApplicationContext::AppTitle + QStringLiteral(" [")
                    + ReadRegistryString(QStringLiteral("Data"), HarborlynSettingsKey) + u']');
-    mnuHelp_About->setText(QStringLiteral("About ") + ApplicationContext::AppTitle);
+    m_commands->action(QStringLiteral("mnuHelp_About"))->setText(QStringLiteral("About ") + ApplicationContext::AppTitle);
 
     ApplyUserFont(this);
     for (PictureBox *strip : {lblLeftPanel, lblRightPanel}) {
@@ -109,24 +91,20 @@ frmQDMain::frmQDMain(QWidget *parent) : QMainWindow(parent)
 
 void frmQDMain::buildMenus()
 {
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuiFile_Exit = mnuFile->addAction(QStringLiteral("E&xit"));
-    mnuiFile_Exit->setObjectName(QStringLiteral("mnuiFile_Exit"));
-    connect(mnuiFile_Exit, &QAction::triggered, this, &frmQDMain::exitProgram);
-
-    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    mnuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    mnuTools->setObjectName(QStringLiteral("mnuTools"));
-    mnuSetup = menuBar()->addMenu(QStringLiteral("Set&up"));
-    mnuSetup->setObjectName(QStringLiteral("mnuSetup"));
-    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelp_About = mnuHelp->addAction(QStringLiteral("About"));
-    mnuHelp_About->setObjectName(QStringLiteral("mnuHelp_About"));
-
-    buildPopups();
+    const QList<QMenu *> menus = MainMenus::buildMenuBar(menuBar(), *m_commands);
+    mnuFile = menus.at(0);
+    mnuEdit = menus.at(1);
+    mnuTools = menus.at(2);
+    mnuSetup = menus.at(3);
+    mnuHelp = menus.at(4);
+    mnuListOps = MainMenus::buildPopup(this, MainMenus::ListPopup, *m_commands);
+    mnuListMemberOps = MainMenus::buildPopup(this, MainMenus::MemberPopup, *m_commands);
+    // Alt+Q reaches the member popup's preset send from anywhere in the
+    // window, exactly Alt: Alt+Shift+Q and Ctrl+Alt+Q are other keys.
+    QAction *sendPreset = m_commands->action(QStringLiteral("mnuListMemberOps_SendPreset"));
+    sendPreset->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Q));
+    sendPreset->setShortcutContext(Qt::WindowShortcut);
+    addAction(sendPreset);
 }
 
 void frmQDMain::buildToolbar()
@@ -136,11 +114,7 @@ void frmQDMain::buildToolbar()
     Toolbar1->setMovable(false);
     Toolbar1->setIconSize(QSize(32, 32));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (const ToolbarButton &b : ToolbarButtons) {
-        QAction *action = Toolbar1->addAction(AppPictures::toolbarPicture(QLatin1String(b.picture)),
-                                              QLatin1String(b.caption));
-        action->setToolTip(QLatin1String(b.toolTip));
-    }
+    MainMenus::buildToolbar(Toolbar1, *m_commands);
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(AppPictures::headerPicture());
@@ -202,7 +176,18 @@ void frmQDMain::connectParts()
     connect(ListView1, &MemberList::loadingChanged, TreeView1, &CampaignTree::setKeysBlocked);
     connect(ListView1, &MemberList::statusTextChanged, this, &frmQDMain::setStatusText);
     connect(ListView1, &MemberList::popupRequested, this, &frmQDMain::showMemberPopup);
-    connect(ListView1, &MemberList::rowDoubleClicked, this, [this] { mnuListMemberOps_Properties->trigger(); });
+    // A double click on a row is Member Properties; while that has no
+    // handler the list says so in its tooltip.
+    const QString properties = QStringLiteral("mnuListMemberOps_Properties");
+    connect(ListView1, &MemberList::rowDoubleClicked, this, [this, properties] { m_commands->run(properties); });
+    const auto showDoubleClick = [this, properties] {
+        ListView1->viewport()->setToolTip(m_commands->isAvailable(properties)
+                                              ? QString()
+                                              : QStringLiteral("Member Properties (double click): ")
+                                                    + CommandTable::NotAvailableYet);
+    };
+    connect(m_commands, &CommandTable::availabilityChanged, this, showDoubleClick);
+    showDoubleClick();
 }
 
 void frmQDMain::setConnection(const std::shared_ptr<db::Connection> &connection)

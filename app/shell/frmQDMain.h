@@ -6,10 +6,10 @@
 #include <memory>
 
 class CampaignTree;
+class CommandTable;
 class MemberList;
 class MemberListModel;
 class PictureBox;
-class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -101,55 +101,15 @@ public:
     QMenu *mnuTools = nullptr;
     QMenu *mnuSetup = nullptr;
     QMenu *mnuHelp = nullptr;
+    // The popups of the tree and of the member list.
     QMenu *mnuListOps = nullptr;
     QMenu *mnuListMemberOps = nullptr;
-    QAction *mnuiFile_Exit = nullptr;
-    QAction *mnuHelp_About = nullptr;
 
-    // The list popup of the tree, in menu order.
-    QAction *mnuListOps_newlist = nullptr;
-    QAction *mnuListOps_newcontact = nullptr;
-    QAction *mnuListOps_AddUsingDates = nullptr;
-    QAction *mnuListOps_AddressInfo = nullptr;
-    QAction *mnuListOps_AddUsingCustom = nullptr;
-    QAction *mnuListOps_Advanced = nullptr;
-    QAction *mnuListOps_Refresh = nullptr;
-    QAction *mnuListOps_import = nullptr;
-    QAction *mnuListOps_export = nullptr;
-    QAction *mnuListOps_Print = nullptr;
-    QAction *mnuListOps_ProcessCampaign = nullptr;
-    QAction *mnuListOps_CampaignOperations = nullptr;
-    QAction *mnuListOps_CampaignHistory = nullptr;
-    QAction *mnuListOps_Delete = nullptr;
-    QAction *mnuListOps_Properties = nullptr;
-
-    // The member popup of the list, in menu order.
-    QAction *mnuListMemberOps_NewContact = nullptr;
-    QAction *mnuListMemberOps_SendPreset = nullptr;
-    QAction *mnuListMemberOps_SendBulk = nullptr;
-    QAction *mnuListMemberOps_SendQuickText = nullptr;
-    QAction *mnuListMemberOps_SendByOutlook = nullptr;
-    QAction *mnuListMemberOps_SendByDefault = nullptr;
-    QAction *mnuListMemberOps_Cut = nullptr;
-    QAction *mnuListMemberOps_Copy = nullptr;
-    QAction *mnuListMemberOps_Paste = nullptr;
-    QAction *mnuListMemberOps_SetEffectiveDates = nullptr;
-    QAction *mnuListMemberOpsA_SetNextContact = nullptr;
-    QAction *mnuListMemberOps_SetAddress = nullptr;
-    QAction *mnuListMemberOpsA_SetCity = nullptr;
-    QAction *mnuListMemberOpsA_SetState = nullptr;
-    QAction *mnuListMemberOpsA_SetCountry = nullptr;
-    QAction *mnuListMemberOpsA_SetPostal = nullptr;
-    QAction *mnuListMemberOps_SetProperties = nullptr;
-    QAction *mnuListMemberOps_selectall = nullptr;
-    QAction *mnuListMemberOps_SelectNone = nullptr;
-    QAction *mnuListMemberOps_Refresh = nullptr;
-    QAction *mnuListMemberOps_Delete = nullptr;
-    QAction *mnuListMemberOps_DeleteAll = nullptr;
-    QAction *mnuListMemberOps_Import = nullptr;
-    QAction *mnuListMemberOps_Export = nullptr;
-    QAction *mnuListMemberOps_CampaignSpecific = nullptr;
-    QAction *mnuListMemberOps_Properties = nullptr;
+    // Every menu entry, popup entry and toolbar button by its control name;
+    // feature folders give the commands their handlers.
+    CommandTable &commands() const { return *m_commands; }
+    // Asks and ends the program (File > Exit).
+    void exitProgram();
 
 signals:
     // The campaign-type link of the title strip was clicked.
@@ -164,7 +124,6 @@ protected:
 
 private:
     void buildMenus();
-    void buildPopups();
     void buildToolbar();
     void buildPanes();
     void buildStatusBar();
@@ -179,12 +138,12 @@ private:
     void showMemberPopup(const QPoint &globalPosition);
     void layoutPanes();
     void splitterEvent(QEvent *event);
-    void exitProgram();
     // The work both ways of ending share once the user has confirmed.
     void closeSharedResources();
 
     std::shared_ptr<db::Connection> m_connection;
     std::shared_ptr<idgen> m_idGenerator;
+    CommandTable *m_commands = nullptr;
     QWidget *m_panes = nullptr;
     QLabel *m_statusPanel = nullptr;
     QSize m_minimumLayout;

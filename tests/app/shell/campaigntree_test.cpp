@@ -157,6 +157,7 @@ TEST_F(CampaignTreeWindow, SelectingByKeyLoadsThatListAndAKeyNoLongerThereSelect
 
 TEST_F(CampaignTreeWindow, TheListPopupBelongsToTheSelectedNode)
 {
+    makeEveryCommandAvailable();
     addCampaign(QStringLiteral("Spring"));
     window->LoadMarketingCampaigns();
     window->SetRootNodeAsCurrent();

@@ -235,6 +235,7 @@ TEST_F(MemberListWindow, ThePopupEnablesByRowsAndList)
             all.removeAll(g);
         return all;
     };
+    makeEveryCommandAvailable();
     QStringList every;
     for (QAction *a : window->mnuListMemberOps->actions())
         if (!a->isSeparator())
@@ -262,11 +263,11 @@ TEST_F(MemberListWindow, ADoubleClickRunsMemberProperties)
 {
     addContact(QStringLiteral("ann@x.example"));
     window->SetCurrentNodeByKey(MasterListKey);
-    QSignalSpy properties(window->mnuListMemberOps_Properties, &QAction::triggered);
+    makeEveryCommandAvailable();
     QCoreApplication::processEvents(); // the view lays its rows out
     const QRect rowRect = window->ListView1->visualRect(list()->index(0, 0));
     // A hand's double click: a click, then the second press that makes it double.
     QTest::mouseClick(window->ListView1->viewport(), Qt::LeftButton, {}, rowRect.center());
     QTest::mouseDClick(window->ListView1->viewport(), Qt::LeftButton, {}, rowRect.center());
-    EXPECT_EQ(properties.count(), 1);
+    EXPECT_EQ(runs.value(QStringLiteral("mnuListMemberOps_Properties")), 1);
 }
