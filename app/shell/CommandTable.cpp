@@ -43,7 +43,8 @@ QString CommandTable::target(const QString &name) const
 bool CommandTable::handle(const QString &name, Handler handler)
 {
     const auto it = m_entries.find(name);
-    if (it == m_entries.end()) {
+    if (it == m_entries.end() || !it->runs.isEmpty()) {
+        // An entry that runs another command takes that command's handler.
         qWarning("No command %s to handle", qPrintable(name));
         return false;
     }

@@ -37,7 +37,8 @@ public:
 
     // Gives the command its handler and enables every entry that runs it.
     // The last handler given wins. False (and nothing kept) for a name the
-    // table does not know, so a misspelt name shows in a test.
+    // table does not know, so a misspelt name shows in a test, and for an
+    // entry that runs another command (give that command the handler).
     bool handle(const QString &name, Handler handler);
     // Runs the command's handler; false when it has none (or no such command).
     bool run(const QString &name) const;

@@ -39,13 +39,13 @@ public:
 
     void setConnection(const std::shared_ptr<db::Connection> &connection);
     void setIDGenerator(const std::shared_ptr<idgen> &generator) { m_idGenerator = generator; }
+    QString HelpCode() const { return QStringLiteral("frmqdmain"); }
     void LoadURL(const QString &address);
     void Init();
     // The tree's operations (CampaignTree).
+    void LoadMarketingCampaigns();
     void SetRootNodeAsCurrent();
     void SetCurrentNodeByKey(const QString &key);
-    QString HelpCode() const { return QStringLiteral("frmqdmain"); }
-    void LoadMarketingCampaigns();
     // Paints the title strip for the master list or a campaign node.
     void WriteTitle(const QTreeWidgetItem *node);
     // Paints one line of text into a header strip.

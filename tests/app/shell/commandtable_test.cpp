@@ -50,6 +50,7 @@ TEST(CommandTable, EntriesFollowTheirCommandsHandlers)
 
     // A misspelt name is refused rather than silently kept.
     EXPECT_FALSE(commands.handle(QStringLiteral("filem_newcampain"), [] {}));
+    EXPECT_FALSE(commands.handle(QStringLiteral("Toolbar1_Campaign"), [] {}));
     EXPECT_TRUE(commands.handle(QStringLiteral("Toolbar_Export"), [] {}));
     EXPECT_TRUE(commands.run(QStringLiteral("Toolbar_Export")));
 }
