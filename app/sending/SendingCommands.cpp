@@ -4,29 +4,26 @@
 #include "app/sending/frmProcessMultiple.h"
 #include "app/sending/frmProcessSingle.h"
 #include "app/sending/frmSendMail.h"
-#include "app/shell/TreeNodeKeys.h"
+#include "app/shell/CampaignTree.h"
+#include "app/shell/CommandTable.h"
 #include "app/shell/frmQDMain.h"
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
 #include "common/ui/DialogHelpers.h"
-#include "common/ui/DialogSeam.h"
+#include "common/ui/DialogOpener.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QToolBar>
 #include <QTreeWidget>
 #include <memory>
 
 namespace {
 
 // Shows a processing dialog and, when it hands back a queue, sends it.
-template <typename Dialog>
-void processThenSend(QWidget *owner, std::unique_ptr<Dialog> dialog)
+template <typename Dialog, typename SetKeys = NoDialogKeys>
+void processThenSend(QWidget *owner, std::unique_ptr<Dialog> dialog, SetKeys &&setKeys = {})
 {
-    dialog->setConnection(ApplicationContext::DbConnection());
-    dialog->setIDGenerator(ApplicationContext::RecordIdGenerator());
-    dialog->LoadData();
-    DialogSeam::execDialog(dialog.get());
+    openDialog(*dialog, std::forward<SetKeys>(setKeys));
     const bool cancelled = dialog->Cancelled();
     const SendQueueRequest request = dialog->request();
     dialog.reset();
@@ -52,14 +49,6 @@ void followSendingState(const QList<QAction *> &entries)
     }
 }
 
-QAction *toolbarEntry(const frmQDMain &window, const QString &caption)
-{
-    for (QAction *action : window.Toolbar1->actions())
-        if (action->text() == caption)
-            return action;
-    return nullptr;
-}
-
 } // namespace
 
 void SendMessageQueue(QWidget *owner, const SendQueueRequest &request)
@@ -81,9 +70,8 @@ void ProcessCampaign(QWidget *owner, const QString &campaignKey, const QString &
     if (refuseWhileSending())
         return;
     ShowWaitPointer();
-    auto dialog = std::make_unique<frmProcessSingle>(owner);
-    dialog->setCurrentNode(campaignKey, campaignName);
-    processThenSend(owner, std::move(dialog));
+    processThenSend(owner, std::make_unique<frmProcessSingle>(owner),
+                    [&](frmProcessSingle &d) { d.setCurrentNode(campaignKey, campaignName); });
 }
 
 void ProcessCampaigns(QWidget *owner)
@@ -97,16 +85,17 @@ void ProcessCampaigns(QWidget *owner)
 void ConnectSendingCommands(frmQDMain &window)
 {
     frmQDMain *w = &window;
-    QObject::connect(w->mnuListOps_ProcessCampaign, &QAction::triggered, w, [w] {
+    CommandTable &commands = w->commands();
+    commands.handle(QStringLiteral("mnuListOps_ProcessCampaign"), [w] {
         const QTreeWidgetItem *node = w->TreeView1->currentItem();
         if (!node || w->IsRootNodeSelected() || w->IsMasterListSelected()) {
             ShowErrorMessage(QStringLiteral("Cannot Process Campaign.  Selected Item Is Not An Email Campaign."));
             return;
         }
-        ProcessCampaign(w, node->data(0, NodeKeyRole).toString(), node->text(0));
+        ProcessCampaign(w, w->selectedKey(), node->text(0));
     });
-    QAction *processAll = toolbarEntry(window, QStringLiteral("Process"));
-    if (processAll)
-        QObject::connect(processAll, &QAction::triggered, w, [w] { ProcessCampaigns(w); });
-    followSendingState({w->mnuListOps_ProcessCampaign, processAll});
+    commands.handle(QStringLiteral("mnuTools_ProcessCampaigns"), [w] { ProcessCampaigns(w); });
+    followSendingState({commands.action(QStringLiteral("mnuListOps_ProcessCampaign")),
+                        commands.action(QStringLiteral("mnuTools_ProcessCampaigns")),
+                        commands.action(QStringLiteral("Toolbar1_Process"))});
 }

@@ -17,7 +17,8 @@ void SendMessageQueue(QWidget *owner, const SendQueueRequest &request);
 void ProcessCampaign(QWidget *owner, const QString &campaignKey, const QString &campaignName);
 // Processes the campaigns the user picks into one queue, then sends.
 void ProcessCampaigns(QWidget *owner);
-// Connects the main window's entries for these: the campaign popup's
-// "Process Campaign" and the toolbar's Process button. While a send runs
-// they show why they are unavailable.
+// Gives the main window's commands for these their handlers: the campaign
+// popup's "Process Campaign" and Tools > "Process Campaigns" (which the
+// toolbar's Process button runs). While a send runs their entries are
+// disabled and say why.
 void ConnectSendingCommands(frmQDMain &window);

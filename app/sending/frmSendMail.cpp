@@ -106,7 +106,10 @@ void frmSendMail::run()
     while (line) {
         ShowWaitPointer();
         ++counter;
+        // The bar would repaint at once; it is painted with the texts instead.
+        ProgressBar1->setUpdatesEnabled(false);
         SetProgressPercent(ProgressBar1, counter, total);
+        ProgressBar1->setUpdatesEnabled(true);
         lblStatus->setText(QStringLiteral("Processing ") + line->Email + QStringLiteral(" (")
                            + QString::number(counter) + QStringLiteral(" Of ") + QString::number(total) + u')');
         lblElapsed->setText(QStringLiteral("Elapsed: ") + elapsed());

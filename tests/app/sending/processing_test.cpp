@@ -4,6 +4,7 @@
 #include "app/sending/frmCampaignSendPreview.h"
 #include "app/sending/frmProcessMultiple.h"
 #include "app/sending/frmProcessSingle.h"
+#include "app/shell/CommandTable.h"
 #include "app/shell/frmQDMain.h"
 #include "common/ui/ReportList.h"
 #include "tests/app/sending/SendingFixture.h"
@@ -98,7 +99,7 @@ TEST_F(Processing, ASequentialCampaignGoesFromTheProcessCommandToTheMailbox)
         })
         .yes()
         .ok();
-    window->mnuListOps_ProcessCampaign->trigger();
+    window->commands().action(QStringLiteral("mnuListOps_ProcessCampaign"))->trigger();
 
     const QString run = runsOf(campaign);
     ASSERT_EQ(run.size(), 32) << run.toStdString(); // one run row
@@ -152,7 +153,7 @@ TEST_F(Processing, ARefusedRecipientIsReportedAndQueuedAgainByTheNextIncremental
         .window(processWithoutPreview)
         .yes()
         .ok();
-    window->mnuListOps_ProcessCampaign->trigger();
+    window->commands().action(QStringLiteral("mnuListOps_ProcessCampaign"))->trigger();
     ASSERT_EQ(script.prompts().size(), 2);
     EXPECT_TRUE(matches(script.prompts()[1], "Send Process Complete\\.  2 Messages Sent\\. Elapsed Time: 00:00:0\\d"
                                              "  1 Message Could Not Be Sent \\(Last Error \\d+\\)\\."))
@@ -182,7 +183,7 @@ TEST_F(Processing, ARefusedRecipientIsReportedAndQueuedAgainByTheNextIncremental
             EXPECT_EQ(preview->ListView1->topLevelItem(0)->text(1), QStringLiteral("bob@y.com"));
             QTest::mouseClick(preview->CommandCancel, Qt::LeftButton);
         });
-    window->mnuListOps_ProcessCampaign->trigger();
+    window->commands().action(QStringLiteral("mnuListOps_ProcessCampaign"))->trigger();
     EXPECT_EQ(peer.connections().size(), 3); // nothing more was sent
 }
 
@@ -328,16 +329,14 @@ TEST_F(Processing, RefusalsComeBeforeAnythingIsWritten)
 TEST_F(Processing, WhileASendRunsTheCommandsThatWriteTheQueueAreUnavailable)
 {
     start();
-    QAction *processAll = nullptr;
-    for (QAction *a : window->Toolbar1->actions())
-        if (a->text() == QStringLiteral("Process"))
-            processAll = a;
+    QAction *processAll = window->commands().action(QStringLiteral("Toolbar1_Process"));
     ASSERT_NE(processAll, nullptr);
     const QString ownTip = processAll->toolTip();
     {
         SendingGuard::Hold sending;
         EXPECT_FALSE(processAll->isEnabled());
-        EXPECT_FALSE(window->mnuListOps_ProcessCampaign->isEnabled());
+        for (const char *entry : {"mnuListOps_ProcessCampaign", "mnuTools_ProcessCampaigns"})
+            EXPECT_FALSE(window->commands().action(QLatin1String(entry))->isEnabled()) << entry;
         EXPECT_EQ(processAll->toolTip(), SendingGuard::busyText());
         DialogScript script;
         script.ok().ok();

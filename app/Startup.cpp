@@ -1,0 +1,18 @@
+#include "app/Startup.h"
+
+#include "app/campaigns/CampaignCommands.h"
+#include "app/sending/SendingCommands.h"
+#include "app/shell/ShellCommands.h"
+#include "app/shell/hbQDModule.h"
+
+void connectFeatureCommands(frmQDMain &window)
+{
+    ConnectShellCommands(window);
+    ConnectCampaignCommands(window);
+    ConnectSendingCommands(window);
+}
+
+bool startProgram()
+{
+    return hbQDModule::Main(connectFeatureCommands);
+}
