@@ -12,6 +12,7 @@
 #include "common/SettingsStore.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/frmqdDatabaseLocation.h"
+#include "app/shell/ModuleRunOnce.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -87,6 +88,7 @@ bool Main()
     const QString otherUrl = setting("otherurl");
     if (!otherUrl.trimmed().isEmpty())
         ApplicationContext::HomePageUrl = otherUrl;
+    ModuleRunOnce::installSampleMessagesOnce();
     ApplicationContext::FindWindowLoaded = false;
     const int windowState = startupWindowState();
 
