@@ -44,11 +44,7 @@ void offerDatabaseLocation()
     ShowErrorMessage(
         QStringLiteral("Error Opening Database ") + setting("Data")
         + QStringLiteral(".  You Will Now Be Given The Chance To Change It.  \r\n\r\n")
-        + QStringLiteral("However, If You Are Positive That The Location Is Correct, Then You Will Need To "
-                         "Perform A Complete Windows Update And ")
-        + QStringLiteral("Possibly Manually Install Advanced Data Access Components (MDAC) Available Free "
-                         "From Microsoft Windows Update. ")
-        + QStringLiteral("See Help For More On This Topic."));
+        + OpenDatabaseFailureReason());
     frmqdDatabaseLocation dialog;
     dialog.LoadData();
     DialogSeam::execDialog(&dialog);
