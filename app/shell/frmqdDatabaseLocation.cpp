@@ -156,12 +156,20 @@ QString frmqdDatabaseLocation::databasePath() const
     return data;
 }
 
+void frmqdDatabaseLocation::setCommandsEnabled(bool enabled)
+{
+    const QString why = enabled ? QString() : QStringLiteral("Waits until the database operation has finished.");
+    for (QWidget *control : std::initializer_list<QWidget *>{CommandCancel, CommandSave, CommandBrowse, lblBackup,
+                                                             lblCompress, lblRestore}) {
+        control->setEnabled(enabled);
+        control->setToolTip(why);
+    }
+}
+
 void frmqdDatabaseLocation::beginOperation()
 {
     m_operationRunning = true;
-    for (QWidget *control : std::initializer_list<QWidget *>{CommandCancel, CommandSave, CommandBrowse, lblBackup,
-                                                             lblCompress, lblRestore})
-        control->setEnabled(false);
+    setCommandsEnabled(false);
     pbarOperation->setValue(0);
     pbarOperation->show();
     ApplicationContext::DbConnection()->Close();
@@ -170,9 +178,7 @@ void frmqdDatabaseLocation::beginOperation()
 void frmqdDatabaseLocation::endOperation()
 {
     pbarOperation->hide();
-    for (QWidget *control : std::initializer_list<QWidget *>{CommandCancel, CommandSave, CommandBrowse, lblBackup,
-                                                             lblCompress, lblRestore})
-        control->setEnabled(true);
+    setCommandsEnabled(true);
     m_operationRunning = false;
 }
 

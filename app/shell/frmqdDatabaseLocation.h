@@ -62,6 +62,8 @@ private:
     // Closes the shared connection and locks the window / opens it again.
     void beginOperation();
     void endOperation();
+    // While an operation runs the commands are off, each saying why.
+    void setCommandsEnabled(bool enabled);
     void showProgress(qint64 done, qint64 total);
     // Reopens the shared connection and has the main window reload itself on
     // it; false (after telling the user why) when the database did not open.

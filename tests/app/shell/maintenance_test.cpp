@@ -142,6 +142,7 @@ TEST_F(Maintenance, WhileACopyRunsTheWindowStaysOpenAndStartsNothingElse)
         ++triedWhileRunning;
         buttonsEnabledWhileRunning |= dialog.CommandCancel->isEnabled() || dialog.CommandSave->isEnabled()
             || dialog.lblRestore->isEnabled();
+        EXPECT_FALSE(dialog.CommandCancel->toolTip().isEmpty());
         EXPECT_TRUE(dialog.pbarOperation->isVisible());
         dialog.close();
         dialog.reject();
