@@ -11,6 +11,7 @@
 #include "common/core/AppPaths.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/DialogHelpers.h"
+#include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
 #include "common/ui/LinkLabel.h"
 #include "hbQDSupport/db/DatabaseMaintenance.h"
@@ -344,7 +345,5 @@ void openDatabaseLocationFromSetup(QWidget *owner)
 {
     ShowWaitPointer();
     frmqdDatabaseLocation dialog(owner);
-    dialog.LoadData();
-    dialog.ShowAdvanced();
-    DialogSeam::execDialog(&dialog);
+    openDialog(dialog, [](frmqdDatabaseLocation &location) { location.ShowAdvanced(); });
 }

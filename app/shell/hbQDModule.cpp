@@ -1,8 +1,7 @@
 #include "app/shell/hbQDModule.h"
 
 #include "common/ApplicationContext.h"
-#include "app/campaigns/CampaignCommands.h"
-#include "common/ui/DialogSeam.h"
+#include "common/ui/DialogOpener.h"
 #include "common/GeneralModule.h"
 #include "hbQDSupport/records/GeneralUtilities.h"
 #include "common/core/NumberRounding.h"
@@ -46,8 +45,7 @@ void offerDatabaseLocation()
         + QStringLiteral(".  You Will Now Be Given The Chance To Change It.  \r\n\r\n")
         + OpenDatabaseFailureReason());
     frmqdDatabaseLocation dialog;
-    dialog.LoadData();
-    DialogSeam::execDialog(&dialog);
+    openDialog(dialog);
     if (!dialog.Cancelled())
         ShowInfoMessage(QStringLiteral("You Have Changed The Database Location.  The Program Will Now End.  ")
                         + QStringLiteral("Please Restart The Application To Use The New Database."));
@@ -66,7 +64,7 @@ int startupWindowState()
 
 namespace hbQDModule {
 
-bool Main()
+bool Main(const std::function<void(frmQDMain &)> &connectCommands)
 {
     g_processEnded = false;
     ApplicationContext::AppTitle = ProgramVersion::applicationTitle();
@@ -91,7 +89,8 @@ bool Main()
     auto *window = new frmQDMain;
     window->setConnection(ApplicationContext::DbConnection());
     window->setIDGenerator(ApplicationContext::RecordIdGenerator());
-    ConnectCampaignCommands(*window);
+    if (connectCommands)
+        connectCommands(*window);
     window->Init();
     window->LoadURL(ApplicationContext::HomePageUrl);
     window->setWindowStateCode(windowState);
