@@ -72,6 +72,7 @@ frmqdDatabaseLocation::frmqdDatabaseLocation(QWidget *parent)
     lblCompress = new LinkLabel(QStringLiteral("lblCompress"), QStringLiteral("Optimize"), this);
     lblRestore = new LinkLabel(QStringLiteral("lblRestore"), QStringLiteral("Restore"), this);
     auto *links = new QHBoxLayout;
+    links->setSpacing(16);
     for (LinkLabel *link : {lblBackup, lblCompress, lblRestore})
         links->addWidget(link);
     links->addStretch(1);
