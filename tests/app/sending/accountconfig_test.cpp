@@ -1,5 +1,6 @@
 // The SMTP account wizard driven as a user drives it: real widgets on the
 // offscreen platform over a real database file.
+#include "app/sending/AccountCommands.h"
 #include "app/sending/frmAccountConfig.h"
 #include "common/ui/LinkLabel.h"
 #include "tests/app/sending/AccountFixture.h"
@@ -256,6 +257,23 @@ TEST_F(AccountConfig, DeletingTheDefaultLeavesNoneUntilTheNextSave)
     again.yes();
     click(w->CommandFinish);
     EXPECT_EQ(accounts(), QStringList{"b@x.com|1|0"});
+}
+
+TEST_F(AccountConfig, TheOpenerShowsTheAccountsOfTheApplicationsDatabase)
+{
+    addAccount(QStringLiteral("shop@x.com"), 1);
+    ApplicationContext::DbConnection()->Open(db.connectionString());
+    DialogScript script;
+    script.window([](QDialog *d) {
+        auto *w = static_cast<frmAccountConfig *>(d);
+        EXPECT_EQ(w->objectName(), "frmAccountConfig");
+        EXPECT_EQ(w->property("HelpCode").toString(), "frmaccountconfig");
+        EXPECT_EQ(listed(*w), (QStringList{"Add New Account", "shop@x.com"}));
+        QTest::mouseClick(w->CommandCancel, Qt::LeftButton);
+    });
+    openSmtpAccounts(nullptr);
+    ApplicationContext::DbConnection()->Close();
+    EXPECT_EQ(script.asked().size(), 1);
 }
 
 } // namespace
