@@ -112,10 +112,23 @@ TEST_F(AccountConfig, TheFirstAccountBecomesTheDefaultAndTheWizardStartsAgain)
     EXPECT_EQ(listed(*w), QStringList{"Add New Account"});
     EXPECT_EQ(w->List1->currentRow(), 0);
     EXPECT_EQ(w->findChild<QLabel *>("lblTitle")->text(), "Define New Or Modify And Existing SMTP Mail Account");
+    EXPECT_EQ(w->findChild<QLabel *>("lblInstructions")->text(),
+              "Define a mail account to used for sending email.  Select Add New to define a new account or "
+              "Select an existing account to Modify.  Click Next when to continue.");
     EXPECT_FALSE(w->CommandBack->isEnabled());
     EXPECT_FALSE(w->CommandFinish->isEnabled());
     EXPECT_FALSE(w->CommandFinish->toolTip().isEmpty()) << "a disabled command says why";
     EXPECT_FALSE(w->lblDelete->isEnabled());
+    // The controls in the order the focus chain takes them, from the list on.
+    const QList<QWidget *> tabOrder = {w->List1,  w->txt[0],         w->txt[1],      w->chk[0],
+                                       w->txt[2], w->txt[3],         w->txt[4],      w->txt[5],
+                                       w->chk[1], w->CommandFinish,  w->CommandForward, w->CommandBack,
+                                       w->CommandCancel, w->CommandHelp};
+    QList<QWidget *> chain{w->List1};
+    for (QWidget *next = w->List1->nextInFocusChain(); next != w->List1; next = next->nextInFocusChain())
+        if (tabOrder.contains(next))
+            chain << next;
+    EXPECT_EQ(chain, tabOrder);
 
     click(w->CommandForward);
     EXPECT_EQ(w->Frame1->currentIndex(), 1);
@@ -124,6 +137,9 @@ TEST_F(AccountConfig, TheFirstAccountBecomesTheDefaultAndTheWizardStartsAgain)
     EXPECT_EQ(w->focusWidget(), w->txt[0]);
     click(w->CommandForward);
     EXPECT_EQ(w->txt[5]->text(), "25");
+    EXPECT_EQ(w->findChild<QLabel *>("lblInstructions")->text(),
+              "Specify the name of the outgoing SMTP mail server and mail account access info.  "
+              "Click Finish to complete the the process.");
     EXPECT_FALSE(w->CommandForward->isEnabled());
     EXPECT_EQ(w->focusWidget(), w->txt[2]);
     click(w->CommandBack);
