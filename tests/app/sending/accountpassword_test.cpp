@@ -1,6 +1,7 @@
 // The password typed into the account wizard, with a real secret store (run
 // under tests/support/with-secret-store.sh; without a store it skips) and a
 // real SMTP server that checks the login.
+#include "app/sending/SmtpAccountRules.h"
 #include "app/sending/frmAccountConfig.h"
 #include "hbQDSupport/engine/qdMessage.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
@@ -91,6 +92,36 @@ TEST_F(SecretStoreLive, TheTypedPasswordLogsInAndNeverReachesTheDatabaseFile)
     EXPECT_TRUE(session.commands().contains(QStringLiteral("AUTH LOGIN")));
     ASSERT_EQ(session.messages.size(), 1);
     EXPECT_EQ(session.messages.at(0).mailFrom, "shop@x.com");
+}
+
+// The account written but the other default's mark not cleared: the
+// transaction undoes the row, and the store goes back to the old password.
+TEST_F(SecretStoreLive, AnUndoneSaveLeavesTheStoredPasswordAsItWas)
+{
+    if (!storeAnswers())
+        GTEST_SKIP() << "no secret store answers here";
+    addAccount(QStringLiteral("a@x.com"), 1);
+    qdsmtpaccounts b = newAccount();
+    b.Email = QStringLiteral("b@x.com");
+    b.AccountPassword = QStringLiteral("old one");
+    ASSERT_EQ(SmtpAccountRules::save(b), "");
+    connection()->Execute(QStringLiteral("CREATE TRIGGER keep BEFORE UPDATE OF Default ON qdsmtpaccounts "
+                                         "WHEN OLD.Default = 1 AND NEW.Default = 0 "
+                                         "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    b.AccountPassword = Password;
+    b.Default = 1;
+    EXPECT_NE(SmtpAccountRules::save(b), "");
+    EXPECT_EQ(accounts(), (QStringList{"a@x.com|1|0", "b@x.com|0|0"}));
+    EXPECT_EQ(SecretStore::read(QStringLiteral("qdsmtpaccounts"), b.RecID), QStringLiteral("old one"));
+
+    // A new account undone the same way leaves nothing in the store.
+    qdsmtpaccounts c = newAccount();
+    c.Email = QStringLiteral("c@x.com");
+    c.AccountPassword = Password;
+    c.Default = 1;
+    EXPECT_NE(SmtpAccountRules::save(c), "");
+    EXPECT_EQ(c.RecID, "");
+    EXPECT_EQ(accounts().size(), 2);
 }
 
 } // namespace
