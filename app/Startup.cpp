@@ -1,10 +1,12 @@
 #include "app/Startup.h"
 
 #include "app/campaigns/CampaignCommands.h"
+#include "app/shell/ShellCommands.h"
 #include "app/shell/hbQDModule.h"
 
 void connectFeatureCommands(frmQDMain &window)
 {
+    ConnectShellCommands(window);
     ConnectCampaignCommands(window);
 }
 
