@@ -2,10 +2,13 @@
 // offscreen platform over a real database file.
 #include "app/sending/AccountCommands.h"
 #include "app/sending/frmAccountConfig.h"
+#include "app/shell/CommandTable.h"
+#include "app/shell/frmQDMain.h"
 #include "common/ui/LinkLabel.h"
 #include "tests/app/sending/AccountFixture.h"
 #include "tests/support/DialogScript.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -275,10 +278,19 @@ TEST_F(AccountConfig, DeletingTheDefaultLeavesNoneUntilTheNextSave)
     EXPECT_EQ(accounts(), QStringList{"b@x.com|1|0"});
 }
 
-TEST_F(AccountConfig, TheOpenerShowsTheAccountsOfTheApplicationsDatabase)
+TEST_F(AccountConfig, TheSetupEntryOpensTheWizardOnTheApplicationsDatabase)
 {
     addAccount(QStringLiteral("shop@x.com"), 1);
     ApplicationContext::DbConnection()->Open(db.connectionString());
+    frmQDMain main;
+    main.setConnection(ApplicationContext::DbConnection());
+    main.setIDGenerator(ApplicationContext::RecordIdGenerator());
+    QAction *entry = main.commands().action(QStringLiteral("mnuSetup_EmailConfig"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->isEnabled()) << "disabled until the feature connects it";
+    ConnectAccountCommands(main);
+    EXPECT_TRUE(entry->isEnabled());
+
     DialogScript script;
     script.window([](QDialog *d) {
         auto *w = static_cast<frmAccountConfig *>(d);
@@ -287,7 +299,7 @@ TEST_F(AccountConfig, TheOpenerShowsTheAccountsOfTheApplicationsDatabase)
         EXPECT_EQ(listed(*w), (QStringList{"Add New Account", "shop@x.com"}));
         QTest::mouseClick(w->CommandCancel, Qt::LeftButton);
     });
-    openSmtpAccounts(nullptr);
+    entry->trigger();
     ApplicationContext::DbConnection()->Close();
     EXPECT_EQ(script.asked().size(), 1);
 }
