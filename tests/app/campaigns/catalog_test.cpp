@@ -1,3 +1,4 @@
+#include "app/campaigns/CatalogCommands.h"
 #include "app/campaigns/frmqdCatalogEntry.h"
 #include "app/campaigns/frmqdCatalogList.h"
 #include "common/SettingsStore.h"
@@ -275,6 +276,21 @@ TEST_F(CatalogWindows, ViewStartsTheEditorWithThePathAsOneArgumentAndViewTextOpe
     list->ListView1->clearSelection();
     QTest::mouseClick(list->lblViewText, Qt::LeftButton);
     EXPECT_EQ(script.openedUrls().size(), 1);
+}
+
+TEST_F(CatalogWindows, OpenerShowsTheListOnTheApplicationConnection)
+{
+    ApplicationContext::DbConnection()->Open(db.connectionString());
+    addCatalogEntry(QStringLiteral("a.txt"), QStringLiteral("/a.txt"));
+    DialogScript script;
+    script.window([](QDialog *dialog) {
+        auto *list = qobject_cast<frmqdCatalogList *>(dialog);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->ListView1->topLevelItemCount(), 1);
+        list->close();
+    });
+    openMessageCatalog(nullptr);
+    ApplicationContext::DbConnection()->Close();
 }
 
 } // namespace
