@@ -1,6 +1,7 @@
 #include "app/campaigns/CatalogCommands.h"
 #include "app/campaigns/frmqdCatalogEntry.h"
 #include "app/campaigns/frmqdCatalogList.h"
+#include "common/GeneralModule.h"
 #include "common/SettingsStore.h"
 #include "common/ui/LinkLabel.h"
 #include "common/ui/ReportList.h"
@@ -161,6 +162,27 @@ TEST_F(CatalogWindows, AFailedSaveIsReportedAndTheEntryStaysOpen)
     EXPECT_TRUE(entry->Cancelled());
     EXPECT_EQ(entry->txtFileName->text(), QStringLiteral("/m/a.txt"));
     EXPECT_TRUE(entry->RecID.isEmpty());
+}
+
+TEST_F(CatalogWindows, BrowseFillsThePathAndACancelChangesNothing)
+{
+    auto entry = openEntry();
+    {
+        DialogScript script;
+        script.file(QStringLiteral("/home/u/msgs/News.htm"));
+        QTest::mouseClick(entry->CommandBrowse, Qt::LeftButton);
+        ASSERT_EQ(script.asked().size(), 1);
+        EXPECT_EQ(script.asked().at(0).value, GetMyDocumentsFolder()); // a blank box starts in the documents
+        EXPECT_EQ(script.asked().at(0).selectedFilter, QStringLiteral("Text Files (*.txt)"));
+    }
+    EXPECT_EQ(entry->txtFileName->text(), QStringLiteral("/home/u/msgs/News.htm"));
+    EXPECT_EQ(entry->txtFileName->toolTip(), QStringLiteral("File: /home/u/msgs/News.htm"));
+
+    DialogScript script;
+    script.cancel();
+    QTest::mouseClick(entry->CommandBrowse, Qt::LeftButton);
+    EXPECT_EQ(script.asked().at(0).value, QStringLiteral("/home/u/msgs/News.htm"));
+    EXPECT_EQ(entry->txtFileName->text(), QStringLiteral("/home/u/msgs/News.htm"));
 }
 
 TEST_F(CatalogWindows, CategoryListStartsEmptyThenEveryCategoryOnce)
