@@ -1,7 +1,6 @@
 #include "app/campaigns/CampaignCommands.h"
 
-#include "common/ApplicationContext.h"
-#include "common/ui/DialogSeam.h"
+#include "common/ui/DialogOpener.h"
 #include "app/shell/MemberListModel.h"
 #include "app/campaigns/frmCampaignDefinition.h"
 #include "app/campaigns/frmCampaignSpecific.h"
@@ -13,11 +12,7 @@
 void OpenCampaignDefinition(QWidget *owner, const QString &recID)
 {
     frmCampaignDefinition definition(owner);
-    definition.setConnection(ApplicationContext::DbConnection());
-    definition.setIDGenerator(ApplicationContext::RecordIdGenerator());
-    definition.RecID = recID;
-    definition.LoadData();
-    DialogSeam::execDialog(&definition);
+    openDialog(definition, [&recID](frmCampaignDefinition &d) { d.RecID = recID; });
 }
 
 void OpenMemberCampaignProperties(frmQDMain &window)
@@ -26,12 +21,10 @@ void OpenMemberCampaignProperties(frmQDMain &window)
     if (!current.isValid())
         return;
     frmCampaignSpecific properties(&window);
-    properties.setConnection(ApplicationContext::DbConnection());
-    properties.setIDGenerator(ApplicationContext::RecordIdGenerator());
-    properties.RecID = window.memberList()->row(current.row()).text(MemberListRow::Key);
-    properties.CurrentListItem = current;
-    properties.LoadData();
-    DialogSeam::execDialog(&properties);
+    openDialog(properties, [&](frmCampaignSpecific &p) {
+        p.RecID = window.memberList()->row(current.row()).text(MemberListRow::Key);
+        p.CurrentListItem = current;
+    });
 }
 
 void ConnectCampaignCommands(frmQDMain &window)

@@ -67,6 +67,8 @@ public:
     // The tree's selected node is the master list / the root.
     bool IsMasterListSelected() const;
     bool IsRootNodeSelected() const;
+    // The key of the tree's selected node; empty when none is.
+    QString selectedKey() const;
 
     // The member list's rows.
     MemberListModel *memberList() const { return m_members; }

@@ -139,6 +139,11 @@ bool frmQDMain::IsMasterListSelected() const
     return sameKey(keyOf(TreeView1->currentItem()), MasterListKey);
 }
 
+QString frmQDMain::selectedKey() const
+{
+    return keyOf(TreeView1->currentItem());
+}
+
 bool frmQDMain::IsRootNodeSelected() const
 {
     return sameKey(keyOf(TreeView1->currentItem()), RootNodeKey);

@@ -1,8 +1,7 @@
 #include "app/shell/hbQDModule.h"
 
 #include "common/ApplicationContext.h"
-#include "app/campaigns/CampaignCommands.h"
-#include "common/ui/DialogSeam.h"
+#include "common/ui/DialogOpener.h"
 #include "common/GeneralModule.h"
 #include "hbQDSupport/records/GeneralUtilities.h"
 #include "common/core/NumberRounding.h"
@@ -49,8 +48,7 @@ void offerDatabaseLocation()
                          "From Microsoft Windows Update. ")
         + QStringLiteral("See Help For More On This Topic."));
     frmqdDatabaseLocation dialog;
-    dialog.LoadData();
-    DialogSeam::execDialog(&dialog);
+    openDialog(dialog);
     if (!dialog.Cancelled())
         ShowInfoMessage(QStringLiteral("You Have Changed The Database Location.  The Program Will Now End.  ")
                         + QStringLiteral("Please Restart The Application To Use The New Database."));
@@ -69,7 +67,7 @@ int startupWindowState()
 
 namespace hbQDModule {
 
-bool Main()
+bool Main(const std::function<void(frmQDMain &)> &connectCommands)
 {
     g_processEnded = false;
     ApplicationContext::AppTitle = ProgramVersion::applicationTitle();
@@ -93,7 +91,8 @@ bool Main()
     auto *window = new frmQDMain;
     window->setConnection(ApplicationContext::DbConnection());
     window->setIDGenerator(ApplicationContext::RecordIdGenerator());
-    ConnectCampaignCommands(*window);
+    if (connectCommands)
+        connectCommands(*window);
     window->Init();
     window->LoadURL(ApplicationContext::HomePageUrl);
     window->setWindowStateCode(windowState);

@@ -4,6 +4,7 @@
 #include "app/shell/frmQDMain.h"
 #include "app/shell/frmqdDatabaseLocation.h"
 #include "app/shell/hbQDModule.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,7 +20,7 @@ namespace {
 // Starts the program the way main() does and hands over its main window.
 std::unique_ptr<frmQDMain> start()
 {
-    EXPECT_TRUE(hbQDModule::Main());
+    EXPECT_TRUE(startProgram());
     EXPECT_FALSE(hbQDModule::ProcessEnded());
     return std::unique_ptr<frmQDMain>(hbQDModule::MainWindow());
 }
@@ -109,7 +110,7 @@ TEST_F(Startup, AnUnreadableDatabaseOffersTheLocationAndEnds)
         if (save)
             script.ok().ok();
 
-        EXPECT_FALSE(hbQDModule::Main());
+        EXPECT_FALSE(startProgram());
         EXPECT_TRUE(hbQDModule::ProcessEnded());
         EXPECT_EQ(hbQDModule::MainWindow(), nullptr);
         const QStringList prompts = script.prompts();

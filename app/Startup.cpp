@@ -1,0 +1,14 @@
+#include "app/Startup.h"
+
+#include "app/campaigns/CampaignCommands.h"
+#include "app/shell/hbQDModule.h"
+
+void connectFeatureCommands(frmQDMain &window)
+{
+    ConnectCampaignCommands(window);
+}
+
+bool startProgram()
+{
+    return hbQDModule::Main(connectFeatureCommands);
+}
