@@ -1,11 +1,13 @@
 #include "app/Startup.h"
 
 #include "app/campaigns/CampaignCommands.h"
+#include "app/campaigns/CatalogCommands.h"
 #include "app/shell/hbQDModule.h"
 
 void connectFeatureCommands(frmQDMain &window)
 {
     ConnectCampaignCommands(window);
+    ConnectCatalogCommands(window);
 }
 
 bool startProgram()

@@ -2,22 +2,53 @@
 
 #include "app/campaigns/frmqdCatalogList.h"
 #include "app/campaigns/qdreport.h"
+#include "app/shell/MemberListModel.h"
 #include "app/shell/TreeNodeKeys.h"
+#include "app/shell/frmQDMain.h"
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
 #include "common/ui/DialogHelpers.h"
+#include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
 
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <QUrl>
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+QString selectedNodeKey(const frmQDMain &window)
+{
+    const QTreeWidgetItem *node = window.TreeView1->currentItem();
+    return node ? node->data(0, NodeKeyRole).toString() : RootNodeKey;
+}
+
+QString selectedNodeText(const frmQDMain &window)
+{
+    const QTreeWidgetItem *node = window.TreeView1->currentItem();
+    return node ? node->text(0) : QString();
+}
+
+QStringList accountsOf(const frmQDMain &window, const QList<int> &rows)
+{
+    QStringList accounts;
+    accounts.reserve(rows.size());
+    for (int row : rows)
+        accounts << window.memberList()->row(row).text(MemberListRow::Account);
+    return accounts;
+}
+
+} // namespace
 
 void openMessageCatalog(QWidget *owner)
 {
     ShowWaitPointer();
     frmqdCatalogList catalog(owner);
-    catalog.setConnection(ApplicationContext::DbConnection());
-    catalog.setIDGenerator(ApplicationContext::RecordIdGenerator());
-    catalog.LoadData();
-    DialogSeam::execDialog(&catalog);
+    openDialog(catalog);
 }
 
 bool runReport(qint16 code, const QStringList &accounts, const QString &listName)
@@ -49,4 +80,32 @@ bool printCurrentList(const QString &nodeKey, const QString &listName, const QSt
         return false;
     }
     return runReport(1, accounts, listName);
+}
+
+bool printMemberList(frmQDMain &window)
+{
+    QList<int> rows(window.memberList()->rowCount());
+    std::iota(rows.begin(), rows.end(), 0);
+    return printCurrentList(selectedNodeKey(window), selectedNodeText(window), accountsOf(window, rows));
+}
+
+bool printSelectedMembers(frmQDMain &window)
+{
+    QList<int> rows;
+    for (const QModelIndex &index : window.ListView1->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return runReport(2, accountsOf(window, rows), selectedNodeText(window));
+}
+
+bool printCampaignSummary()
+{
+    return runReport(16);
+}
+
+void ConnectCatalogCommands(frmQDMain &window)
+{
+    frmQDMain *w = &window;
+    QObject::connect(w->mnuListOps_Print, &QAction::triggered, w, [w] { printMemberList(*w); });
+    QObject::connect(w->mnuListMemberOps_Refresh, &QAction::triggered, w, [w] { printSelectedMembers(*w); });
 }

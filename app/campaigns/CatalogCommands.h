@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QWidget;
+class frmQDMain;
 
 // The main program's commands for the message catalog and the printable
 // reports, opened on the application's connection.
@@ -21,3 +22,13 @@ bool runReport(qint16 code, const QStringList &accounts = {}, const QString &lis
 // The listing of the current list (code 1): refused with an error while the
 // campaign tree's root node, which holds no list, is the current node.
 bool printCurrentList(const QString &nodeKey, const QString &listName, const QStringList &accounts);
+
+// The main window's reports: the member list's every account ("Print
+// Contacts", code 1) or its selected ones ("Print Selected Members", code 2),
+// top to bottom, under the selected list's name; and the campaign summary (16).
+bool printMemberList(frmQDMain &window);
+bool printSelectedMembers(frmQDMain &window);
+bool printCampaignSummary();
+
+// Connects the main window's entries that print and open the catalog.
+void ConnectCatalogCommands(frmQDMain &window);

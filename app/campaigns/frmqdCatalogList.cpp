@@ -7,6 +7,7 @@
 #include "common/core/HbqdError.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/DialogHelpers.h"
+#include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
 #include "common/ui/LinkLabel.h"
 #include "common/ui/ReportList.h"
@@ -88,18 +89,12 @@ void frmqdCatalogList::openEntry(const QString &recID)
 {
     ShowWaitPointer();
     frmqdCatalogEntry entry(this);
-    entry.setConnection(m_connection);
-    entry.setIDGenerator(m_idGenerator);
-    entry.RecID = recID;
-    // Both orders give the same window; each command keeps its own.
-    if (recID.isEmpty()) {
-        entry.LoadData();
-        entry.Init();
-    } else {
-        entry.Init();
-        entry.LoadData();
-    }
-    DialogSeam::execDialog(&entry);
+    // The category list first, then the entry: the window is the same for
+    // either order, and New and Modify open it alike.
+    openDialogOn(dialogData(), entry, [&recID](frmqdCatalogEntry &e) {
+        e.RecID = recID;
+        e.Init();
+    });
     if (!entry.Cancelled())
         LoadData();
 }

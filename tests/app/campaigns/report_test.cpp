@@ -1,6 +1,8 @@
 #include "app/campaigns/CatalogCommands.h"
 #include "app/campaigns/qdreport.h"
 #include "app/shell/TreeNodeKeys.h"
+#include "app/shell/MemberListModel.h"
+#include "app/shell/frmQDMain.h"
 #include "common/core/AppPaths.h"
 #include "common/core/DateValues.h"
 #include "hbQDSupport/records/qdmrktcmphistory.h"
@@ -9,7 +11,10 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/TestFiles.h"
 
+#include <QAction>
 #include <QDir>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -388,6 +393,76 @@ TEST_F(ReportCommand, TheCurrentListCannotBeTheRootNode)
     script.ok();
     EXPECT_FALSE(printCurrentList(RootNodeKey.toLower(), QStringLiteral("Email Campaigns"), {}));
     EXPECT_EQ(script.prompts(), QStringList{QStringLiteral("Cannot Print Report.  No Current List Selected.")});
+}
+
+// The main window's print entries, connected as the program connects them.
+class MainWindowReports : public ReportCommand
+{
+protected:
+    void SetUp() override
+    {
+        ReportCommand::SetUp();
+        window = std::make_unique<frmQDMain>();
+        window->setConnection(ApplicationContext::DbConnection());
+        window->setIDGenerator(ApplicationContext::RecordIdGenerator());
+        ConnectCatalogCommands(*window);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ReportCommand::TearDown();
+    }
+
+    std::unique_ptr<frmQDMain> window;
+};
+
+TEST_F(MainWindowReports, PrintContactsAndSelectedMembersListTheRowsTopToBottom)
+{
+    const QString spring = addCampaign(QStringLiteral("Spring & Co"), 1);
+    for (const char *last : {"Cole", "Abel", "Baker"}) {
+        const QString name = QString::fromLatin1(last);
+        addMember(spring, addContact([&name](qdclients &c) {
+                      c.Last = name;
+                      c.Email = name.toLower() + QStringLiteral("@x.com");
+                  }));
+    }
+    window->Init();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->SetCurrentNodeByKey(spring);
+    ASSERT_EQ(window->memberList()->rowCount(), 3);
+
+    DialogScript script;
+    script.yes().yes().ok();
+    window->mnuListOps_Print->trigger();
+    ParsedReport report = ParsedReport::parse(reportFile());
+    EXPECT_EQ(report.title, QStringLiteral("Member Listing (3 Items)"));
+    EXPECT_TRUE(report.rowsOf(QStringLiteral("rptsub")).at(0).at(0).text.startsWith(
+        QStringLiteral("(Campaign: Spring & Co - ")));
+    QStringList names;
+    for (const auto &row : report.rowsOf(QStringLiteral("gfld")))
+        names << row.at(0).text;
+    EXPECT_EQ(names, (QStringList{"Abel", "Baker", "Cole"})); // the list's own order, by address
+
+    window->ListView1->selectionModel()->select(window->memberList()->index(2, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window->ListView1->selectionModel()->select(window->memberList()->index(0, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window->mnuListMemberOps_Refresh->trigger();
+    report = ParsedReport::parse(reportFile());
+    EXPECT_EQ(report.title, QStringLiteral("Member Listing (2 Items)"));
+    EXPECT_TRUE(report.rowsOf(QStringLiteral("rptsub")).at(0).at(0).text.startsWith(
+        QStringLiteral("(Campaign:  Selected Items Of Spring & Co - ")));
+    names.clear();
+    for (const auto &row : report.rowsOf(QStringLiteral("gfld")))
+        names << row.at(0).text;
+    EXPECT_EQ(names, (QStringList{"Abel", "Cole"}));
+    EXPECT_EQ(script.openedUrls().size(), 2);
+
+    window->SetCurrentNodeByKey(RootNodeKey);
+    window->mnuListOps_Print->trigger();
+    EXPECT_EQ(script.prompts().last(), QStringLiteral("Cannot Print Report.  No Current List Selected."));
+    EXPECT_EQ(script.openedUrls().size(), 2);
 }
 
 } // namespace
