@@ -2,10 +2,12 @@
 
 #include "app/campaigns/CampaignCommands.h"
 #include "app/campaigns/CatalogCommands.h"
+#include "app/shell/ShellCommands.h"
 #include "app/shell/hbQDModule.h"
 
 void connectFeatureCommands(frmQDMain &window)
 {
+    ConnectShellCommands(window);
     ConnectCampaignCommands(window);
     ConnectCatalogCommands(window);
 }

@@ -2,6 +2,9 @@
 
 #include "app/campaigns/frmqdCatalogList.h"
 #include "app/campaigns/qdreport.h"
+#include "app/shell/CampaignTree.h"
+#include "app/shell/CommandTable.h"
+#include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "app/shell/frmQDMain.h"
@@ -11,20 +14,18 @@
 #include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
 
-#include <QAction>
 #include <QItemSelectionModel>
-#include <QTreeView>
-#include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
 #include <numeric>
 
 namespace {
 
+// No selected node holds no list, as the root does not.
 QString selectedNodeKey(const frmQDMain &window)
 {
-    const QTreeWidgetItem *node = window.TreeView1->currentItem();
-    return node ? node->data(0, NodeKeyRole).toString() : RootNodeKey;
+    const QString key = window.selectedKey();
+    return key.isEmpty() ? RootNodeKey : key;
 }
 
 QString selectedNodeText(const frmQDMain &window)
@@ -106,6 +107,11 @@ bool printCampaignSummary()
 void ConnectCatalogCommands(frmQDMain &window)
 {
     frmQDMain *w = &window;
-    QObject::connect(w->mnuListOps_Print, &QAction::triggered, w, [w] { printMemberList(*w); });
-    QObject::connect(w->mnuListMemberOps_Refresh, &QAction::triggered, w, [w] { printSelectedMembers(*w); });
+    CommandTable &commands = w->commands();
+    // The toolbar's Catalog button runs the Setup entry; File > Print >
+    // Member Listing runs the list popup's Print Contacts.
+    commands.handle(QStringLiteral("mnuSetup_Catalog"), [w] { openMessageCatalog(w); });
+    commands.handle(QStringLiteral("mnuFile_Printa_campaignsummary"), [] { printCampaignSummary(); });
+    commands.handle(QStringLiteral("mnuListOps_Print"), [w] { printMemberList(*w); });
+    commands.handle(QStringLiteral("mnuListMemberOps_Refresh"), [w] { printSelectedMembers(*w); });
 }

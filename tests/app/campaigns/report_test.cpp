@@ -1,6 +1,8 @@
 #include "app/campaigns/CatalogCommands.h"
 #include "app/campaigns/qdreport.h"
 #include "app/shell/TreeNodeKeys.h"
+#include "app/shell/CommandTable.h"
+#include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/frmQDMain.h"
 #include "common/core/AppPaths.h"
@@ -12,6 +14,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QTreeView>
@@ -434,7 +437,7 @@ TEST_F(MainWindowReports, PrintContactsAndSelectedMembersListTheRowsTopToBottom)
 
     DialogScript script;
     script.yes().yes().ok();
-    window->mnuListOps_Print->trigger();
+    window->commands().action(QStringLiteral("mnuListOps_Print"))->trigger();
     ParsedReport report = ParsedReport::parse(reportFile());
     EXPECT_EQ(report.title, QStringLiteral("Member Listing (3 Items)"));
     EXPECT_TRUE(report.rowsOf(QStringLiteral("rptsub")).at(0).at(0).text.startsWith(
@@ -448,7 +451,7 @@ TEST_F(MainWindowReports, PrintContactsAndSelectedMembersListTheRowsTopToBottom)
                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     window->ListView1->selectionModel()->select(window->memberList()->index(0, 0),
                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    window->mnuListMemberOps_Refresh->trigger();
+    window->commands().action(QStringLiteral("mnuListMemberOps_Refresh"))->trigger();
     report = ParsedReport::parse(reportFile());
     EXPECT_EQ(report.title, QStringLiteral("Member Listing (2 Items)"));
     EXPECT_TRUE(report.rowsOf(QStringLiteral("rptsub")).at(0).at(0).text.startsWith(
@@ -460,9 +463,28 @@ TEST_F(MainWindowReports, PrintContactsAndSelectedMembersListTheRowsTopToBottom)
     EXPECT_EQ(script.openedUrls().size(), 2);
 
     window->SetCurrentNodeByKey(RootNodeKey);
-    window->mnuListOps_Print->trigger();
+    window->commands().action(QStringLiteral("mnuListOps_Print"))->trigger();
     EXPECT_EQ(script.prompts().last(), QStringLiteral("Cannot Print Report.  No Current List Selected."));
     EXPECT_EQ(script.openedUrls().size(), 2);
+}
+
+TEST_F(MainWindowReports, TheSummaryAndTheCatalogAreAvailableFromTheMenusAndToolbar)
+{
+    window->Init();
+    CommandTable &commands = window->commands();
+    for (const char *name : {"mnuFile_Printa_campaignsummary", "mnuFile_Printa_memberlist", "mnuListOps_Print",
+                             "mnuListMemberOps_Refresh", "mnuSetup_Catalog", "Toolbar1_Catalog"})
+        EXPECT_TRUE(commands.isAvailable(QLatin1String(name))) << name;
+
+    DialogScript script;
+    script.yes().window([](QDialog *dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("frmqdCatalogList"));
+        dialog->close();
+    });
+    commands.action(QStringLiteral("mnuFile_Printa_campaignsummary"))->trigger();
+    EXPECT_EQ(ParsedReport::parse(reportFile()).title, QStringLiteral("Campaign Summary"));
+    commands.action(QStringLiteral("Toolbar1_Catalog"))->trigger();
+    EXPECT_EQ(script.openedUrls().size(), 1);
 }
 
 } // namespace

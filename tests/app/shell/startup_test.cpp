@@ -1,6 +1,9 @@
 #include "tests/support/DialogScript.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "app/shell/WebPane.h"
+#include "app/shell/CampaignTree.h"
+#include "app/shell/CommandTable.h"
+#include "app/shell/MemberList.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/frmqdDatabaseLocation.h"
 #include "app/shell/hbQDModule.h"
@@ -56,7 +59,7 @@ TEST_F(Startup, FirstStartCreatesTheDatabaseAndShowsTheMainWindowMaximised)
     EXPECT_FALSE(window->ListView1->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Harborlyn Tessaline v1.0 [") + defaultDatabasePath() + u']');
     EXPECT_EQ(ApplicationContext::HomePageUrl, QStringLiteral("https://www.harborlyn.example/tsl/app/index.php"));
-    EXPECT_EQ(window->mnuHelp_About->text(), QStringLiteral("About Harborlyn Tessaline v1.0"));
+    EXPECT_EQ(window->commands().action(QStringLiteral("mnuHelp_About"))->text(), QStringLiteral("About Harborlyn Tessaline v1.0"));
 }
 
 TEST_F(Startup, SettingsShapeTheStart)
@@ -179,14 +182,14 @@ TEST_F(Startup, FileExitEndsWithoutSavingTheWindowState)
     {
         DialogScript script;
         script.no();
-        window->mnuiFile_Exit->trigger();
+        window->commands().action(QStringLiteral("mnuiFile_Exit"))->trigger();
     }
     EXPECT_FALSE(hbQDModule::ProcessEnded());
     EXPECT_EQ(ApplicationContext::DbConnection()->State(), 1);
 
     DialogScript script;
     script.yes();
-    window->mnuiFile_Exit->trigger();
+    window->commands().action(QStringLiteral("mnuiFile_Exit"))->trigger();
     EXPECT_EQ(script.prompts(), QStringList{QStringLiteral("Confirm Exiting Harborlyn Tessaline v1.0?")});
     EXPECT_TRUE(hbQDModule::ProcessEnded());
     EXPECT_EQ(ApplicationContext::DbConnection()->State(), 0);
