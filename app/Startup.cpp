@@ -2,6 +2,7 @@
 
 #include "app/campaigns/CampaignCommands.h"
 #include "app/sending/AccountCommands.h"
+#include "app/campaigns/CatalogCommands.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/hbQDModule.h"
 
@@ -10,6 +11,7 @@ void connectFeatureCommands(frmQDMain &window)
     ConnectShellCommands(window);
     ConnectCampaignCommands(window);
     ConnectAccountCommands(window);
+    ConnectCatalogCommands(window);
 }
 
 bool startProgram()
