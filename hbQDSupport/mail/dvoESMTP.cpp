@@ -196,10 +196,23 @@ bool dvoESMTP::SendMessageData(SmtpChannel &channel)
 bool dvoESMTP::GetReplyCode(SmtpChannel &channel, int timeoutSeconds)
 {
     m_lastReply.clear();
+    // The time-out bounds the whole reply: a peer that trickles continuation
+    // lines cannot hold the session past it.
+    const QDeadlineTimer deadline(qint64(timeoutSeconds) * 1000);
+    qsizetype received = 0;
     for (;;) {
-        const std::optional<QString> line = channel.readLine(timeoutSeconds);
+        const std::optional<QString> line = channel.readLine(deadline, MaxReplyLineLength);
         if (!line) {
-            rc = channel.abandoned() == SmtpChannel::Abandon::TimedOut ? RcReplyTimedOut : RcConnectionLost;
+            switch (channel.abandoned()) {
+            case SmtpChannel::Abandon::TimedOut: rc = RcReplyTimedOut; break;
+            case SmtpChannel::Abandon::Overflow: rc = RcProtocolError; break;
+            default: rc = RcConnectionLost; break;
+            }
+            return false;
+        }
+        received += line->size() + 2;
+        if (m_lastReply.size() >= MaxReplyLines || received > MaxReplyCharacters) {
+            rc = RcProtocolError;
             return false;
         }
         m_lastReply.append(*line);

@@ -34,7 +34,16 @@ public:
     static constexpr qint16 RcReplyTimedOut = 998;  // no complete reply line within the time limit
     static constexpr qint16 RcConnectionLost = 997; // socket error or connection closed during the session
     static constexpr qint16 RcMessageRefused = 996; // an address or header value holds CR or LF: nothing was sent
-    static constexpr qint16 RcTlsFailed = 995;      // the STARTTLS handshake or the certificate check failed
+    static constexpr qint16 RcTlsFailed = 995;      // the TLS handshake or the certificate check failed, or
+                                                    // the password would have gone unencrypted
+    static constexpr qint16 RcProtocolError = 994;  // a reply broke the bounds below
+
+    // A reply longer than any of these ends the session (RcProtocolError).
+    static constexpr qsizetype MaxReplyLineLength = 4096; // characters of one line, CR LF aside
+    static constexpr qsizetype MaxReplyLines = 500;
+    static constexpr qsizetype MaxReplyCharacters = 256 * 1024;
+    // The port of implicit TLS (RFC 8314).
+    static constexpr qint32 ImplicitTlsPort = 465;
 
     explicit dvoESMTP(QObject *parent = nullptr);
     ~dvoESMTP() override;
@@ -73,8 +82,8 @@ public:
     QString Domain = QStringLiteral("localhost"); // sent with EHLO and HELO
     bool UseAuthentication = false;
     qint32 ConnectTimeout = 60;      // seconds to wait for the connection
-    qint32 CommandTimeout = 60;      // seconds to wait for each reply line
-    qint32 CommandDataTimeout = 900; // seconds to wait for each line of the reply to the message
+    qint32 CommandTimeout = 60;      // seconds to wait for each whole reply
+    qint32 CommandDataTimeout = 900; // seconds to wait for the whole reply to the message
     qint32 ExecutionTime = 300;      // kept only
     QString MsgRecipients;           // kept only
     QString MsgSubject;
