@@ -14,7 +14,12 @@ class SmtpChannel;
 // The system's mail transport: sends the message its properties describe to
 // each recipient, one SMTP session per recipient (connect, greeting, EHLO or
 // HELO, STARTTLS when offered, optional AUTH LOGIN, MAIL FROM, RCPT TO, DATA,
-// the message, QUIT). The client owns its socket. While it waits for the
+// the message, QUIT). Port 465 speaks TLS from the first byte. The password
+// never travels unencrypted except to a loopback address or a server the
+// ClearTextLoginServers setting names. A refusal of the password, of MAIL
+// FROM or of RCPT TO ends the session with QUIT and leaves that code in rc.
+// Replies are bounded in time (the whole reply), line length, lines and
+// characters. The client owns its socket. While it waits for the
 // server it runs a local event loop, so the hosting window stays responsive;
 // it is not re-entrant: a Send or SendRawMessageText started while one runs is
 // refused, and the client must not be destroyed from inside such a wait.
@@ -160,6 +165,9 @@ private:
     bool RunSmtpSession(const QString &recipient);
     bool converse(SmtpChannel &channel, const QString &recipient);
     bool greet(SmtpChannel &channel);
+    bool authenticate(SmtpChannel &channel);
+    // Ends a session the server refused politely; rc keeps the refusal's code.
+    bool quit(SmtpChannel &channel);
     bool SendCommand(SmtpChannel &channel, const QString &command);
     bool SendMessageData(SmtpChannel &channel);
     bool GetReplyCode(SmtpChannel &channel, int timeoutSeconds);
