@@ -26,22 +26,44 @@ private:
     int m_fd;
 };
 
+// Non-blocking, so a FIFO with no writer cannot hold the open; the type is
+// then checked on what was opened, not on the path a moment earlier.
+int openRegular(const QString &path, struct stat &info)
+{
+    if (path.isEmpty())
+        return -1;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 namespace RegularFile {
 
+bool openForReading(QFile &file)
+{
+    struct stat info {};
+    const int fd = openRegular(file.fileName(), info);
+    if (fd < 0)
+        return false;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
+    return false;
+}
+
 Outcome read(const QString &path, qint64 maxBytes, QByteArray &bytes)
 {
     bytes.clear();
-    if (path.isEmpty())
-        return Outcome::NotReadable;
-    // Non-blocking, so a FIFO with no writer cannot hold the open; the type
-    // is then checked on what was opened, not on the path a moment earlier.
-    const Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0)
-        return Outcome::NotReadable;
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    const Descriptor fd(openRegular(path, info));
+    if (fd.get() < 0)
         return Outcome::NotReadable;
     if (info.st_size > maxBytes)
         return Outcome::TooLarge;
