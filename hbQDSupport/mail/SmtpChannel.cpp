@@ -50,6 +50,8 @@ SmtpChannel::SmtpChannel(QString &receiveBuffer, std::function<void(const Failur
     QObject::connect(&m_socket, &QSslSocket::disconnected, &m_socket, [this] {
         if (m_abandon == Abandon::None && !m_closeExpected)
             fail(WsaConnectionReset, QStringLiteral("The server closed the connection"));
+        else if (m_abandon == Abandon::None)
+            m_abandon = Abandon::Closed; // no reply is coming: do not wait for one
         wake();
     });
     QObject::connect(&m_socket, &QSslSocket::errorOccurred, &m_socket,

@@ -27,7 +27,7 @@ public:
         qint32 code = 0;
         QString source;
     };
-    enum class Abandon { None, TimedOut, SocketError, Overflow };
+    enum class Abandon { None, TimedOut, SocketError, Overflow, Closed /* by the server, after expectClose */ };
 
     // Received text is appended to receiveBuffer; reply lines are cut from its front.
     SmtpChannel(QString &receiveBuffer, std::function<void(const Failure &)> onFailure);

@@ -108,6 +108,19 @@ TEST(HostilePeer, ALongLineOrAReplyOfTooManyLinesIsAProtocolError)
     }
 }
 
+TEST(HostilePeer, APeerThatHangsUpInsteadOfAnsweringQuitHoldsNothing)
+{
+    Peer::Script script = Peer::accepting();
+    script[6] = Peer::drop();
+    Peer peer({script});
+    dvoESMTP client;
+    configure(client, QStringLiteral("127.0.0.1"), peer.port());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(client.Send());
+    EXPECT_LT(clock.elapsed(), 1000) << "no wait for a reply that cannot come";
+}
+
 // The machine's own address on a real interface: the client sees a peer that is not loopback.
 QHostAddress ownNonLoopbackAddress()
 {
