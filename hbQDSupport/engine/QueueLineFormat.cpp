@@ -74,16 +74,26 @@ QueueLineReader::Line QueueLineReader::readLine(QByteArray &line)
 {
     if (m_file.atEnd())
         return Line::End;
-    line = m_file.readLine(MaxLineBytes + 2);
-    if (line.endsWith('\n')) {
-        line.chop(line.endsWith("\r\n") ? 2 : 1);
+    // One buffer for every line: room for the longest line, its CR LF and
+    // the NUL that QIODevice::readLine adds.
+    if (m_buffer.isEmpty())
+        m_buffer.resize(MaxLineBytes + 3);
+    qint64 n = m_file.readLine(m_buffer.data(), m_buffer.size());
+    if (n < 0)
+        return Line::End;
+    const auto endsLine = [this](qint64 length) { return length > 0 && m_buffer.at(length - 1) == '\n'; };
+    if (endsLine(n)) {
+        const qint64 cut = n >= 2 && m_buffer.at(n - 2) == '\r' ? 2 : 1;
+        line = QByteArray(m_buffer.constData(), qsizetype(n - cut));
         return Line::Whole;
     }
-    if (m_file.atEnd())
-        return Line::Whole; // the last line, without a line end
+    if (m_file.atEnd()) {
+        line = QByteArray(m_buffer.constData(), qsizetype(n)); // the last line, without a line end
+        return Line::Whole;
+    }
     // Too long: the rest of it is passed over, never held.
     line.clear();
-    while (!m_file.atEnd() && !m_file.readLine(MaxLineBytes).endsWith('\n')) {
+    while (!endsLine(n) && (n = m_file.readLine(m_buffer.data(), m_buffer.size())) > 0) {
     }
     return Line::TooLong;
 }

@@ -51,5 +51,6 @@ private:
     Line readLine(QByteArray &line);
 
     QFile m_file;
+    QByteArray m_buffer;
     qint32 m_skipped = 0;
 };
