@@ -12,7 +12,8 @@ QString elapsedText(qint64 seconds)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString text(bool aborted, qint32 handled, qint32 failed, qint32 lastFailureCode, const QString &elapsed)
+QString text(bool aborted, qint32 handled, qint32 failed, qint32 lastFailureCode, const QString &elapsed,
+             qint32 skippedLines)
 {
     const QString sent = QString::number(handled - failed);
     QString summary = aborted ? QStringLiteral("Process Aborted By User.  ") + sent
@@ -24,6 +25,10 @@ QString text(bool aborted, qint32 handled, qint32 failed, qint32 lastFailureCode
                    + (failed == 1 ? QStringLiteral(" Message Could Not Be Sent")
                                   : QStringLiteral(" Messages Could Not Be Sent"))
                    + QStringLiteral(" (Last Error ") + QString::number(lastFailureCode) + QStringLiteral(").");
+    if (skippedLines > 0)
+        summary += QStringLiteral("  ") + QString::number(skippedLines)
+                   + (skippedLines == 1 ? QStringLiteral(" Queue Line Could Not Be Read.")
+                                        : QStringLiteral(" Queue Lines Could Not Be Read."));
     return summary;
 }
 

@@ -10,7 +10,9 @@ QString elapsedText(qint64 seconds);
 
 // The closing summary. With no failure it is the program's usual text;
 // otherwise the count is of the messages the server accepted, and a sentence
-// says how many could not be sent and the code of the last failure.
-QString text(bool aborted, qint32 handled, qint32 failed, qint32 lastFailureCode, const QString &elapsed);
+// says how many could not be sent and the code of the last failure. Queue
+// lines that could not be read are counted in a sentence of their own.
+QString text(bool aborted, qint32 handled, qint32 failed, qint32 lastFailureCode, const QString &elapsed,
+             qint32 skippedLines = 0);
 
 } // namespace SendSummary

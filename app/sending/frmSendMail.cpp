@@ -127,8 +127,9 @@ void frmSendMail::run()
 
     SetProgressPercent(ProgressBar1, 1, 1);
     ShowNormalPointer();
-    const QString summary = SendSummary::text(m_abort, counter, sender.Failed(), sender.LastFailureCode(), elapsed());
-    if (m_abort || sender.Failed() > 0)
+    const QString summary = SendSummary::text(m_abort, counter, sender.Failed(), sender.LastFailureCode(), elapsed(),
+                                              sender.SkippedLines());
+    if (m_abort || sender.Failed() > 0 || sender.SkippedLines() > 0)
         ShowErrorMessage(summary);
     else
         ShowInfoMessage(summary);

@@ -63,6 +63,8 @@ public:
 
     qint32 Succeeded() const { return m_succeeded; }
     qint32 Failed() const { return m_failed; }
+    // Queue lines that could not be read as a message and were passed over.
+    qint32 SkippedLines() const { return m_queue.SkippedLines(); }
     // The code of the most recent failure; 0 while none failed.
     qint32 LastFailureCode() const { return m_lastFailureCode; }
     // The client every message goes through (made by open).

@@ -3,6 +3,7 @@
 #include "tests/app/sending/SendingFixture.h"
 #include "tests/support/ScriptedSmtpPeer.h"
 #include "tests/support/SmtpTestServer.h"
+#include "tests/support/TestWait.h"
 
 namespace {
 
@@ -78,8 +79,13 @@ TEST_F(QueueSending, ALineWhoseMessageFileCannotBeReadSendsNothingAndWritesNoRow
     const QString file = messageFile(QStringLiteral("offer.txt"));
     writeQueue({line("gone@y.com", files.filePath(QStringLiteral("missing.txt")), "A1"),
                 line("here@y.com", file, "A2")});
+    QFile queue(defaultQueue()); // and a damaged line, passed over and counted
+    ASSERT_TRUE(queue.open(QIODevice::Append));
+    queue.write("\"half\",\"a line\r\n");
+    queue.close();
     QueueSender sender;
     EXPECT_EQ(sendAll(sender, account), (QList<qint32>{53, 0}));
+    EXPECT_EQ(sender.SkippedLines(), 1);
     EXPECT_EQ(sender.Failed(), 1);
     EXPECT_EQ(sender.LastFailureCode(), 53);
     ASSERT_TRUE(server.waitForSessions(1));
@@ -158,7 +164,7 @@ TEST_F(QueueSending, TheAccountsSettingsReachTheClientAndPortZeroMeans25)
     }
 }
 
-TEST_F(QueueSending, AServerThatRefusesAStepOfTheSessionLeavesNoSentRow)
+TEST_F(QueueSending, AServerThatRefusesAStepOfTheSessionEndsItWithThatCodeAndNoSentRow)
 {
     using P = ScriptedSmtpPeer;
     const QByteArray authLogin = "250-x\r\n250 AUTH LOGIN\r\n";
@@ -166,29 +172,40 @@ TEST_F(QueueSending, AServerThatRefusesAStepOfTheSessionLeavesNoSentRow)
         const char *name;
         qint32 auth;
         P::Script script;
+        qint32 code;
+        QString refusedCommand; // the client's line the refusal answered
     };
     const Case cases[] = {
         {"454 to the password", 1,
          {P::reply("220 x\r\n"), P::reply(authLogin), P::reply("334 VXNlcm5hbWU6\r\n"),
-          P::reply("334 UGFzc3dvcmQ6\r\n"), P::reply("454 try later\r\n"), P::reply("221 bye\r\n"),
-          P::reply("221 bye\r\n"), P::reply("221 bye\r\n"), P::reply("221 bye\r\n"), P::reply("221 bye\r\n")}},
+          P::reply("334 UGFzc3dvcmQ6\r\n"), P::reply("454 try later\r\n"), P::reply("221 bye\r\n")},
+         454, QString()},
         {"530 to MAIL FROM", 0,
-         {P::reply("220 x\r\n"), P::reply("250 x\r\n"), P::reply("530 auth first\r\n"), P::reply("221 bye\r\n"),
-          P::reply("221 bye\r\n"), P::reply("221 bye\r\n"), P::reply("221 bye\r\n")}},
+         {P::reply("220 x\r\n"), P::reply("250 x\r\n"), P::reply("530 auth first\r\n"), P::reply("221 bye\r\n")},
+         530, QStringLiteral("MAIL FROM: <shop@x.com>")},
         {"550 to RCPT TO", 0,
          {P::reply("220 x\r\n"), P::reply("250 x\r\n"), P::reply("250 ok\r\n"), P::reply("550 no such user\r\n"),
-          P::reply("221 bye\r\n"), P::reply("221 bye\r\n"), P::reply("221 bye\r\n")}},
+          P::reply("221 bye\r\n")},
+         550, QStringLiteral("RCPT TO: <ann@y.com>")},
     };
     for (const Case &c : cases) {
         ScriptedSmtpPeer peer({c.script});
         const QString account = addAccount(QStringLiteral("shop@x.com"), QString(), 0, peer.port(), c.auth);
         writeQueue({line("ann@y.com", messageFile(QStringLiteral("offer.txt")), "A1")});
         QueueSender sender;
-        const QList<qint32> results = sendAll(sender, account);
-        ASSERT_EQ(results.size(), 1) << c.name;
-        EXPECT_NE(results[0], 0) << c.name;
+        EXPECT_EQ(sendAll(sender, account), QList<qint32>{c.code}) << c.name;
         EXPECT_EQ(sender.Failed(), 1) << c.name;
+        EXPECT_EQ(sender.LastFailureCode(), c.code) << c.name;
         EXPECT_TRUE(sentRows().isEmpty()) << c.name;
+        ASSERT_TRUE(TestWait::until([&] { return !peer.connections().isEmpty()
+                                                 && peer.connections()[0].lines.endsWith(QStringLiteral("QUIT")); },
+                                    5000))
+            << c.name;
+        const QStringList lines = peer.connections()[0].lines;
+        // Nothing but QUIT after the refusal.
+        EXPECT_EQ(lines.size(), c.script.size() - 1) << c.name;
+        if (!c.refusedCommand.isEmpty())
+            EXPECT_EQ(lines.value(lines.size() - 2), c.refusedCommand) << c.name;
     }
 }
 

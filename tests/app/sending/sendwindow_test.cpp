@@ -178,19 +178,22 @@ TEST(SendSummaryTexts, ElapsedTimeAndTheClosingSummary)
     struct Summary {
         const char *name;
         bool aborted;
-        qint32 handled, failed, code;
+        qint32 handled, failed, code, skipped;
         QString text;
     };
     const Summary summaries[] = {
-        {"all sent", false, 3, 0, 0, "Send Process Complete.  3 Messages Sent. Elapsed Time: 00:00:05"},
-        {"aborted", true, 2, 0, 0, "Process Aborted By User.  2 Messages Sent.  Elapsed Time: 00:00:05"},
-        {"one failed", false, 3, 1, 550,
+        {"all sent", false, 3, 0, 0, 0, "Send Process Complete.  3 Messages Sent. Elapsed Time: 00:00:05"},
+        {"aborted", true, 2, 0, 0, 0, "Process Aborted By User.  2 Messages Sent.  Elapsed Time: 00:00:05"},
+        {"one failed", false, 3, 1, 550, 0,
          "Send Process Complete.  2 Messages Sent. Elapsed Time: 00:00:05  1 Message Could Not Be Sent (Last Error 550)."},
-        {"aborted, two failed", true, 4, 2, 53,
+        {"aborted, two failed", true, 4, 2, 53, 0,
          "Process Aborted By User.  2 Messages Sent.  Elapsed Time: 00:00:05  2 Messages Could Not Be Sent (Last Error 53)."},
+        {"a line skipped", false, 3, 0, 0, 1,
+         "Send Process Complete.  3 Messages Sent. Elapsed Time: 00:00:05  1 Queue Line Could Not Be Read."},
     };
     for (const Summary &c : summaries)
-        EXPECT_EQ(SendSummary::text(c.aborted, c.handled, c.failed, c.code, QStringLiteral("00:00:05")), c.text)
+        EXPECT_EQ(SendSummary::text(c.aborted, c.handled, c.failed, c.code, QStringLiteral("00:00:05"), c.skipped),
+                  c.text)
             << c.name;
 }
 
