@@ -204,8 +204,9 @@ TEST_F(QueueSending, AServerThatRefusesAStepOfTheSessionEndsItWithThatCodeAndNoS
         const QStringList lines = peer.connections()[0].lines;
         // Nothing but QUIT after the refusal.
         EXPECT_EQ(lines.size(), c.script.size() - 1) << c.name;
-        if (!c.refusedCommand.isEmpty())
+        if (!c.refusedCommand.isEmpty()) {
             EXPECT_EQ(lines.value(lines.size() - 2), c.refusedCommand) << c.name;
+        }
     }
 }
 
