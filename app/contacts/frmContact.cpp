@@ -3,6 +3,7 @@
 #include "app/contacts/ContactMemberships.h"
 #include "app/contacts/ContactQueries.h"
 #include "app/contacts/MainListItem.h"
+#include "app/shell/MainListRefresh.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/hbQDModule.h"
 #include "common/GeneralModule.h"
@@ -197,10 +198,10 @@ void frmContact::buildCommands()
     CommandSendDefault->setObjectName(QStringLiteral("CommandSendDefault"));
     CommandSendPreset = new QPushButton(QStringLiteral("&Preset"), this);
     CommandSendPreset->setObjectName(QStringLiteral("CommandSendPreset"));
-    // The contact's actions come with the windows they open.
-    for (QWidget *action : std::initializer_list<QWidget *>{lblMessages, lblDelete, lblMore, CommandSendDefault,
-                                                            CommandSendPreset})
+    // The contact's other actions come with the windows they open.
+    for (QWidget *action : std::initializer_list<QWidget *>{lblMessages, lblMore, CommandSendDefault, CommandSendPreset})
         notAvailableYet(action);
+    connect(lblDelete, &LinkLabel::clicked, this, &frmContact::deleteCommand);
     auto *links = new QHBoxLayout;
     links->addWidget(CommandSendDefault);
     links->addWidget(CommandSendPreset);
@@ -373,6 +374,25 @@ void frmContact::saveCommand()
     }
     LoadData();
     focusEmail();
+}
+
+void frmContact::deleteCommand()
+{
+    if (!AskYesNo(QStringLiteral("This Will Delete The Selected Clients From ALL Lists And The Master List. ")
+                  + QStringLiteral("This Process Is NOT Reversable.  Confirm Deleting Selected Clients?")))
+        return;
+    ShowWaitPointer();
+    try {
+        ContactQueries(m_connection).deleteContact(Account);
+    } catch (const HbqdError &e) {
+        ShowNormalPointer();
+        ShowErrorMessage(QStringLiteral("Error Deleting Contact.  ") + e.message());
+        return;
+    }
+    if (Mode == 0)
+        reloadSelectedList();
+    ShowNormalPointer();
+    accept();
 }
 
 void frmContact::saveAndNewCommand()

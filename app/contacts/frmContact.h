@@ -87,6 +87,8 @@ private:
     void campaignPicked(int choice);
     void saveCommand();
     void saveAndNewCommand();
+    // Deletes the contact everywhere (the one contact delete) and closes.
+    void deleteCommand();
     void focusEmail();
 
     std::unique_ptr<qdclients> m_contact;

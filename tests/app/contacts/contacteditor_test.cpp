@@ -5,6 +5,7 @@
 #include "common/ui/DataGrid.h"
 #include "common/ui/GridDropDown.h"
 #include "tests/app/shell/MainWindowFixture.h"
+#include "common/ui/LinkLabel.h"
 #include "tests/support/DialogScript.h"
 
 #include <QDateEdit>
@@ -266,6 +267,37 @@ TEST_F(ContactEditor, TheZeroDateButtonClearsTheContactDate)
     EXPECT_EQ(editor->dtNextContact->text(), QStringLiteral("None"));
     ASSERT_TRUE(editor->SaveData());
     EXPECT_EQ(rows(QStringLiteral("SELECT ContactDate FROM qdclients")).value(0).left(10), QStringLiteral("1899-12-30"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContactEditor, DeleteTakesTheContactEverywhereAndReloadsTheList)
+{
+    const QString spring = addCampaign(QStringLiteral("Spring"));
+    const QString ann = addContact(QStringLiteral("ann@x.example"));
+    addContact(QStringLiteral("bob@x.example"));
+    addMember(ann, spring);
+    window->LoadMarketingCampaigns();
+    window->SetCurrentNodeByKey(MasterListKey);
+    ASSERT_EQ(window->memberList()->rowCount(), 2);
+    auto editor = open(ann, MasterListKey);
+    EXPECT_TRUE(editor->lblDelete->isVisibleTo(editor.get()));
+    auto fresh = open(QString());
+    EXPECT_FALSE(fresh->lblDelete->isVisibleTo(fresh.get()));
+    DialogScript script;
+    script.no().yes();
+    QTest::mouseClick(editor->lblDelete, Qt::LeftButton);
+    EXPECT_EQ(contacts(), 2);
+    QTest::mouseClick(editor->lblDelete, Qt::LeftButton);
+    EXPECT_EQ(script.prompts().value(1),
+              QStringLiteral("This Will Delete The Selected Clients From ALL Lists And The Master List. This Process "
+                             "Is NOT Reversable.  Confirm Deleting Selected Clients?"));
+    EXPECT_EQ(contacts(), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM qdclientsmrktcmp")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(window->memberList()->rowCount(), 1);
+    EXPECT_EQ(editor->result(), QDialog::Accepted);
 }
 
 } // namespace
