@@ -2,6 +2,8 @@
 
 #include "app/campaigns/CampaignCommands.h"
 #include "app/contacts/ContactCommands.h"
+#include "app/sending/AccountCommands.h"
+#include "app/campaigns/CatalogCommands.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/hbQDModule.h"
 
@@ -9,6 +11,8 @@ void connectFeatureCommands(frmQDMain &window)
 {
     ConnectShellCommands(window);
     ConnectCampaignCommands(window);
+    ConnectAccountCommands(window);
+    ConnectCatalogCommands(window);
     ConnectContactCommands(window);
 }
 

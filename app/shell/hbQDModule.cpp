@@ -11,6 +11,7 @@
 #include "common/SettingsStore.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/frmqdDatabaseLocation.h"
+#include "app/shell/ModuleRunOnce.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -42,11 +43,7 @@ void offerDatabaseLocation()
     ShowErrorMessage(
         QStringLiteral("Error Opening Database ") + setting("Data")
         + QStringLiteral(".  You Will Now Be Given The Chance To Change It.  \r\n\r\n")
-        + QStringLiteral("However, If You Are Positive That The Location Is Correct, Then You Will Need To "
-                         "Perform A Complete Windows Update And ")
-        + QStringLiteral("Possibly Manually Install Advanced Data Access Components (MDAC) Available Free "
-                         "From Microsoft Windows Update. ")
-        + QStringLiteral("See Help For More On This Topic."));
+        + OpenDatabaseFailureReason());
     frmqdDatabaseLocation dialog;
     openDialog(dialog);
     if (!dialog.Cancelled())
@@ -85,6 +82,7 @@ bool Main(const std::function<void(frmQDMain &)> &connectCommands)
     const QString otherUrl = setting("otherurl");
     if (!otherUrl.trimmed().isEmpty())
         ApplicationContext::HomePageUrl = otherUrl;
+    ModuleRunOnce::installSampleMessagesOnce();
     ApplicationContext::FindWindowLoaded = false;
     const int windowState = startupWindowState();
 

@@ -8,6 +8,7 @@
 #include "app/shell/frmqdDatabaseLocation.h"
 #include "app/shell/hbQDModule.h"
 #include "app/Startup.h"
+#include "common/PrivateDB.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -120,7 +121,10 @@ TEST_F(Startup, AnUnreadableDatabaseOffersTheLocationAndEnds)
         ASSERT_FALSE(prompts.isEmpty());
         EXPECT_TRUE(prompts.first().startsWith(QStringLiteral("Error Opening Database ") + text
                                                + QStringLiteral(".  You Will Now Be Given The Chance To Change It.  \r\n\r\n")));
-        EXPECT_TRUE(prompts.first().endsWith(QStringLiteral("Windows Update. See Help For More On This Topic.")));
+        // The reason the database gave, not advice that holds on Windows only.
+        EXPECT_TRUE(prompts.first().endsWith(OpenDatabaseFailureReason()));
+        EXPECT_FALSE(OpenDatabaseFailureReason().isEmpty());
+        EXPECT_FALSE(prompts.first().contains(QStringLiteral("Windows")));
         if (save) {
             ASSERT_EQ(prompts.size(), 3);
             EXPECT_EQ(prompts[2], QStringLiteral("You Have Changed The Database Location.  The Program Will Now End.  "
