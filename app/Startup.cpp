@@ -1,6 +1,8 @@
 #include "app/Startup.h"
 
 #include "app/campaigns/CampaignCommands.h"
+#include "app/contacts/ContactCommands.h"
+#include "app/sending/AccountCommands.h"
 #include "app/campaigns/CatalogCommands.h"
 #include "app/sending/AccountCommands.h"
 #include "app/sending/SendingCommands.h"
@@ -14,6 +16,7 @@ void connectFeatureCommands(frmQDMain &window)
     ConnectAccountCommands(window);
     ConnectCatalogCommands(window);
     ConnectSendingCommands(window);
+    ConnectContactCommands(window);
 }
 
 bool startProgram()

@@ -157,7 +157,7 @@ bool ToBooleanVariant(qint32 number)
 
 QString FormatShortDate(const QDate &date)
 {
-    return QLocale().toString(date, DateValues::shortDateFormat());
+    return DateValues::shortDateText(date);
 }
 
 QString NextDayShortDate(const QVariant &value)

@@ -37,6 +37,16 @@ bool membershipExists(const std::shared_ptr<db::Connection> &connection, const Q
     return !rs.Eof();
 }
 
+// True when the membership has no effective date at all (Null), which the
+// record reads as the zero date.
+bool effectiveDateMissing(const std::shared_ptr<db::Connection> &connection, const QString &recID)
+{
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT EffectiveDate IS NULL FROM qdclientsmrktcmp WHERE RecID = ?"), connection,
+            QVariantList{recID});
+    return !rs.Eof() && rs.Fields(0).toInt() == 1;
+}
+
 } // namespace
 
 QString MemberDisplayName(const qdclients &contact)
@@ -64,6 +74,9 @@ frmCampaignSpecific::frmCampaignSpecific(QWidget *parent)
     dtEffectiveDate->setDisplayFormat(DateValues::shortDateFormat());
     dtEffectiveDate->setCalendarPopup(true);
     dtEffectiveDate->setMinimumDate(DateValues::zeroDate().date());
+    // The lowest date shows blank: a membership without an effective date
+    // shows none until the user picks one.
+    dtEffectiveDate->setSpecialValueText(QStringLiteral(" "));
     auto *fields = new QFormLayout;
     fields->setContentsMargins(3, 3, 3, 3);
     fields->addRow(QStringLiteral("Member Name:"), lblMemberName);
@@ -104,12 +117,20 @@ void frmCampaignSpecific::LoadData()
     m_campaign->LoadData();
     lblCampaignName->setText(m_campaign->CampaignName);
 
-    dtEffectiveDate->setDate(m_membership->EffectiveDate.date());
+    try {
+        m_dateMissing = effectiveDateMissing(m_connection, RecID);
+    } catch (const HbqdError &) {
+        m_dateMissing = false;
+    }
+    dtEffectiveDate->setDate(m_dateMissing ? dtEffectiveDate->minimumDate() : m_membership->EffectiveDate.date());
 }
 
 void frmCampaignSpecific::save()
 {
-    m_membership->EffectiveDate = QDateTime(dtEffectiveDate->date(), QTime(0, 0));
+    // A missing date the user left alone stays missing (Null): stored as the
+    // zero date it would make the member due in every later run.
+    const bool untouched = m_dateMissing && dtEffectiveDate->date() == dtEffectiveDate->minimumDate();
+    m_membership->EffectiveDate = untouched ? QDateTime() : QDateTime(dtEffectiveDate->date(), QTime(0, 0));
     // A membership deleted since the window opened is not written again: the
     // save would insert a row that belongs to no contact and no campaign.
     QString failure;

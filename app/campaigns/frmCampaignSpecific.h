@@ -47,6 +47,8 @@ private:
     std::unique_ptr<qdclientsmrktcmp> m_membership;
     std::unique_ptr<qdclients> m_contact;
     std::unique_ptr<qdmrktcmp> m_campaign;
+    // The membership had no effective date when loaded.
+    bool m_dateMissing = false;
 };
 
 // The name a member goes by: the company when there is one, else the first,

@@ -31,6 +31,12 @@ public:
     const MemberListRow &row(int index) const { return m_rows[index]; }
     // The last row whose Account equals the text without regard to case; -1 when none.
     int findAccount(const QString &account) const;
+    // The first row whose key equals the text without regard to case; -1 when none.
+    int findKey(const QString &key) const;
+    // One row written anew in its place, or added at the end (where it stays
+    // until the next fill or sort), for a window that changed one member.
+    void replaceRow(int index, const MemberListRow::Source &source);
+    void appendRow(const MemberListRow::Source &source);
 
     // The caption of the "Effective" column: "Since" while the master list is shown.
     void setEffectiveCaption(const QString &caption);

@@ -64,7 +64,8 @@ ClientNameParts GetClientName(QByteArrayView first, QByteArrayView last, QByteAr
 
 void MemberRows::append(const MemberListRow::Source &s)
 {
-    const ClientNameParts client = GetClientName(s.first, s.last, s.middle, s.company, s.email);
+    const ClientNameParts client =
+        GetClientName(s.first, s.last, s.middle, s.company, s.clientShowsEmail ? s.email : QByteArrayView("", 0));
     QByteArrayView effective = storedDay(s.effectiveDate);
     if (effective.isNull() && s.nullEffectiveIsZeroDate)
         effective = ZeroDay;
@@ -91,6 +92,13 @@ void MemberRows::append(const MemberListRow::Source &s)
             row.m_end[size_t(field++)] = end;
     }
     m_rows.push_back(row);
+}
+
+void MemberRows::replace(int index, const MemberListRow::Source &source)
+{
+    append(source);
+    m_rows[size_t(index)] = m_rows.back();
+    m_rows.pop_back();
 }
 
 char *MemberRows::space(size_t bytes)

@@ -45,6 +45,9 @@ public:
         // On the master list a Null effective date (the date the contact was
         // added) reads as the zero date; on a campaign list it stays empty.
         bool nullEffectiveIsZeroDate = false;
+        // A contact without company and names shows its address as the
+        // client in a fill; the row the contact editor writes leaves it empty.
+        bool clientShowsEmail = true;
     };
 
     QByteArrayView utf8(Field field) const;
@@ -70,6 +73,9 @@ public:
 
     // Adds the row the rules make of one member's values.
     void append(const MemberListRow::Source &source);
+    // Makes row index anew from one member's values (its old texts stay in
+    // their block until the next clear).
+    void replace(int index, const MemberListRow::Source &source);
     void reserve(size_t rows) { m_rows.reserve(rows); }
     // Removes every row; the memory the last fill used is kept for the next.
     void clear();

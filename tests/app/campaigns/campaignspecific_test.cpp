@@ -164,3 +164,30 @@ TEST_F(CampaignSpecific, AFailedSaveIsReportedAndTheDateStays)
 }
 
 } // namespace
+
+namespace {
+
+// A member without an effective date shows none; saved unchanged it still
+// has none (never the zero date, which every later run would count as due).
+TEST_F(CampaignSpecific, AMissingEffectiveDateStaysMissing)
+{
+    const QString campaign = addCampaign(QStringLiteral("Welcome"), 1);
+    addItem(campaign, 0, QStringLiteral("/m/day0.txt"));
+    const QString member = addMember(campaign, QDate(2024, 3, 1));
+    connection()->Execute(QStringLiteral("UPDATE qdclientsmrktcmp SET EffectiveDate = NULL"));
+
+    auto w = open(member);
+    EXPECT_EQ(w->dtEffectiveDate->text().trimmed(), QString());
+    QTest::mouseClick(w->CommandSave, Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(rows(QStringLiteral("SELECT EffectiveDate IS NULL FROM qdclientsmrktcmp")), QStringList{QStringLiteral("1")});
+    EXPECT_TRUE(dueOn(campaign, QDate(2024, 3, 5)).isEmpty());
+
+    // A date the user sets is stored.
+    w = open(member);
+    w->dtEffectiveDate->setDate(QDate(2024, 3, 2));
+    QTest::mouseClick(w->CommandSave, Qt::LeftButton);
+    EXPECT_EQ(memberships(), QStringList{member + QStringLiteral("|2024-03-02T00:00:00.000")});
+}
+
+} // namespace

@@ -134,15 +134,18 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
          {"filem_newcampaign", "mnuiFile_Exit", "mnuEdit_SelectAll", "mnuEdit_SelectNone", "mnuTools_CampaignHistory",
           "mnuHelp_Contents", "mnuHelp_CurrentScreen", "mnuListOps_newlist", "mnuListOps_CampaignHistory",
           "mnuListOps_Properties", "mnuListMemberOps_selectall", "mnuListMemberOps_SelectNone",
-          "mnuListMemberOps_CampaignSpecific", "Toolbar1_Campaign", "Toolbar1_SelectAll", "Toolbar1_Help"})
+          "mnuListMemberOps_CampaignSpecific", "Toolbar1_Campaign", "Toolbar1_SelectAll", "Toolbar1_Help",
+          "mnuFile_NewContact", "mnuListOps_newcontact", "mnuListMemberOps_NewContact", "mnuListMemberOps_Properties",
+          "mnuListMemberOps_Delete", "mnuListMemberOps_DeleteAll", "mnuEdit_Delete", "mnuListMemberOps_SetEffectiveDates",
+          "mnuListMemberOpsA_SetNextContact", "mnuListMemberOpsA_SetCity", "mnuListMemberOpsA_SetState",
+          "mnuListMemberOpsA_SetCountry", "mnuListMemberOpsA_SetPostal", "Toolbar1_Contact"})
         EXPECT_TRUE(acting.contains(QLatin1String(name))) << name;
-    for (const char *name : {"mnuEdit_Find", "mnuTools_SendPreset", "mnuTools_SendBulk", "mnuListMemberOps_SendPreset",
-                             "mnuListMemberOps_Properties", "Toolbar1_Contact"})
+    for (const char *name : {"mnuEdit_Find", "mnuTools_SendPreset", "mnuTools_SendBulk", "mnuListMemberOps_SendPreset"})
         EXPECT_FALSE(acting.contains(QLatin1String(name))) << name;
 }
 
 // The shortcuts sit on their entries, so a disabled entry takes its key
-// with it; a double click on a row says why it does nothing.
+// with it; a double click on a row runs Member Properties.
 TEST_F(CommandWalk, ShortcutsAndTheDoubleClickFollowTheirCommands)
 {
     struct Case {
@@ -164,9 +167,9 @@ TEST_F(CommandWalk, ShortcutsAndTheDoubleClickFollowTheirCommands)
         EXPECT_EQ(entry->toolTip(), CommandTable::NotAvailableYet) << c.name;
     }
 
+    // Member Properties has its handler (the contact editor); a test handler
+    // in its place counts the double click.
     const QString properties = QStringLiteral("mnuListMemberOps_Properties");
-    EXPECT_EQ(window->ListView1->viewport()->toolTip(),
-              QStringLiteral("Member Properties (double click): Not available yet"));
     int runs = 0;
     commands.handle(properties, [&runs] { ++runs; });
     EXPECT_TRUE(window->ListView1->viewport()->toolTip().isEmpty());
