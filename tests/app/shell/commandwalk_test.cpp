@@ -133,7 +133,8 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
     for (const char *name :
          {"filem_newcampaign", "mnuiFile_Exit", "mnuEdit_SelectAll", "mnuEdit_SelectNone", "mnuTools_CampaignHistory",
           "mnuHelp_Contents", "mnuHelp_CurrentScreen", "mnuListOps_newlist", "mnuListOps_CampaignHistory",
-          "mnuListOps_Properties", "mnuListMemberOps_selectall", "mnuListMemberOps_SelectNone",
+          "mnuListOps_Properties", "mnuListOps_Refresh", "mnuListOps_Delete", "mnuListOps_CampaignOperations",
+          "mnuListMemberOps_selectall", "mnuListMemberOps_SelectNone",
           "mnuListMemberOps_CampaignSpecific", "Toolbar1_Campaign", "Toolbar1_SelectAll", "Toolbar1_Help"})
         EXPECT_TRUE(acting.contains(QLatin1String(name))) << name;
     for (const char *name : {"mnuEdit_Find", "mnuTools_SendPreset", "mnuTools_SendBulk", "mnuListMemberOps_SendPreset",
