@@ -1,5 +1,6 @@
 #include "app/campaigns/CampaignOperations.h"
 
+#include "common/core/AsciiCase.h"
 #include "common/core/DateValues.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
@@ -7,6 +8,8 @@
 #include "hbQDSupport/records/idgen.h"
 #include "hbQDSupport/records/qdmrktcmp.h"
 #include "hbQDSupport/records/qdmrktcmphistory.h"
+
+#include <QSet>
 
 CampaignOperations::CampaignOperations(std::shared_ptr<db::Connection> connection, std::shared_ptr<idgen> ids)
     : m_connection(std::move(connection)), m_ids(std::move(ids))
@@ -88,17 +91,29 @@ void CampaignOperations::setAsSent(const QString &itemRecID, const QStringList &
         if (!run.SaveData())
             throw HbqdError(0, run.ErrorMessage);
     }
-    // The existence test and the insert are one statement, so an account
-    // given twice still gets one row.
+    // Who has the message already, read once; an account given twice is
+    // marked after its first insert, so it still gets one row. The
+    // transaction keeps other writers out between the read and the inserts.
+    QSet<QString> marked;
+    {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT Account FROM qdsentitems WHERE CampaignRecID = ? AND CampaignItemRecID = ?;"),
+                m_connection, QVariantList{m_campaignRecID, itemRecID}, db::adOpenForwardOnly);
+        for (; !rs.Eof(); rs.MoveNext())
+            marked.insert(AsciiCase::fold(rs.Fields(0).toString()));
+    }
     const QString insert = QStringLiteral(
         "INSERT INTO qdsentitems (RecID, Account, CampaignRecID, CampaignItemRecID, HistoryRecID, SentDate) "
-        "SELECT ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM qdsentitems "
-        "WHERE CampaignRecID = ? AND CampaignItemRecID = ? AND Account = ?);");
+        "VALUES (?, ?, ?, ?, ?, ?);");
+    const QString sentDate = DateValues::toStoredText(day);
     const int total = int(accounts.size());
     for (int i = 0; i < total; ++i) {
         const QString &account = accounts[i];
-        m_connection->Execute(insert, {m_ids->GetNextRecordID(), account, m_campaignRecID, itemRecID, run.RecID, day,
-                                       m_campaignRecID, itemRecID, account});
+        if (!marked.contains(AsciiCase::fold(account))) {
+            m_connection->Execute(insert,
+                                  {m_ids->GetNextRecordID(), account, m_campaignRecID, itemRecID, run.RecID, sentDate});
+            marked.insert(AsciiCase::fold(account));
+        }
         if (progress)
             progress(i + 1, total);
     }

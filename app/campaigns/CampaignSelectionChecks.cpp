@@ -28,11 +28,6 @@ bool canExportSelectedList(const frmQDMain &window)
         || refuse("Cannot Export Data.  A Valid Campaign (List) Has Not Been Selected.");
 }
 
-bool canPrintSelectedList(const frmQDMain &window)
-{
-    return !window.IsRootNodeSelected() || refuse("Cannot Print Report.  No Current List Selected.");
-}
-
 bool canBuildOnCustomFields(int customFieldCount)
 {
     return customFieldCount >= 1

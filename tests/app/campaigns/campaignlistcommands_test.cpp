@@ -120,13 +120,12 @@ TEST_F(CampaignListCommands, RefreshShowsAChangeMadeElsewhereAndKeepsTheSelectio
     EXPECT_EQ(window->memberList()->rowCount(), 2);
 }
 
-// The refusals in front of export, the report and the list builders.
+// The refusals in front of export and the list builders.
 TEST_F(CampaignListCommands, TheSelectionChecksRefuseWithTheirTexts)
 {
     seed();
     start();
     const QString exportText = QStringLiteral("Cannot Export Data.  A Valid Campaign (List) Has Not Been Selected.");
-    const QString printText = QStringLiteral("Cannot Print Report.  No Current List Selected.");
     const QString actionText = QStringLiteral(
         "Cannot Perform Action.  This Action Is Not Available To The Currently Selected Campaign (List).");
     struct Case {
@@ -139,8 +138,6 @@ TEST_F(CampaignListCommands, TheSelectionChecksRefuseWithTheirTexts)
         {"export on the root", RootNodeKey, canExportSelectedList, exportText},
         {"export on the master list", MasterListKey, canExportSelectedList, {}},
         {"export on a campaign", x, canExportSelectedList, {}},
-        {"print on the root", RootNodeKey, canPrintSelectedList, printText},
-        {"print on the master list", MasterListKey, canPrintSelectedList, {}},
         {"builder on the root", RootNodeKey, IsListActionAvailable, actionText},
         {"builder on the master list", MasterListKey, IsListActionAvailable, actionText},
         {"builder on a campaign", x, IsListActionAvailable, {}},
