@@ -9,6 +9,17 @@
 #include "app/shell/frmQDMain.h"
 
 #include "app/shell/MemberList.h"
+#include "app/campaigns/CampaignDeletion.h"
+#include "app/campaigns/frmqdcampaignops.h"
+#include "app/shell/CampaignTree.h"
+#include "app/shell/TreeNodeKeys.h"
+#include "common/GeneralModule.h"
+#include "common/core/HbqdError.h"
+#include "common/ui/DialogHelpers.h"
+
+#include <QCoreApplication>
+#include <QToolBar>
+#include <QTreeWidget>
 
 void OpenCampaignDefinition(QWidget *owner, const QString &recID)
 {
@@ -34,6 +45,61 @@ void OpenCampaignHistory(QWidget *owner, const QString &campaignRecID)
     openDialog(history, [&campaignRecID](frmqdhistory &h) { h.CampaignRecID = campaignRecID; });
 }
 
+void DeleteSelectedCampaign(frmQDMain &window)
+{
+    const QTreeWidgetItem *node = window.TreeView1->currentItem();
+    if (!node)
+        return;
+    if (!AskYesNo(QStringLiteral("Confirm Deleting Campaign ") + node->text(0) + QStringLiteral("?")))
+        return;
+    ShowWaitPointer();
+    try {
+        CampaignDeletion(ApplicationContext::DbConnection()).deleteCampaign(node->data(0, NodeKeyRole).toString());
+    } catch (const HbqdError &e) {
+        ShowNormalPointer();
+        ShowErrorMessage(QStringLiteral("Error Deleting Campaign.  Nothing Has Been Deleted.  ") + e.message());
+        return;
+    }
+    window.LoadMarketingCampaigns();
+    window.SetRootNodeAsCurrent();
+    QCoreApplication::processEvents();
+    ShowNormalPointer();
+}
+
+void RefreshCampaignTree(frmQDMain &window)
+{
+    ShowWaitPointer();
+    const QString key = window.selectedKey();
+    window.LoadMarketingCampaigns();
+    window.SetCurrentNodeByKey(key);
+    ShowNormalPointer();
+}
+
+void OpenCampaignOperations(frmQDMain &window)
+{
+    // Nothing else can be chosen while the window loads the campaign.
+    const auto enableChoices = [&window](bool enabled) {
+        window.TreeView1->setEnabled(enabled);
+        window.ListView1->setEnabled(enabled);
+        window.Toolbar1->setEnabled(enabled);
+    };
+    enableChoices(false);
+    ShowWaitPointer();
+    frmqdcampaignops operations(&window);
+    const DialogData data = DialogData::shared();
+    operations.setLoadingFromMainForm(true);
+    operations.setConnection(data.connection);
+    operations.setIDGenerator(data.idGenerator);
+    operations.CurrentNode = window.TreeView1->currentItem();
+    operations.LoadData();
+    operations.LoadList();
+    operations.setLoadingFromMainForm(false);
+    enableChoices(true);
+    DialogSeam::execDialog(&operations);
+    ShowNormalPointer();
+    QCoreApplication::processEvents();
+}
+
 void ConnectCampaignCommands(frmQDMain &window)
 {
     frmQDMain *w = &window;
@@ -47,4 +113,7 @@ void ConnectCampaignCommands(frmQDMain &window)
     commands.handle(QStringLiteral("mnuListMemberOps_CampaignSpecific"), [w] { OpenMemberCampaignProperties(*w); });
     commands.handle(QStringLiteral("mnuTools_CampaignHistory"), [w] { OpenCampaignHistory(w, QString()); });
     commands.handle(QStringLiteral("mnuListOps_CampaignHistory"), [w] { OpenCampaignHistory(w, w->selectedKey()); });
+    commands.handle(QStringLiteral("mnuListOps_Delete"), [w] { DeleteSelectedCampaign(*w); });
+    commands.handle(QStringLiteral("mnuListOps_Refresh"), [w] { RefreshCampaignTree(*w); });
+    commands.handle(QStringLiteral("mnuListOps_CampaignOperations"), [w] { OpenCampaignOperations(*w); });
 }

@@ -14,9 +14,17 @@ void OpenCampaignDefinition(QWidget *owner, const QString &recID);
 void OpenMemberCampaignProperties(frmQDMain &window);
 // The run history of one campaign, or of every campaign for an empty key.
 void OpenCampaignHistory(QWidget *owner, const QString &campaignRecID);
+// Deletes the selected campaign with its messages, members, runs and sent
+// items after asking, then shows the rebuilt tree with the root selected.
+void DeleteSelectedCampaign(frmQDMain &window);
+// Rebuilds the tree from the database and selects the same list again.
+void RefreshCampaignTree(frmQDMain &window);
+// The campaign operations of the selected campaign.
+void OpenCampaignOperations(frmQDMain &window);
 // Gives the main window's campaign commands their handlers: File > New
-// Campaign and the toolbar's Campaign button, the list popup's "New Campaign
-// (List)", "Campaign Properties" and "Campaign History", Tools > Show
-// Campaign History, the member popup's "Member Campaign Properties", and the
-// title link and ShowCurrentCampaign.
+// Campaign and the toolbar's Campaign button; the list popup's "New Campaign
+// (List)", "Campaign Properties", "Campaign History", "Refresh", "Delete
+// Campaign" and "Campaign Operations"; Tools > Show Campaign History; the
+// member popup's "Member Campaign Properties"; the title link and
+// ShowCurrentCampaign.
 void ConnectCampaignCommands(frmQDMain &window);

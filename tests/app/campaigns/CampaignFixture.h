@@ -60,6 +60,38 @@ protected:
         return item.RecID;
     }
 
+    // A new contact; returns its Account.
+    QString addContact(const QString &email, const QString &last = QString(), const QString &first = QString(),
+                       const QString &company = QString())
+    {
+        qdclients contact;
+        contact.setConnection(connection());
+        contact.IDGenerator = ids;
+        contact.Email = email;
+        contact.Last = last;
+        contact.First = first;
+        contact.Company = company;
+        EXPECT_TRUE(contact.SaveData()) << contact.ErrorMessage.toStdString();
+        return contact.Account;
+    }
+
+    // Makes the contact a member of the campaign; returns the membership's RecID.
+    QString addMembership(const QString &account, const QString &campaignKey,
+                          const QDate &effective = QDate(2024, 5, 1))
+    {
+        qdclientsmrktcmp membership;
+        membership.setConnection(connection());
+        membership.IDGenerator = ids;
+        membership.Account = account;
+        membership.CampaignRecID = campaignKey;
+        membership.EffectiveDate = QDateTime(effective, QTime(0, 0));
+        EXPECT_TRUE(membership.SaveData()) << membership.ErrorMessage.toStdString();
+        return membership.RecID;
+    }
+
+    // The count of one query's rows.
+    int count(const QString &sql, const QVariantList &params = {}) const { return int(rows(sql, params).size()); }
+
     void addCatalogEntry(const QString &baseName, const QString &fullPath, const QString &description = QString(),
                          const QString &category = QString())
     {
