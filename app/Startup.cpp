@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/campaigns/CampaignCommands.h"
+#include "app/lists/ListCommands.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/hbQDModule.h"
 
@@ -8,6 +9,7 @@ void connectFeatureCommands(frmQDMain &window)
 {
     ConnectShellCommands(window);
     ConnectCampaignCommands(window);
+    ConnectListCommands(window);
 }
 
 bool startProgram()
