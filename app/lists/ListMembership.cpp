@@ -2,7 +2,6 @@
 
 #include "app/shell/TreeNodeKeys.h"
 #include "common/core/AsciiCase.h"
-#include "common/core/NullHelpers.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/idgen.h"
@@ -16,7 +15,7 @@ ListMembership::ListMembership(std::shared_ptr<db::Connection> connection, std::
     rs.Open(QStringLiteral("SELECT Account FROM qdclientsmrktcmp WHERE CampaignRecID = ?;"), m_connection,
             QVariantList{m_listKey});
     for (; !rs.Eof(); rs.MoveNext())
-        m_members.insert(AsciiCase::fold(NullToEmptyString(rs.Fields(0))));
+        m_members.insert(AsciiCase::fold(QString::fromUtf8(rs.TextField(0))));
 }
 
 bool ListMembership::isMember(const QString &account) const
@@ -60,7 +59,7 @@ AccountSet AccountSet::ofList(const std::shared_ptr<db::Connection> &connection,
         rs.Open(QStringLiteral("SELECT Account FROM qdclientsmrktcmp WHERE CampaignRecID = ? ORDER BY Account;"),
                 connection, QVariantList{listKey});
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString account = NullToEmptyString(rs.Fields(0));
+        const QString account = QString::fromUtf8(rs.TextField(0)); // no QVariant per row
         set.m_accounts << account;
         set.m_folded.insert(AsciiCase::fold(account));
     }
