@@ -2,6 +2,8 @@
 
 #include "app/campaigns/CampaignCommands.h"
 #include "app/lists/ListCommands.h"
+#include "app/sending/AccountCommands.h"
+#include "app/campaigns/CatalogCommands.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/hbQDModule.h"
 
@@ -10,6 +12,8 @@ void connectFeatureCommands(frmQDMain &window)
     ConnectShellCommands(window);
     ConnectCampaignCommands(window);
     ConnectListCommands(window);
+    ConnectAccountCommands(window);
+    ConnectCatalogCommands(window);
 }
 
 bool startProgram()
