@@ -2,6 +2,7 @@
 
 #include "app/campaigns/CampaignCommands.h"
 #include "app/contacts/ContactCommands.h"
+#include "app/lists/ListCommands.h"
 #include "app/sending/AccountCommands.h"
 #include "app/campaigns/CatalogCommands.h"
 #include "app/sending/AccountCommands.h"
@@ -13,6 +14,7 @@ void connectFeatureCommands(frmQDMain &window)
 {
     ConnectShellCommands(window);
     ConnectCampaignCommands(window);
+    ConnectListCommands(window);
     ConnectAccountCommands(window);
     ConnectCatalogCommands(window);
     ConnectSendingCommands(window);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/lists/ListBuild.h"
+
+#include <QDate>
+#include <QStringList>
+
+// The sources of the address and date-range builders: which contacts of a
+// source list (every contact for the master list, else the list's members)
+// each reads, with every typed value bound.
+namespace ListBuildSources {
+
+// The address builder's eight boxes, in their order on the window.
+enum AddressBox { Last, Company, City, State, Country, Postal, DotCom, Email, AddressBoxCount };
+
+// True when at least one box holds more than blanks.
+bool hasAddressCriterion(const QStringList &boxes);
+
+// Contacts in e-mail order whose columns begin with the boxes' values (each
+// bound as value + "%", so "%" and "_" typed keep their wildcard meaning)
+// and, with a "Dot Com:" value, whose address has exactly that domain after
+// its first "@", ignoring case.
+ListBuildSource addressSource(const QString &sourceKey, const QStringList &boxes);
+
+// The domain test of the "Dot Com:" box.
+bool domainMatches(const QString &email, const QString &domain);
+
+// Contacts added (master list) or made members of the source list within
+// the days first..last, both included, at any time of those days.
+ListBuildSource dateRangeSource(const QString &sourceKey, const QDate &first, const QDate &last);
+
+} // namespace ListBuildSources

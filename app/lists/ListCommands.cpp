@@ -1,0 +1,52 @@
+#include "app/lists/ListCommands.h"
+
+#include "app/lists/ListTargetCheck.h"
+#include "app/lists/frmAdvancedListOps.h"
+#include "app/lists/frmBldListAddressInfo.h"
+#include "app/lists/frmBldListEffectiveDates.h"
+#include "app/shell/CampaignTree.h"
+#include "app/shell/CommandTable.h"
+#include "app/shell/frmQDMain.h"
+#include "common/ui/DialogHelpers.h"
+#include "common/ui/DialogOpener.h"
+
+#include <QTreeWidgetItem>
+
+namespace {
+
+ListNode selectedNode(const frmQDMain &window)
+{
+    const QTreeWidgetItem *item = window.TreeView1->currentItem();
+    return {window.selectedKey(), item ? item->text(0) : QString()};
+}
+
+// Opened without an owner, as the tools have always been.
+template <class Tool>
+void openListTool(const frmQDMain &window)
+{
+    ShowWaitPointer();
+    Tool tool;
+    const ListNode node = selectedNode(window);
+    openDialog(tool, [&node](Tool &t) { t.CurrentNode = node; });
+    ShowNormalPointer();
+}
+
+template <class Tool>
+void connectTool(CommandTable &commands, frmQDMain *window, const char *popupEntry, const char *toolsEntry)
+{
+    commands.handle(QLatin1String(popupEntry), [window] { openListTool<Tool>(*window); });
+    commands.handle(QLatin1String(toolsEntry), [window] {
+        if (checkListToolTarget(window->selectedKey()))
+            openListTool<Tool>(*window);
+    });
+}
+
+} // namespace
+
+void ConnectListCommands(frmQDMain &window)
+{
+    CommandTable &commands = window.commands();
+    connectTool<frmAdvancedListOps>(commands, &window, "mnuListOps_Advanced", "mnuTools_AdvancedListOps");
+    connectTool<frmBldListAddressInfo>(commands, &window, "mnuListOps_AddressInfo", "mnuTools_AddressInfo");
+    connectTool<frmBldListEffectiveDates>(commands, &window, "mnuListOps_AddUsingDates", "mnuTools_EffectiveDates");
+}
