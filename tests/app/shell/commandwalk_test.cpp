@@ -133,18 +133,13 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
     for (const char *name :
          {"filem_newcampaign", "mnuiFile_Exit", "mnuEdit_SelectAll", "mnuEdit_SelectNone", "mnuTools_CampaignHistory",
           "mnuHelp_Contents", "mnuHelp_CurrentScreen", "mnuListOps_newlist", "mnuListOps_CampaignHistory",
-<<<<<<< HEAD
-          "mnuListOps_Properties", "mnuListMemberOps_selectall", "mnuListMemberOps_SelectNone",
+          "mnuListOps_Properties", "mnuListOps_Refresh", "mnuListOps_Delete", "mnuListOps_CampaignOperations",
+          "mnuListMemberOps_selectall", "mnuListMemberOps_SelectNone",
           "mnuListMemberOps_CampaignSpecific", "Toolbar1_Campaign", "Toolbar1_SelectAll", "Toolbar1_Help",
           "mnuFile_NewContact", "mnuListOps_newcontact", "mnuListMemberOps_NewContact", "mnuListMemberOps_Properties",
           "mnuListMemberOps_Delete", "mnuListMemberOps_DeleteAll", "mnuEdit_Delete", "mnuListMemberOps_SetEffectiveDates",
           "mnuListMemberOpsA_SetNextContact", "mnuListMemberOpsA_SetCity", "mnuListMemberOpsA_SetState",
           "mnuListMemberOpsA_SetCountry", "mnuListMemberOpsA_SetPostal", "Toolbar1_Contact"})
-=======
-          "mnuListOps_Properties", "mnuListOps_Refresh", "mnuListOps_Delete", "mnuListOps_CampaignOperations",
-          "mnuListMemberOps_selectall", "mnuListMemberOps_SelectNone",
-          "mnuListMemberOps_CampaignSpecific", "Toolbar1_Campaign", "Toolbar1_SelectAll", "Toolbar1_Help"})
->>>>>>> wt-campcmd
         EXPECT_TRUE(acting.contains(QLatin1String(name))) << name;
     for (const char *name : {"mnuEdit_Find", "mnuTools_SendPreset", "mnuTools_SendBulk", "mnuListMemberOps_SendPreset"})
         EXPECT_FALSE(acting.contains(QLatin1String(name))) << name;
