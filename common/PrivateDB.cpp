@@ -1,11 +1,11 @@
 #include "common/PrivateDB.h"
 
-#include "common/core/AppPaths.h"
 #include "common/ApplicationContext.h"
 #include "hbQDSupport/db/Connection.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/records/RecordSchema.h"
+#include "common/Settings.h"
 #include "common/SettingsStore.h"
 
 #include <QFile>
@@ -32,13 +32,14 @@ bool openWith(db::Connection &connection, const QString &connectionString)
 // A secret that the old programs built into their code lives in a setting
 // here; the first read stores the built-in value so the setting can be
 // changed without a new build.
-QString secretSetting(const QString &name, const QString &key, const QString &builtIn)
+QString secretSetting(const SettingValue<QString> &setting)
 {
-    const QString value = ReadRegistryString(name, key);
+    const QString value = setting.text();
     if (!value.isEmpty())
         return value;
-    if (WriteRegistryString(name, key, builtIn))
-        QFile::setPermissions(SettingsStore::fileForKey(key), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString builtIn = setting.defaultValue();
+    if (setting.setValue(builtIn))
+        QFile::setPermissions(SettingsStore::fileForKey(setting.key()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return builtIn;
 }
 
@@ -90,14 +91,12 @@ bool PrivateDB::OpenDBUsingConnectionString(db::Connection &connection) const
 
 QString PrivateDB::GetAccessHarborlynUID()
 {
-    return secretSetting(QStringLiteral("HarborlynAccountName"), HarborlynSettingsKey,
-                         QStringLiteral("hbsys"));
+    return secretSetting(Settings::HarborlynAccountName);
 }
 
 QString PrivateDB::GetAccessHarborlynPWD()
 {
-    return secretSetting(QStringLiteral("HarborlynAccountPassword"), HarborlynSettingsKey,
-                         QStringLiteral("hbsys%2004"));
+    return secretSetting(Settings::HarborlynAccountPassword);
 }
 
 QString PrivateDB::GetAccessOrvaneUID()
@@ -117,8 +116,7 @@ QString GetDatabaseUserName()
 
 QString GetDatabasePassword()
 {
-    return secretSetting(QStringLiteral("DatabasePassword"), HarborlynSettingsKey,
-                         QStringLiteral("tsl#qd2004"));
+    return secretSetting(Settings::DatabasePassword);
 }
 
 // The default database is made on first start, with every table; a file
@@ -140,10 +138,10 @@ static bool createDefaultDatabase(const QString &path)
 
 bool OpenDatabase()
 {
-    QString path = ReadRegistryString(QStringLiteral("Data"), HarborlynSettingsKey);
+    QString path = Settings::Data.text();
     if (blank(path)) {
-        path = AppPaths::dataFolder() + QStringLiteral("/qdcompanion.mdb");
-        WriteRegistryString(QStringLiteral("Data"), HarborlynSettingsKey, path);
+        path = Settings::Data.defaultValue();
+        Settings::Data.setValue(path);
         if (!QFileInfo::exists(path) && !createDefaultDatabase(path))
             return false;
     }

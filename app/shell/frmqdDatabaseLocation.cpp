@@ -3,7 +3,7 @@
 #include "common/ApplicationContext.h"
 #include "common/ui/DialogSeam.h"
 #include "common/GeneralModule.h"
-#include "common/SettingsStore.h"
+#include "common/Settings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,7 +49,7 @@ frmqdDatabaseLocation::frmqdDatabaseLocation(QWidget *parent)
 
 void frmqdDatabaseLocation::LoadData()
 {
-    txtDatabase->setText(ReadRegistryString(QStringLiteral("Data"), HarborlynSettingsKey));
+    txtDatabase->setText(Settings::Data.text());
 }
 
 void frmqdDatabaseLocation::browse()
@@ -64,7 +64,7 @@ void frmqdDatabaseLocation::save()
 {
     // A path the store did not take is not reported as changed: the window
     // stays open with what was typed.
-    if (!WriteRegistryString(QStringLiteral("Data"), HarborlynSettingsKey, txtDatabase->text())) {
+    if (!Settings::Data.setValue(txtDatabase->text())) {
         ShowErrorMessage(QStringLiteral("Error Saving The Database Location."));
         return;
     }

@@ -8,9 +8,6 @@ class frmQDMain;
 // The main program's start-up and the helpers only the main program uses.
 namespace hbQDModule {
 
-// The home address used when the "otherurl" setting is blank.
-inline const QString DefaultHomePageUrl = QStringLiteral("https://www.harborlyn.example/tsl/app/index.php");
-
 // Builds the application context, opens the contact database and shows the
 // main window. False when the database could not be opened: the user has
 // been told and offered the database location, and the program must end.
