@@ -6,7 +6,6 @@
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/records/RecordSchema.h"
 #include "common/Settings.h"
-#include "common/SettingsStore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,8 +37,7 @@ QString secretSetting(const SettingValue<QString> &setting)
     if (!value.isEmpty())
         return value;
     const QString builtIn = setting.defaultValue();
-    if (setting.setValue(builtIn))
-        QFile::setPermissions(SettingsStore::fileForKey(setting.key()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    setting.setValue(builtIn);
     return builtIn;
 }
 
