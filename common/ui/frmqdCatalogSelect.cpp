@@ -1,11 +1,12 @@
 #include "common/ui/frmqdCatalogSelect.h"
 
 #include "common/ui/AppPictures.h"
+#include "common/ui/CatalogSelectQuery.h"
+#include "common/core/HbqdError.h"
 #include "common/GeneralModule.h"
 #include "common/ui/GridColumn.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "common/ui/ReportList.h"
-#include "common/sql/SQLStatement.h"
 #include "hbQDSupport/records/qdcatalogitem.h"
 
 #include <QPushButton>
@@ -46,11 +47,12 @@ frmqdCatalogSelect::frmqdCatalogSelect(QWidget *parent)
 
 void frmqdCatalogSelect::LoadData()
 {
-    SQLStatement statement(m_connection);
-    statement.setSql(QStringLiteral("SELECT * FROM qdcatalogitem order by BaseFileName;"));
     db::Recordset rs;
-    if (!statement.GetRecordsetFO(rs))
+    try {
+        rs.Open(CatalogSelectQuery::EntriesSql, m_connection, {}, db::adOpenForwardOnly);
+    } catch (const HbqdError &) {
         return;
+    }
     const QIcon picture = AppPictures::listPicture(QStringLiteral("importfile"));
     // Every row is listed, also when two entries name the same file: the key
     // is kept per row, not looked up by path.
