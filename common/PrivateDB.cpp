@@ -148,5 +148,16 @@ bool OpenDatabase()
     opener.SecurityFileName = GetFolderPart(path) + QStringLiteral("/qdcompanion.mdw");
     opener.UID = GetDatabaseUserName();
     opener.PWD = GetDatabasePassword();
-    return opener.OpenDB(*ApplicationContext::DbConnection());
+    db::Connection &connection = *ApplicationContext::DbConnection();
+    if (!opener.OpenDB(connection))
+        return false;
+    // A file made by an earlier version of the programs is brought up to
+    // date in place; one that is up to date is only read.
+    try {
+        RecordSchema::ensure(connection);
+    } catch (const HbqdError &) {
+        connection.Close();
+        return false;
+    }
+    return true;
 }
