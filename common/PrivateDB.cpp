@@ -1,6 +1,7 @@
 #include "common/PrivateDB.h"
 
 #include "common/ApplicationContext.h"
+#include "common/CommonLogging.h"
 #include "hbQDSupport/db/Connection.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
@@ -149,15 +150,19 @@ bool OpenDatabase()
     opener.UID = GetDatabaseUserName();
     opener.PWD = GetDatabasePassword();
     db::Connection &connection = *ApplicationContext::DbConnection();
-    if (!opener.OpenDB(connection))
+    if (!opener.OpenDB(connection)) {
+        qCDebug(lcCommon) << "the contact database" << path << "could not be opened";
         return false;
+    }
     // A file made by an earlier version of the programs is brought up to
     // date in place; one that is up to date is only read.
     try {
         RecordSchema::ensure(connection);
-    } catch (const HbqdError &) {
+    } catch (const HbqdError &e) {
+        qCDebug(lcCommon) << "the contact database" << path << "could not be brought up to date:" << e.message();
         connection.Close();
         return false;
     }
+    qCDebug(lcCommon) << "the contact database" << path << "is open";
     return true;
 }

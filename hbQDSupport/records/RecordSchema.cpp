@@ -1,5 +1,6 @@
 #include "hbQDSupport/records/RecordSchema.h"
 
+#include "hbQDSupport/SupportLogging.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/qdcatalogitem.h"
@@ -18,6 +19,7 @@
 #include "hbQDSupport/records/qdsmtpaccounts.h"
 
 #include <QSet>
+#include <algorithm>
 #include <QStringList>
 #include <iterator>
 #include <vector>
@@ -184,4 +186,6 @@ void RecordSchema::ensure(db::Connection &connection)
     if (from < CurrentVersion)
         connection.Execute(QStringLiteral("PRAGMA user_version = %1").arg(CurrentVersion));
     transaction.commit();
+    qCDebug(lcSupport) << "schema of" << connection.FileName() << (fresh ? "made at version" : "brought to version")
+                       << std::max(from, CurrentVersion) << "from" << from;
 }
