@@ -25,13 +25,11 @@ public:
     // A default known only at run time (a folder of this installation).
     using DefaultFunction = QString (*)();
 
-    constexpr SettingValue(QStringView name, QStringView defaultText,
-                           const QString *key = &HarborlynSettingsKey)
+    constexpr SettingValue(QStringView name, QStringView defaultText, const QString *key = &HarborlynSettingsKey)
         : m_name(name), m_defaultText(defaultText), m_key(key)
     {
     }
-    constexpr SettingValue(QStringView name, DefaultFunction defaultText,
-                           const QString *key = &HarborlynSettingsKey)
+    constexpr SettingValue(QStringView name, DefaultFunction defaultText, const QString *key = &HarborlynSettingsKey)
         : m_name(name), m_defaultFunction(defaultText), m_key(key)
     {
     }
@@ -63,14 +61,25 @@ private:
     const QString *m_key;
 };
 
-template <> QString SettingValue<QString>::fromText(const QString &text);
-template <> QString SettingValue<QString>::toText(const QString &value);
-template <> double SettingValue<double>::fromText(const QString &text);
-template <> QString SettingValue<double>::toText(const double &value);
-template <> int SettingValue<int>::fromText(const QString &text);
-template <> QString SettingValue<int>::toText(const int &value);
-template <> bool SettingValue<bool>::fromText(const QString &text);
-template <> QString SettingValue<bool>::toText(const bool &value);
+template <>
+QString SettingValue<QString>::fromText(const QString &text);
+template <>
+QString SettingValue<QString>::toText(const QString &value);
+
+template <>
+double SettingValue<double>::fromText(const QString &text);
+template <>
+QString SettingValue<double>::toText(const double &value);
+
+template <>
+int SettingValue<int>::fromText(const QString &text);
+template <>
+QString SettingValue<int>::toText(const int &value);
+
+template <>
+bool SettingValue<bool>::fromText(const QString &text);
+template <>
+QString SettingValue<bool>::toText(const bool &value);
 
 namespace Settings {
 

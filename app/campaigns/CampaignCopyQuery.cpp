@@ -4,6 +4,7 @@ namespace CampaignCopyQuery {
 
 const QString CampaignsSql = QStringLiteral("SELECT * FROM qdmrktcmp ORDER BY CampaignName;");
 const QString CampaignSql = QStringLiteral("SELECT * FROM qdmrktcmp WHERE RecID = ?;");
-const QString MessagesSql = QStringLiteral("SELECT * FROM qdmrktcmpitems WHERE CampaignRecID = ? ORDER BY Interval, RecID;");
+const QString MessagesSql =
+    QStringLiteral("SELECT * FROM qdmrktcmpitems WHERE CampaignRecID = ? ORDER BY Interval, RecID;");
 
 } // namespace CampaignCopyQuery

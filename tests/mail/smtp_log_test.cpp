@@ -97,7 +97,7 @@ TEST(SmtpLog, WhatAnAuthExchangeCarriesIsMasked)
 {
     struct Case {
         const char *name;
-        QStringList sent;     // command lines, each followed by the reply beside it
+        QStringList sent; // command lines, each followed by the reply beside it
         QStringList replies;
         QStringList shown;
     };

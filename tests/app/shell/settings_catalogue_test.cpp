@@ -12,7 +12,7 @@ TEST_F(SettingsCatalogue, ValuesReadTheStoredTextUnderTheirOldNamesOrTheDefaultW
 {
     struct Case {
         const char *name;
-        const char *valueName; // as the settings file has always named it
+        const char *valueName;              // as the settings file has always named it
         std::optional<const char *> stored; // nothing: never written
         std::function<QVariant()> read;
         QVariant expected;
@@ -25,23 +25,31 @@ TEST_F(SettingsCatalogue, ValuesReadTheStoredTextUnderTheirOldNamesOrTheDefaultW
         {"font size missing", "FontSize", {}, [] { return QVariant(Settings::FontSize.value()); }, 9.0},
         {"font size leading number", "FontSize", "10.5pt", [] { return QVariant(Settings::FontSize.value()); }, 10.5},
         {"font size without a number", "FontSize", "big", [] { return QVariant(Settings::FontSize.value()); }, 0.0},
-        {"window state missing", "startupwindowstate", {},
-         [] { return QVariant(Settings::StartupWindowState.value()); }, 2},
+        {"window state missing",
+         "startupwindowstate",
+         {},
+         [] { return QVariant(Settings::StartupWindowState.value()); },
+         2},
         {"window state rounds halves to even", "startupwindowstate", "2.5",
          [] { return QVariant(Settings::StartupWindowState.value()); }, 2},
         {"test mode any case", "testmodeenabled", "y", [] { return QVariant(Settings::TestModeEnabled.value()); },
          true},
         {"test mode N", "testmodeenabled", "N", [] { return QVariant(Settings::TestModeEnabled.value()); }, false},
-        {"test mode missing", "testmodeenabled", {}, [] { return QVariant(Settings::TestModeEnabled.value()); },
-         false},
+        {"test mode missing", "testmodeenabled", {}, [] { return QVariant(Settings::TestModeEnabled.value()); }, false},
         {"home address blank", "otherurl", "   ", [] { return QVariant(Settings::OtherUrl.value()); },
          "https://www.harborlyn.example/tsl/app/index.php"},
         {"help address", "HelpURL", "http://help.local/h.php", [] { return QVariant(Settings::HelpURL.value()); },
          "http://help.local/h.php"},
-        {"database missing: the data folder's file", "Data", {}, [] { return QVariant(Settings::Data.value()); },
+        {"database missing: the data folder's file",
+         "Data",
+         {},
+         [] { return QVariant(Settings::Data.value()); },
          AppPaths::dataFolder() + QStringLiteral("/qdcompanion.mdb")},
-        {"editor folder missing: the program's own", "EditorPath", {},
-         [] { return QVariant(Settings::EditorPath.value()); }, ProgramFolders::programFolder()},
+        {"editor folder missing: the program's own",
+         "EditorPath",
+         {},
+         [] { return QVariant(Settings::EditorPath.value()); },
+         ProgramFolders::programFolder()},
         {"editor folder", "EditorPath", "/opt/hbqd", [] { return QVariant(Settings::EditorPath.value()); },
          "/opt/hbqd"},
     };
@@ -65,8 +73,8 @@ TEST_F(SettingsCatalogue, WritesTheTextTheProgramsHaveAlwaysWritten)
     };
     const Case cases[] = {
         {"whole font size", [] { return Settings::FontSize.setValue(10.0); }, "FontSize", "10"},
-        {"font size with decimals, whatever the locale", [] { return Settings::FontSize.setValue(10.5); },
-         "FontSize", "10.5"},
+        {"font size with decimals, whatever the locale", [] { return Settings::FontSize.setValue(10.5); }, "FontSize",
+         "10.5"},
         {"window state", [] { return Settings::StartupWindowState.setValue(1); }, "startupwindowstate", "1"},
         {"test mode on", [] { return Settings::TestModeEnabled.setValue(true); }, "testmodeenabled", "Y"},
         {"test mode off", [] { return Settings::TestModeEnabled.setValue(false); }, "testmodeenabled", "N"},
