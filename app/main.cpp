@@ -1,5 +1,5 @@
 #include "app/AppLogging.h"
-#include "app/shell/hbQDModule.h"
+#include "app/Startup.h"
 
 #include "common/ProgramVersion.h"
 
@@ -12,7 +12,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(
         QStringLiteral("%1.%2").arg(ProgramVersion::majorVersion()).arg(ProgramVersion::minorVersion()));
     QApplication::setQuitOnLastWindowClosed(false); // the main window alone ends the program
-    if (!hbQDModule::Main()) {
+    if (!startProgram()) {
         qCDebug(lcApp) << "start-up ended without a database; the program ends";
         return 0;
     }

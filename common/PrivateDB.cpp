@@ -13,6 +13,8 @@
 
 namespace {
 
+QString g_openFailureReason;
+
 bool blank(const QString &text)
 {
     return text.trimmed().isEmpty();
@@ -23,7 +25,8 @@ bool openWith(db::Connection &connection, const QString &connectionString)
 {
     try {
         connection.Open(connectionString, db::OpenMode::ExistingOnly);
-    } catch (const HbqdError &) {
+    } catch (const HbqdError &error) {
+        g_openFailureReason = error.message();
         return false;
     }
     return connection.State() == 1;
@@ -128,7 +131,8 @@ static bool createDefaultDatabase(const QString &path)
         RecordSchema::ensure(connection);
         connection.Close();
         return true;
-    } catch (const HbqdError &) {
+    } catch (const HbqdError &error) {
+        g_openFailureReason = error.message();
         connection.Close();
         QFile::remove(path);
         return false;
@@ -137,6 +141,7 @@ static bool createDefaultDatabase(const QString &path)
 
 bool OpenDatabase()
 {
+    g_openFailureReason.clear();
     QString path = Settings::Data.text();
     if (blank(path)) {
         path = Settings::Data.defaultValue();
@@ -159,10 +164,16 @@ bool OpenDatabase()
     try {
         RecordSchema::ensure(connection);
     } catch (const HbqdError &e) {
+        g_openFailureReason = e.message();
         qCDebug(lcCommon) << "the contact database" << path << "could not be brought up to date:" << e.message();
         connection.Close();
         return false;
     }
     qCDebug(lcCommon) << "the contact database" << path << "is open";
     return true;
+}
+
+QString OpenDatabaseFailureReason()
+{
+    return g_openFailureReason;
 }

@@ -54,3 +54,5 @@ QString GetDatabasePassword();
 // schema version (RecordSchema::ensure); a file that cannot be brought up
 // to date gives false and is left closed. Shows no message.
 bool OpenDatabase();
+// Why the last OpenDatabase failed, as the database gave it ("" after a success).
+QString OpenDatabaseFailureReason();

@@ -1,7 +1,0 @@
-#include "common/ui/CatalogSelectQuery.h"
-
-namespace CatalogSelectQuery {
-
-const QString EntriesSql = QStringLiteral("SELECT * FROM qdcatalogitem order by BaseFileName;");
-
-} // namespace CatalogSelectQuery
