@@ -1,3 +1,4 @@
+#include "app/AppLogging.h"
 #include "app/Startup.h"
 
 #include "common/ProgramVersion.h"
@@ -11,7 +12,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(
         QStringLiteral("%1.%2").arg(ProgramVersion::majorVersion()).arg(ProgramVersion::minorVersion()));
     QApplication::setQuitOnLastWindowClosed(false); // the main window alone ends the program
-    if (!startProgram())
+    if (!startProgram()) {
+        qCDebug(lcApp) << "start-up ended without a database; the program ends";
         return 0;
+    }
     return QApplication::exec();
 }

@@ -1,12 +1,12 @@
 #include "common/PrivateDB.h"
 
-#include "common/core/AppPaths.h"
 #include "common/ApplicationContext.h"
+#include "common/CommonLogging.h"
 #include "hbQDSupport/db/Connection.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/records/RecordSchema.h"
-#include "common/SettingsStore.h"
+#include "common/Settings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,13 +35,13 @@ bool openWith(db::Connection &connection, const QString &connectionString)
 // A secret that the old programs built into their code lives in a setting
 // here; the first read stores the built-in value so the setting can be
 // changed without a new build.
-QString secretSetting(const QString &name, const QString &key, const QString &builtIn)
+QString secretSetting(const SettingValue<QString> &setting)
 {
-    const QString value = ReadRegistryString(name, key);
+    const QString value = setting.text();
     if (!value.isEmpty())
         return value;
-    if (WriteRegistryString(name, key, builtIn))
-        QFile::setPermissions(SettingsStore::fileForKey(key), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString builtIn = setting.defaultValue();
+    setting.setValue(builtIn);
     return builtIn;
 }
 
@@ -93,14 +93,12 @@ bool PrivateDB::OpenDBUsingConnectionString(db::Connection &connection) const
 
 QString PrivateDB::GetAccessHarborlynUID()
 {
-    return secretSetting(QStringLiteral("HarborlynAccountName"), HarborlynSettingsKey,
-                         QStringLiteral("hbsys"));
+    return secretSetting(Settings::HarborlynAccountName);
 }
 
 QString PrivateDB::GetAccessHarborlynPWD()
 {
-    return secretSetting(QStringLiteral("HarborlynAccountPassword"), HarborlynSettingsKey,
-                         QStringLiteral("hbsys%2004"));
+    return secretSetting(Settings::HarborlynAccountPassword);
 }
 
 QString PrivateDB::GetAccessOrvaneUID()
@@ -120,8 +118,7 @@ QString GetDatabaseUserName()
 
 QString GetDatabasePassword()
 {
-    return secretSetting(QStringLiteral("DatabasePassword"), HarborlynSettingsKey,
-                         QStringLiteral("tsl#qd2004"));
+    return secretSetting(Settings::DatabasePassword);
 }
 
 // The default database is made on first start, with every table; a file
@@ -145,10 +142,10 @@ static bool createDefaultDatabase(const QString &path)
 bool OpenDatabase()
 {
     g_openFailureReason.clear();
-    QString path = ReadRegistryString(QStringLiteral("Data"), HarborlynSettingsKey);
+    QString path = Settings::Data.text();
     if (blank(path)) {
-        path = AppPaths::dataFolder() + QStringLiteral("/qdcompanion.mdb");
-        WriteRegistryString(QStringLiteral("Data"), HarborlynSettingsKey, path);
+        path = Settings::Data.defaultValue();
+        Settings::Data.setValue(path);
         if (!QFileInfo::exists(path) && !createDefaultDatabase(path))
             return false;
     }
@@ -157,7 +154,23 @@ bool OpenDatabase()
     opener.SecurityFileName = GetFolderPart(path) + QStringLiteral("/qdcompanion.mdw");
     opener.UID = GetDatabaseUserName();
     opener.PWD = GetDatabasePassword();
-    return opener.OpenDB(*ApplicationContext::DbConnection());
+    db::Connection &connection = *ApplicationContext::DbConnection();
+    if (!opener.OpenDB(connection)) {
+        qCDebug(lcCommon) << "the contact database" << path << "could not be opened";
+        return false;
+    }
+    // A file made by an earlier version of the programs is brought up to
+    // date in place; one that is up to date is only read.
+    try {
+        RecordSchema::ensure(connection);
+    } catch (const HbqdError &e) {
+        g_openFailureReason = e.message();
+        qCDebug(lcCommon) << "the contact database" << path << "could not be brought up to date:" << e.message();
+        connection.Close();
+        return false;
+    }
+    qCDebug(lcCommon) << "the contact database" << path << "is open";
+    return true;
 }
 
 QString OpenDatabaseFailureReason()

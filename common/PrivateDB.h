@@ -50,7 +50,9 @@ QString GetDatabasePassword();
 // "Data" setting names. A blank "Data" means "qdcompanion.mdb" in the data
 // folder, and that path is written back to "Data"; that default file is
 // created with every table when it does not exist yet. Any other missing or
-// unreadable file gives false. Shows no message.
+// unreadable file gives false. An opened file is brought to the current
+// schema version (RecordSchema::ensure); a file that cannot be brought up
+// to date gives false and is left closed. Shows no message.
 bool OpenDatabase();
 // Why the last OpenDatabase failed, as the database gave it ("" after a success).
 QString OpenDatabaseFailureReason();

@@ -1,6 +1,6 @@
 #include "common/ProgramFolders.h"
 
-#include "common/SettingsStore.h"
+#include "common/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,10 +22,7 @@ QString resourcesFolder()
 
 QString GetEditorPath()
 {
-    QString folder = ReadRegistryString(QStringLiteral("EditorPath"), HarborlynSettingsKey);
-    if (folder.trimmed().isEmpty())
-        folder = ProgramFolders::programFolder();
-    return folder + QStringLiteral("/hbqdedit");
+    return Settings::EditorPath.value() + QStringLiteral("/hbqdedit");
 }
 
 bool StartEditor(const QString &messageFile)

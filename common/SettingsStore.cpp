@@ -1,5 +1,8 @@
 #include "common/SettingsStore.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 #include <memory>
@@ -26,6 +29,19 @@ QString settingsName(const QString &valueName)
     n.replace(u'/', QStringLiteral("%2F"));
     n.replace(u'\\', QStringLiteral("%5C"));
     return n;
+}
+
+// The file holds passwords among its values, so it is owner-only from the
+// moment it exists: QSettings would make it readable by everyone, and a
+// later chmod would leave a moment when it was. QSettings keeps the
+// permissions of the file it replaces.
+void createPrivately(const QString &fileName)
+{
+    if (QFileInfo::exists(fileName))
+        return;
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QFile file(fileName);
+    file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QStringList namesMatching(const QSettings &settings, const QString &name)
@@ -70,6 +86,7 @@ bool WriteRegistryString(const QString &valueName, const QString &key, const QSt
     const auto settings = openKey(key);
     if (!settings || !settings->isWritable())
         return false;
+    createPrivately(settings->fileName());
     const QString name = settingsName(valueName);
     for (const QString &old : namesMatching(*settings, name))
         settings->remove(old);

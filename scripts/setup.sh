@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6
-  qtkeychain-qt6-dev
+  qtkeychain-qt6-dev clang-format
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3 python3-aiosmtpd openssl ca-certificates

@@ -1,9 +1,9 @@
 #include "app/campaigns/CampaignMessageSequence.h"
 
+#include "app/campaigns/CampaignDefinitionQuery.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Recordset.h"
-#include "common/sql/SQLStatement.h"
 #include "hbQDSupport/records/qdmrktcmpitems.h"
 
 namespace CampaignMessageSequence {
@@ -35,14 +35,10 @@ void check(const RecordBase &record)
 std::shared_ptr<DataArray> Fill(const std::shared_ptr<db::Connection> &connection, const QString &campaignKey,
                                 QString *error)
 {
-    SQLStatement statement(connection);
-    statement.setSql(QStringLiteral("SELECT * FROM qdmrktcmpitems WHERE CampaignRecID = ")
-                     + SQLStatement::Quote(campaignKey) + QStringLiteral(" ORDER BY Interval;"));
     db::Recordset rs;
     std::shared_ptr<DataArray> items;
     try {
-        if (!statement.GetRecordsetRO(rs))
-            throw HbqdError(statement.ErrorCode(), statement.ErrorMessage());
+        rs.Open(CampaignDefinitionQuery::MessagesSql, connection, {campaignKey}, db::adOpenStatic);
         items = std::make_shared<DataArray>(1, rs.RecordCount() + SpareRows, 0, LastColumn);
         for (int r = 1; !rs.Eof(); rs.MoveNext(), ++r) {
             qdmrktcmpitems item;

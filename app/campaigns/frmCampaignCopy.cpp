@@ -1,10 +1,11 @@
 #include "app/campaigns/frmCampaignCopy.h"
 
+#include "app/campaigns/CampaignCopyQuery.h"
 #include "common/ui/AppPictures.h"
 #include "common/GeneralModule.h"
+#include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "common/ui/ReportList.h"
-#include "common/sql/SQLStatement.h"
 #include "app/shell/hbQDModule.h"
 #include "hbQDSupport/records/qdmrktcmp.h"
 #include "hbQDSupport/records/qdmrktcmpitems.h"
@@ -41,11 +42,12 @@ frmCampaignCopy::frmCampaignCopy(QWidget *parent) : DialogFrame(QStringLiteral("
 
 void frmCampaignCopy::LoadData()
 {
-    SQLStatement statement(m_connection);
-    statement.setSql(QStringLiteral("SELECT * FROM qdmrktcmp ORDER BY CampaignName;"));
     db::Recordset rs;
-    if (!statement.GetRecordsetFO(rs))
+    try {
+        rs.Open(CampaignCopyQuery::CampaignsSql, m_connection, {}, db::adOpenForwardOnly);
+    } catch (const HbqdError &) {
         return;
+    }
     const QIcon picture = AppPictures::listPicture(QStringLiteral("campaign"));
     for (; !rs.Eof(); rs.MoveNext()) {
         qdmrktcmp campaign;
@@ -64,17 +66,17 @@ void frmCampaignCopy::CollectSelection()
     const QVariant key = ListView1->selectedKey();
     if (!key.isValid())
         return;
-    const QString quotedKey = SQLStatement::Quote(key.toString());
-    SQLStatement statement(m_connection);
-    statement.setSql(QStringLiteral("SELECT * FROM qdmrktcmp WHERE RecID = ") + quotedKey + u';');
+    const QString campaignKey = key.toString();
     db::Recordset rs;
-    if (!statement.GetRecordsetFO(rs) || rs.Eof())
-        return; // deleted meanwhile: the window stays open
-    rs.Close();
-    statement.setSql(QStringLiteral("SELECT * FROM qdmrktcmpitems WHERE CampaignRecID = ") + quotedKey
-                     + QStringLiteral(" ORDER BY Interval, RecID;"));
-    if (!statement.GetRecordsetFO(rs))
+    try {
+        rs.Open(CampaignCopyQuery::CampaignSql, m_connection, {campaignKey}, db::adOpenForwardOnly);
+        if (rs.Eof())
+            return; // deleted meanwhile: the window stays open
+        rs.Close();
+        rs.Open(CampaignCopyQuery::MessagesSql, m_connection, {campaignKey}, db::adOpenForwardOnly);
+    } catch (const HbqdError &) {
         return;
+    }
     for (; !rs.Eof(); rs.MoveNext()) {
         qdmrktcmpitems item;
         item.LoadDataFromDS(rs);

@@ -1,11 +1,11 @@
 #include "app/campaigns/frmCampaignSpecific.h"
 
+#include "app/campaigns/CampaignSpecificQuery.h"
 #include "hbQDSupport/db/Connection.h"
 #include "common/core/DateValues.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Recordset.h"
-#include "common/sql/SQLStatement.h"
 #include "hbQDSupport/records/qdclients.h"
 #include "hbQDSupport/records/qdclientsmrktcmp.h"
 #include "hbQDSupport/records/qdmrktcmp.h"
@@ -28,12 +28,8 @@ QString withoutLeadingBlanks(const QString &text)
 // True when the membership row is still there to be updated.
 bool membershipExists(const std::shared_ptr<db::Connection> &connection, const QString &recID)
 {
-    SQLStatement statement(connection);
-    statement.setSql(QStringLiteral("SELECT RecID FROM qdclientsmrktcmp WHERE RecID = ")
-                     + SQLStatement::Quote(recID) + u';');
     db::Recordset rs;
-    if (!statement.GetRecordsetFO(rs))
-        throw HbqdError(statement.ErrorCode(), statement.ErrorMessage());
+    rs.Open(CampaignSpecificQuery::MembershipSql, connection, {recID}, db::adOpenForwardOnly);
     return !rs.Eof();
 }
 

@@ -1,5 +1,6 @@
 #include "app/campaigns/frmqdhistory.h"
 
+#include "app/campaigns/RunHistoryQuery.h"
 #include "common/ui/AppPictures.h"
 #include "hbQDSupport/db/Connection.h"
 #include "common/core/DateValues.h"
@@ -55,15 +56,9 @@ frmqdhistory::frmqdhistory(QWidget *parent)
 void frmqdhistory::LoadData()
 {
     ListView1->clear();
-    QString sql = QStringLiteral(
-        "SELECT h.RecID, h.RunDate, h.EffectiveDate, c.CampaignName, c.CampaignType "
-        "FROM qdmrktcmphistory AS h LEFT JOIN qdmrktcmp AS c ON c.RecID = h.CampaignRecID ");
-    QVariantList params;
-    if (!CampaignRecID.trimmed().isEmpty()) {
-        sql += QStringLiteral("WHERE h.CampaignRecID = ? ");
-        params << CampaignRecID;
-    }
-    sql += QStringLiteral("ORDER BY h.RunDate, h.rowid;");
+    const bool oneCampaign = !CampaignRecID.trimmed().isEmpty();
+    const QString &sql = oneCampaign ? RunHistoryQuery::CampaignRunsSql : RunHistoryQuery::AllRunsSql;
+    const QVariantList params = oneCampaign ? QVariantList{CampaignRecID} : QVariantList{};
 
     const QIcon process = AppPictures::listPicture(QStringLiteral("process"));
     const QLocale c = QLocale::c(); // "AM" and "PM" whatever the user's language
@@ -98,8 +93,8 @@ void frmqdhistory::deleteSelected()
         db::Transaction transaction(*m_connection);
         // A run's sent items go before the run itself.
         for (const QString &run : runs) {
-            m_connection->Execute(QStringLiteral("DELETE FROM qdsentitems WHERE HistoryRecID = ?;"), {run});
-            m_connection->Execute(QStringLiteral("DELETE FROM qdmrktcmphistory WHERE RecID = ?;"), {run});
+            m_connection->Execute(RunHistoryQuery::DeleteSentItemsSql, {run});
+            m_connection->Execute(RunHistoryQuery::DeleteRunSql, {run});
         }
         transaction.commit();
     } catch (const HbqdError &e) {

@@ -3,19 +3,18 @@
 #include "common/GeneralModule.h"
 #include "common/core/NumberRounding.h"
 #include "common/ProgramVersion.h"
-#include "common/SettingsStore.h"
+#include "common/Settings.h"
 
 #include <QProgressBar>
 
 bool IsTestModeEnabled()
 {
-    return ReadRegistryString(QStringLiteral("testmodeenabled"), HarborlynSettingsKey)
-               .compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+    return Settings::TestModeEnabled.value();
 }
 
 QString GetTestModeEmail()
 {
-    return ReadRegistryString(QStringLiteral("testmodeemail"), HarborlynSettingsKey);
+    return Settings::TestModeEmail.value();
 }
 
 bool ConfirmTestMode()

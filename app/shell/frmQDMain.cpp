@@ -11,7 +11,7 @@
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/PictureBox.h"
-#include "common/SettingsStore.h"
+#include "common/Settings.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "app/shell/WebPane.h"
 #include "app/shell/hbQDModule.h"
@@ -61,7 +61,7 @@ frmQDMain::frmQDMain(QWidget *parent) : QMainWindow(parent)
     resize(770, 570);
     wb1->navigate(QStringLiteral("about:blank"));
     setWindowTitle(ApplicationContext::AppTitle + QStringLiteral(" [")
-                   + ReadRegistryString(QStringLiteral("Data"), HarborlynSettingsKey) + u']');
+                   + Settings::Data.text() + u']');
     m_commands->action(QStringLiteral("mnuHelp_About"))->setText(QStringLiteral("About ") + ApplicationContext::AppTitle);
 
     ApplyUserFont(this);
@@ -496,8 +496,7 @@ void frmQDMain::closeEvent(QCloseEvent *event)
         return;
     }
     closeSharedResources();
-    WriteRegistryString(QStringLiteral("startupwindowstate"), HarborlynSettingsKey,
-                        QString::number(windowStateCode()));
+    Settings::StartupWindowState.setValue(windowStateCode());
     event->accept();
     hbQDModule::EndProcess();
 }

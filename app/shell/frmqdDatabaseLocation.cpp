@@ -7,6 +7,7 @@
 #include "common/MaintenanceSettingNames.h"
 #include "common/PrivateDB.h"
 #include "common/ProgramVersion.h"
+#include "common/Settings.h"
 #include "common/SettingsStore.h"
 #include "common/core/AppPaths.h"
 #include "common/core/HbqdError.h"
@@ -104,7 +105,7 @@ frmqdDatabaseLocation::frmqdDatabaseLocation(QWidget *parent)
 
 void frmqdDatabaseLocation::LoadData()
 {
-    txtDatabase->setText(ReadRegistryString(QStringLiteral("Data"), HarborlynSettingsKey));
+    txtDatabase->setText(Settings::Data.text());
 }
 
 void frmqdDatabaseLocation::ShowAdvanced()
@@ -126,7 +127,7 @@ void frmqdDatabaseLocation::save()
 {
     // A path the store did not take is not reported as changed: the window
     // stays open with what was typed.
-    if (!WriteRegistryString(QStringLiteral("Data"), HarborlynSettingsKey, txtDatabase->text())) {
+    if (!Settings::Data.setValue(txtDatabase->text())) {
         ShowErrorMessage(QStringLiteral("Error Saving The Database Location."));
         return;
     }
@@ -152,7 +153,7 @@ void frmqdDatabaseLocation::closeEvent(QCloseEvent *event)
 
 QString frmqdDatabaseLocation::databasePath() const
 {
-    const QString data = ReadRegistryString(QStringLiteral("Data"), HarborlynSettingsKey);
+    const QString data = Settings::Data.text();
     if (data.trimmed().isEmpty())
         return AppPaths::dataFolder() + QStringLiteral("/qdcompanion.mdb");
     return data;

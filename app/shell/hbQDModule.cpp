@@ -3,12 +3,10 @@
 #include "common/ApplicationContext.h"
 #include "common/ui/DialogOpener.h"
 #include "common/GeneralModule.h"
-#include "hbQDSupport/records/GeneralUtilities.h"
-#include "common/core/NumberRounding.h"
 #include "common/PrivateDB.h"
 #include "common/ProgramFolders.h"
 #include "common/ProgramVersion.h"
-#include "common/SettingsStore.h"
+#include "common/Settings.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/frmqdDatabaseLocation.h"
 #include "app/shell/ModuleRunOnce.h"
@@ -20,28 +18,17 @@ namespace {
 
 bool g_processEnded = false;
 
-QString setting(const char *name)
-{
-    return ReadRegistryString(QLatin1String(name), HarborlynSettingsKey);
-}
-
 void readUserFont()
 {
-    ApplicationContext::UserFontName = QStringLiteral("Arial");
-    ApplicationContext::UserFontSize = 9.0f;
-    const QString name = setting("FontName");
-    if (!name.trimmed().isEmpty())
-        ApplicationContext::UserFontName = name;
-    const QString size = setting("FontSize");
-    if (!size.trimmed().isEmpty())
-        ApplicationContext::UserFontSize = static_cast<float>(GeneralUtilities::leadingNumber(size));
+    ApplicationContext::UserFontName = Settings::FontName.value();
+    ApplicationContext::UserFontSize = static_cast<float>(Settings::FontSize.value());
 }
 
 // The failure path: tell the user, offer the database location, end.
 void offerDatabaseLocation()
 {
     ShowErrorMessage(
-        QStringLiteral("Error Opening Database ") + setting("Data")
+        QStringLiteral("Error Opening Database ") + Settings::Data.text()
         + QStringLiteral(".  You Will Now Be Given The Chance To Change It.  \r\n\r\n")
         + OpenDatabaseFailureReason());
     frmqdDatabaseLocation dialog;
@@ -53,10 +40,7 @@ void offerDatabaseLocation()
 
 int startupWindowState()
 {
-    const QString value = setting("startupwindowstate");
-    if (value.trimmed().isEmpty())
-        return 2;
-    const int state = static_cast<int>(roundHalfEven(GeneralUtilities::leadingNumber(value)));
+    const int state = Settings::StartupWindowState.value();
     return (state == 1 || state == 2) ? state : 0;
 }
 
@@ -78,10 +62,7 @@ bool Main(const std::function<void(frmQDMain &)> &connectCommands)
         return false;
     }
 
-    ApplicationContext::HomePageUrl = DefaultHomePageUrl;
-    const QString otherUrl = setting("otherurl");
-    if (!otherUrl.trimmed().isEmpty())
-        ApplicationContext::HomePageUrl = otherUrl;
+    ApplicationContext::HomePageUrl = Settings::OtherUrl.value();
     ModuleRunOnce::installSampleMessagesOnce();
     ApplicationContext::FindWindowLoaded = false;
     const int windowState = startupWindowState();

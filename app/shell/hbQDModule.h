@@ -9,9 +9,6 @@ class frmQDMain;
 // The main program's start-up and the helpers only the main program uses.
 namespace hbQDModule {
 
-// The home address used when the "otherurl" setting is blank.
-inline const QString DefaultHomePageUrl = QStringLiteral("https://www.harborlyn.example/tsl/app/index.php");
-
 // Builds the application context, opens the contact database and shows the
 // main window, after connectCommands has connected the feature folders'
 // commands to it (the shell knows none of them). False when the database

@@ -2,7 +2,7 @@
 
 #include "common/ApplicationContext.h"
 #include "common/ui/DialogSeam.h"
-#include "common/SettingsStore.h"
+#include "common/Settings.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -25,10 +25,7 @@ QString HelpAddress(const QString &helpCode, std::optional<int> topic)
         default: break;
         }
     }
-    QString base = ReadRegistryString(QStringLiteral("HelpURL"), HarborlynSettingsKey);
-    if (base.trimmed().isEmpty())
-        base = DefaultHelpUrl;
-    return base + QStringLiteral("?code=vrn") + code;
+    return Settings::HelpURL.value() + QStringLiteral("?code=vrn") + code;
 }
 
 void ShowHelp(QWidget *window, std::optional<int> topic)

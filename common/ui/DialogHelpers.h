@@ -11,11 +11,8 @@ class QWidget;
 // The frame every window of the main program shares: online help, the user
 // font, equal button widths, and the one wait / normal mouse pointer.
 
-// The help address used when the "HelpURL" setting is blank.
-inline const QString DefaultHelpUrl = QStringLiteral("https://www.harborlyn.example/help/help.php");
-
 // Opens the help page of a window (its "HelpCode" property) in the browser:
-// the "HelpURL" setting or the default address, "?code=", "vrn" and the code.
+// the help address setting (Settings::HelpURL, or its default), "?code=", "vrn" and the code.
 // For the main window ("frmqdmain") topics 1, 2 and 3 open the contents,
 // getting-started and technical-support pages. Only http and https
 // addresses are opened; nothing is reported.

@@ -110,6 +110,7 @@ bool dvoESMTP::SendRawMessageText(const QString &s)
 bool dvoESMTP::RunSmtpSession(const QString &recipient)
 {
     MessageBuffer.clear();
+    m_transcript.begin(m_mailServer, Port);
     bool accepted = false;
     {
         SmtpChannel channel(MessageBuffer, [this](const SmtpChannel::Failure &failure) {
@@ -219,13 +220,16 @@ bool dvoESMTP::quit(SmtpChannel &channel)
 
 bool dvoESMTP::SendCommand(SmtpChannel &channel, const QString &command)
 {
+    m_transcript.command(command);
     channel.send(command.toUtf8() + "\r\n");
     return GetReplyCode(channel, CommandTimeout);
 }
 
 bool dvoESMTP::SendMessageData(SmtpChannel &channel)
 {
-    channel.send(MimeText::smtpData(m_messageText));
+    const QByteArray data = MimeText::smtpData(m_messageText);
+    m_transcript.messageData(data.size());
+    channel.send(data);
     return GetReplyCode(channel, CommandDataTimeout);
 }
 
@@ -252,6 +256,7 @@ bool dvoESMTP::GetReplyCode(SmtpChannel &channel, int timeoutSeconds)
             return false;
         }
         m_lastReply.append(*line);
+        m_transcript.reply(*line);
         // The final line of a reply: three digits, then a blank or nothing.
         const bool coded = line->size() >= 3 && isDigit(line->at(0)) && isDigit(line->at(1)) && isDigit(line->at(2));
         if (coded && (line->size() == 3 || line->at(3) == u' ')) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hbQDSupport/mail/SmtpTranscript.h"
 #include "hbQDSupport/mail/dvoESMTPAttachment.h"
 
 #include <QList>
@@ -184,5 +185,6 @@ private:
     QStringList m_rawMessages;
     QString m_messageText;   // what the next session sends after DATA
     QStringList m_lastReply; // the lines of the last reply
+    SmtpTranscript m_transcript;
     bool m_busy = false;
 };

@@ -74,4 +74,18 @@ TEST(RecordSchema, LeavesAnExistingDatabaseAsItIsAndAddsWhatIsMissing)
     EXPECT_EQ(back.Default, 1);
 }
 
+TEST(RecordSchema, ANewFileGetsTheCurrentVersionAndALaterProgramsFileKeepsItsOwn)
+{
+    TempDatabase db;
+    EXPECT_EQ(RecordSchema::version(*db.connection()), 0);
+    RecordSchema::ensure(*db.connection());
+    EXPECT_EQ(RecordSchema::version(*db.connection()), RecordSchema::CurrentVersion);
+
+    db.connection()->Execute("PRAGMA user_version = 7");
+    db.connection()->Execute("DROP TABLE qdolxref");
+    RecordSchema::ensure(*db.connection());
+    EXPECT_EQ(RecordSchema::version(*db.connection()), 7);
+    EXPECT_EQ(schemaObjects(db, "table").filter(QRegularExpression("^qdolxref ")).size(), 1);
+}
+
 } // namespace

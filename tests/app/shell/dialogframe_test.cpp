@@ -2,6 +2,7 @@
 #include "common/ui/DialogHelpers.h"
 #include "tests/support/DialogScript.h"
 #include "common/ProgramFolders.h"
+#include "common/Settings.h"
 #include "tests/app/shell/ShellFixture.h"
 
 #include <QLabel>
@@ -106,7 +107,7 @@ TEST_F(DialogFrameTest, HelpOpensThePageForTheHelpCode)
 {
     QWidget mainWindow;
     mainWindow.setProperty("HelpCode", QStringLiteral("frmqdmain"));
-    const QString base = DefaultHelpUrl + QStringLiteral("?code=vrn");
+    const QString base = Settings::HelpURL.defaultValue() + QStringLiteral("?code=vrn");
     const struct {
         std::optional<int> topic;
         const char *code;

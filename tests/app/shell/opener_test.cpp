@@ -1,7 +1,10 @@
 #include "common/PrivateDB.h"
+#include "hbQDSupport/records/RecordSchema.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/support/TempDatabase.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -153,4 +156,78 @@ TEST_F(Opener, BuiltInPasswordsBecomeSettingsWithTheSameValue)
     EXPECT_EQ(read(QStringLiteral("HarborlynAccountPassword")), accountPassword);
     EXPECT_EQ(PrivateDB::GetAccessOrvaneUID(), QStringLiteral("Admin"));
     EXPECT_EQ(PrivateDB::GetAccessOrvanePWD(), QString());
+}
+
+namespace {
+
+// The schema and every row of every table, as text: what "nothing lost" compares.
+QStringList contents(const std::shared_ptr<db::Connection> &connection)
+{
+    QStringList out;
+    db::Recordset objects;
+    objects.Open(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"), connection,
+                 db::adOpenStatic);
+    for (; !objects.Eof(); objects.MoveNext()) {
+        out << objects.Fields(1).toString() + u' ' + objects.Fields(2).toString();
+        if (objects.Fields(0).toString() != QLatin1String("table"))
+            continue;
+        db::Recordset rows;
+        rows.Open(QStringLiteral("SELECT * FROM ") + objects.Fields(1).toString() + QStringLiteral(" ORDER BY rowid"),
+                  connection, db::adOpenStatic);
+        for (; !rows.Eof(); rows.MoveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rows.FieldCount(); ++i)
+                fields << rows.Fields(i).toString();
+            out << fields.join(u'|');
+        }
+    }
+    return out;
+}
+
+QByteArray fileDigest(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+TEST_F(Opener, ADatabaseFromBeforeSchemaVersionsIsUpgradedInPlaceWithNothingLost)
+{
+    // A file as the programs made it before versions began: today's tables, user_version 0.
+    TempDatabase made;
+    const auto c = made.connection();
+    RecordSchema::ensure(*c);
+    c->Execute(QStringLiteral("PRAGMA user_version = 0"));
+    c->Execute(QStringLiteral("INSERT INTO qdclients (Account, EMail, First, ContactDate) VALUES (?, ?, ?, ?)"),
+               {QStringLiteral("A1"), QStringLiteral("ann@example.com"), QStringLiteral("Ann"),
+                QDateTime(QDate(2024, 2, 29), QTime(13, 5))});
+    c->Execute(QStringLiteral("INSERT INTO qdmrktcmp (RecID, CampaignName, CampaignType) VALUES (?, ?, ?)"),
+               {QStringLiteral("C1"), QStringLiteral("Spring"), 2});
+    c->Execute(QStringLiteral("INSERT INTO qdclientsmrktcmp (RecID, Account, CampaignRecID) VALUES (?, ?, ?)"),
+               {QStringLiteral("M1"), QStringLiteral("A1"), QStringLiteral("C1")});
+    c->Execute(QStringLiteral("INSERT INTO qdmrktcmphistory (RecID, CampaignRecID) VALUES (?, ?)"),
+               {QStringLiteral("H1"), QStringLiteral("C1")});
+    c->Execute(QStringLiteral("INSERT INTO qdsentitems (RecID, HistoryRecID, Account) VALUES (?, ?, ?)"),
+               {QStringLiteral("S1"), QStringLiteral("H1"), QStringLiteral("A1")});
+    ASSERT_EQ(RecordSchema::version(*c), 0);
+    const QStringList before = contents(c);
+    c->Close();
+    write(QStringLiteral("Data"), made.path());
+
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(RecordSchema::version(*ApplicationContext::DbConnection()), 1);
+    EXPECT_EQ(contents(ApplicationContext::DbConnection()), before);
+    ApplicationContext::DbConnection()->Close();
+
+    // Opening it again changes nothing, not a byte.
+    const QByteArray upgraded = fileDigest(made.path());
+    const QDateTime written = QFileInfo(made.path()).lastModified();
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(RecordSchema::version(*ApplicationContext::DbConnection()), 1);
+    EXPECT_EQ(contents(ApplicationContext::DbConnection()), before);
+    ApplicationContext::DbConnection()->Close();
+    EXPECT_EQ(fileDigest(made.path()), upgraded);
+    EXPECT_EQ(QFileInfo(made.path()).lastModified(), written);
 }

@@ -1,7 +1,9 @@
 #include "tests/app/shell/ShellFixture.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 using Settings = ShellFixture;
 
@@ -69,4 +71,17 @@ TEST_F(Settings, OneFilePerKeyUnderTheConfigFolderSeenByEveryReader)
     file.close();
     EXPECT_EQ(read(QStringLiteral("handedited")), QStringLiteral("a,b"));
     EXPECT_EQ(read(QStringLiteral("Data")), QStringLiteral("first"));
+}
+
+TEST_F(Settings, ANewFileIsOwnerOnlyFromItsFirstWrite)
+{
+    const QString fileName = SettingsStore::fileForKey(HarborlynSettingsKey);
+    ASSERT_FALSE(QFile::exists(fileName));
+    const mode_t before = ::umask(022); // the usual mask, under which files are made readable by all
+    write(QStringLiteral("FontName"), QStringLiteral("Arial")); // no secret among the values yet
+    ::umask(before);
+    EXPECT_EQ(QFileInfo(fileName).permissions() & 0x0077, 0);
+    write(QStringLiteral("DatabasePassword"), QStringLiteral("pw"));
+    EXPECT_EQ(QFileInfo(fileName).permissions() & 0x0077, 0);
+    EXPECT_EQ(read(QStringLiteral("FontName")), QStringLiteral("Arial"));
 }

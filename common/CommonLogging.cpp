@@ -1,0 +1,3 @@
+#include "common/CommonLogging.h"
+
+Q_LOGGING_CATEGORY(lcCommon, "hbqd.common", QtWarningMsg)

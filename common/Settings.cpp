@@ -1,0 +1,69 @@
+#include "common/Settings.h"
+
+#include "common/ProgramFolders.h"
+#include "common/core/AppPaths.h"
+#include "common/core/NumberRounding.h"
+#include "hbQDSupport/records/GeneralUtilities.h"
+
+template <>
+QString SettingValue<QString>::fromText(const QString &text)
+{
+    return text;
+}
+
+template <>
+QString SettingValue<QString>::toText(const QString &value)
+{
+    return value;
+}
+
+template <>
+double SettingValue<double>::fromText(const QString &text)
+{
+    return GeneralUtilities::leadingNumber(text);
+}
+
+// Whole numbers without decimals ("10"), others with "." whatever the locale ("10.5").
+template <>
+QString SettingValue<double>::toText(const double &value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+template <>
+int SettingValue<int>::fromText(const QString &text)
+{
+    return static_cast<int>(roundHalfEven(GeneralUtilities::leadingNumber(text)));
+}
+
+template <>
+QString SettingValue<int>::toText(const int &value)
+{
+    return QString::number(value);
+}
+
+template <>
+bool SettingValue<bool>::fromText(const QString &text)
+{
+    return text.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+}
+
+template <>
+QString SettingValue<bool>::toText(const bool &value)
+{
+    return value ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+namespace Settings {
+
+QString defaultDatabasePath()
+{
+    return AppPaths::dataFolder() + QStringLiteral("/qdcompanion.mdb");
+}
+
+QString defaultEditorFolder()
+{
+    return ProgramFolders::programFolder();
+}
+
+} // namespace Settings

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "common/SettingsStore.h"
+
+#include <QString>
+#include <QStringView>
+
+// The catalogue of the programs' settings: each one declared once, with the
+// value name it has in the settings file, its type and its default, and read
+// and written through the settings store. Nothing else in the programs spells
+// a setting's name.
+//
+// Every setting's default applies when the value is missing and when it is
+// blank. A value is kept as text; the type says how the text reads:
+//   QString  as stored;
+//   double   the number the text begins with (0 when there is none);
+//   int      that number rounded to a whole number, halves to even;
+//   bool     true when the text is "Y" in any letter case; written "Y" or "N".
+//
+// Adding a setting is one line in the list below.
+template <typename T>
+class SettingValue
+{
+public:
+    // A default known only at run time (a folder of this installation).
+    using DefaultFunction = QString (*)();
+
+    constexpr SettingValue(QStringView name, QStringView defaultText, const QString *key = &HarborlynSettingsKey)
+        : m_name(name), m_defaultText(defaultText), m_key(key)
+    {
+    }
+    constexpr SettingValue(QStringView name, DefaultFunction defaultText, const QString *key = &HarborlynSettingsKey)
+        : m_name(name), m_defaultFunction(defaultText), m_key(key)
+    {
+    }
+
+    QString name() const { return m_name.toString(); }
+    const QString &key() const { return *m_key; }
+
+    // The text as stored; empty when the value is missing or blank.
+    QString text() const { return ReadRegistryString(name(), *m_key); }
+    bool isBlank() const { return text().trimmed().isEmpty(); }
+    // The stored value, or the default when the stored text is blank.
+    T value() const
+    {
+        const QString stored = text();
+        return stored.trimmed().isEmpty() ? defaultValue() : fromText(stored);
+    }
+    T defaultValue() const { return fromText(defaultText()); }
+    // False when the store could not write the value.
+    bool setValue(const T &value) const { return WriteRegistryString(name(), *m_key, toText(value)); }
+
+private:
+    QString defaultText() const { return m_defaultFunction ? m_defaultFunction() : m_defaultText.toString(); }
+    static T fromText(const QString &text);
+    static QString toText(const T &value);
+
+    QStringView m_name;
+    QStringView m_defaultText;
+    DefaultFunction m_defaultFunction = nullptr;
+    const QString *m_key;
+};
+
+template <>
+QString SettingValue<QString>::fromText(const QString &text);
+template <>
+QString SettingValue<QString>::toText(const QString &value);
+
+template <>
+double SettingValue<double>::fromText(const QString &text);
+template <>
+QString SettingValue<double>::toText(const double &value);
+
+template <>
+int SettingValue<int>::fromText(const QString &text);
+template <>
+QString SettingValue<int>::toText(const int &value);
+
+template <>
+bool SettingValue<bool>::fromText(const QString &text);
+template <>
+QString SettingValue<bool>::toText(const bool &value);
+
+namespace Settings {
+
+// Defaults that depend on where the programs and their data are.
+QString defaultDatabasePath();
+QString defaultEditorFolder();
+
+// The contact database file. The opener writes the default back on first start.
+inline constexpr SettingValue<QString> Data{u"Data", &defaultDatabasePath};
+inline constexpr SettingValue<QString> FontName{u"FontName", u"Arial"};
+inline constexpr SettingValue<double> FontSize{u"FontSize", u"9"};
+inline constexpr SettingValue<QString> HelpURL{u"HelpURL", u"https://www.harborlyn.example/help/help.php"};
+// The home address of the main window's web pane.
+inline constexpr SettingValue<QString> OtherUrl{u"otherurl", u"https://www.harborlyn.example/tsl/app/index.php"};
+// The main window's state when it was last closed: 0 normal, 1 minimised, 2 maximised.
+inline constexpr SettingValue<int> StartupWindowState{u"startupwindowstate", u"2"};
+inline constexpr SettingValue<bool> TestModeEnabled{u"testmodeenabled", u"N"};
+inline constexpr SettingValue<QString> TestModeEmail{u"testmodeemail", u""};
+// The folder of the message editor program, which the editor writes at every start.
+inline constexpr SettingValue<QString> EditorPath{u"EditorPath", &defaultEditorFolder};
+
+// Passwords and accounts the old programs had built in. The first read
+// stores the built-in value, so it can be changed without a new build.
+inline constexpr SettingValue<QString> DatabasePassword{u"DatabasePassword", u"tsl#qd2004"};
+inline constexpr SettingValue<QString> HarborlynAccountName{u"HarborlynAccountName", u"hbsys"};
+inline constexpr SettingValue<QString> HarborlynAccountPassword{u"HarborlynAccountPassword", u"hbsys%2004"};
+
+} // namespace Settings
