@@ -172,7 +172,9 @@ sqlite3_stmt *Connection::acquireStatement(const QString &sql)
         m_cacheOrder.push_front(sql);
         return it->stmt;
     }
-    const QByteArray utf8 = sql.toUtf8();
+    // Cached statements are found by the text the caller composed, so the
+    // dialect's rewriting runs only when a text is prepared.
+    const QByteArray utf8 = SqlDialect::translate(sql).toUtf8();
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;
     if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
@@ -278,7 +280,7 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
 
 int Connection::Execute(const QString &sql, const QVariantList &params)
 {
-    sqlite3_stmt *stmt = acquireStatement(SqlDialect::translate(sql));
+    sqlite3_stmt *stmt = acquireStatement(sql);
     for (int i = 0; i < params.size(); ++i)
         bindValue(stmt, i + 1, params[i]);
     int rc;

@@ -59,7 +59,8 @@ public:
 
     sqlite3 *handle() const { return m_db; }
 
-    // For Recordset: prepared statements cached by their SQL text.
+    // For Recordset: prepared statements cached by the SQL text as composed
+    // (before the dialect's rewriting, which runs only when one is prepared).
     sqlite3_stmt *acquireStatement(const QString &sql);
     void releaseStatement(sqlite3_stmt *stmt);
     void attach(Recordset *rs) { m_liveRecordsets.insert(rs); }

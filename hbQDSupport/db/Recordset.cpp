@@ -3,7 +3,6 @@
 #include "hbQDSupport/db/Connection.h"
 #include "common/core/DateValues.h"
 #include "common/core/HbqdError.h"
-#include "hbQDSupport/db/SqlDialect.h"
 
 #include <sqlite3.h>
 
@@ -35,7 +34,7 @@ void Recordset::openImpl(const QString &sql, const std::shared_ptr<Connection> &
     if (!connection || connection->State() != 1)
         throw HbqdError(HbqdError::ObjectClosed,
                         QStringLiteral("Operation is not allowed when the object is closed."));
-    sqlite3_stmt *stmt = connection->acquireStatement(SqlDialect::translate(sql));
+    sqlite3_stmt *stmt = connection->acquireStatement(sql);
     for (int i = 0; i < params.size(); ++i)
         bindValue(stmt, i + 1, params[i]);
 
