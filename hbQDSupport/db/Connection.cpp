@@ -295,6 +295,21 @@ int Connection::Execute(const QString &sql, const QVariantList &params)
     return sqlite3_changes(m_db);
 }
 
+bool Connection::HasRow(const QString &sql, const QVariantList &params)
+{
+    sqlite3_stmt *stmt = acquireStatement(sql);
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(stmt, i + 1, params[i]);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        releaseStatement(stmt);
+        throw HbqdError(HbqdError::CommandFailed, msg);
+    }
+    releaseStatement(stmt);
+    return rc == SQLITE_ROW;
+}
+
 void Connection::BeginTrans()
 {
     if (m_transactionDepth == 0)

@@ -45,6 +45,8 @@ public:
     // Runs one statement (INSERT, UPDATE, DELETE, DDL); values in params are
     // bound to its "?" in order. Returns the number of rows changed. Throws.
     int Execute(const QString &sql, const QVariantList &params = {});
+    // True when the query, with params bound, gives at least one row. Throws.
+    bool HasRow(const QString &sql, const QVariantList &params = {});
 
     // Transactions nest: the outermost is BEGIN IMMEDIATE (so a writer never
     // fails half-way on another program's lock), inner ones are savepoints.

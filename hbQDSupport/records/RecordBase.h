@@ -81,7 +81,10 @@ protected:
 
 private:
     void fail(const QString &message);
-    void addColumnsTo(SQLStatement &statement);
+    // A column's value as saved; the secret column is handed to the store.
+    QVariant savedValue(int column);
+    // The statement text of a save as the statement builder composes it.
+    QString composedSave(bool inserting) const;
     void restoreSecret();
     void dropSecret(const QString &key);
 
