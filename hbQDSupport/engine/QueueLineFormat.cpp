@@ -3,38 +3,53 @@
 #include "common/core/AnsiText.h"
 
 #include <QStringEncoder>
+#include <cstring>
 
 namespace QueueLineFormat {
 
-void appendLine(QByteArray &out, const qdCampaignMsg &msg)
+void appendLine(QByteArray &out, const LineFields &fields)
 {
-    // Room for the worst case: three bytes per character (a doubled quote
-    // takes two), the quotes, commas and the line end.
+    // Room for the worst case: every byte a doubled quote, the quotes,
+    // commas and the line end.
     qsizetype room = 9 * 3 + 2;
-    for (QString qdCampaignMsg::*field : Fields)
-        room += (msg.*field).size() * 3;
+    for (QByteArrayView field : fields)
+        room += field.size() * 2;
     const qsizetype start = out.size();
     out.resize(start + room);
     char *p = out.data() + start;
-
-    // UTF-8, as AnsiText::encode writes every text file of ours.
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     for (int i = 0; i < 9; ++i) {
         if (i > 0)
             *p++ = ',';
         *p++ = '"';
-        QStringView rest(msg.*Fields[i]);
-        for (qsizetype quote; (quote = rest.indexOf(u'"')) >= 0; rest = rest.mid(quote + 1)) {
-            p = utf8.appendToBuffer(p, rest.left(quote));
+        QByteArrayView rest = fields[size_t(i)];
+        for (qsizetype quote; (quote = rest.indexOf('"')) >= 0; rest = rest.sliced(quote + 1)) {
+            memcpy(p, rest.data(), size_t(quote));
+            p += quote;
             *p++ = '"';
             *p++ = '"';
         }
-        p = utf8.appendToBuffer(p, rest);
+        if (!rest.isEmpty()) {
+            memcpy(p, rest.data(), size_t(rest.size()));
+            p += rest.size();
+        }
         *p++ = '"';
     }
     *p++ = '\r';
     *p++ = '\n';
     out.resize(p - out.constData());
+}
+
+void appendLine(QByteArray &out, const qdCampaignMsg &msg)
+{
+    // UTF-8, as AnsiText::encode writes every text file of ours.
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    std::array<QByteArray, 9> utf8;
+    LineFields fields;
+    for (size_t i = 0; i < 9; ++i) {
+        utf8[i] = encoder.encode(msg.*Fields[i]);
+        fields[i] = utf8[i];
+    }
+    appendLine(out, fields);
 }
 
 } // namespace QueueLineFormat

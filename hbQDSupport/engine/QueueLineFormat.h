@@ -3,7 +3,9 @@
 #include "hbQDSupport/engine/qdCampaignMsg.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
+#include <array>
 #include <optional>
 
 // One line of the message queue file: the nine fields in double quotes,
@@ -18,7 +20,12 @@ inline constexpr QString qdCampaignMsg::*Fields[9] = {
     &qdCampaignMsg::CampaignItemRecID, &qdCampaignMsg::CampaignName, &qdCampaignMsg::CampaignRecID,
     &qdCampaignMsg::HistoryRecID,  &qdCampaignMsg::CampaignType,    &qdCampaignMsg::SendDate};
 
-// Appends the message's line, line end included.
+// The nine fields of one line as UTF-8, in line order.
+using LineFields = std::array<QByteArrayView, 9>;
+
+// Appends the line, line end included. Texts are written as UTF-8; writers
+// that hold their texts as UTF-8 already give them so, without a round trip.
+void appendLine(QByteArray &out, const LineFields &fields);
 void appendLine(QByteArray &out, const qdCampaignMsg &msg);
 
 } // namespace QueueLineFormat
