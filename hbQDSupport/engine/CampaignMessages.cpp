@@ -27,13 +27,15 @@ void CampaignMessages::start(const RunTexts &run, const QList<ItemTexts> &items)
 {
     m_run = run;
     m_items = items;
-    m_campaignName = run.campaignName.toUtf8();
-    m_campaignType = run.campaignType.toUtf8();
-    m_historyRecID = run.historyRecID.toUtf8();
-    m_sendDate = run.sendDate.toUtf8();
-    m_utf8Items.clear();
-    for (const ItemTexts &item : items)
-        m_utf8Items.append({item.campaignRecID.toUtf8(), item.recID.toUtf8(), item.messageFileName.toUtf8()});
+    const QByteArray name = run.campaignName.toUtf8(), type = run.campaignType.toUtf8(),
+                     history = run.historyRecID.toUtf8(), sendDate = run.sendDate.toUtf8();
+    m_lines.clear();
+    for (const ItemTexts &item : items) {
+        const QByteArray campaign = item.campaignRecID.toUtf8(), key = item.recID.toUtf8(),
+                         file = item.messageFileName.toUtf8();
+        m_lines.append(QueueLineFormat::LineTemplate(
+            QueueLineFormat::LineFields{{QByteArrayView(), file, QByteArrayView(), key, name, campaign, history, type, sendDate}}));
+    }
     m_records.clear();
     m_checkpoints.clear();
     m_recordCount = 0;
@@ -66,15 +68,10 @@ void CampaignMessages::writeCurrent()
         m_checkpoints.emplace_back(m_current.first, m_records.size());
     const quint32 header[3] = {quint32(m_current.account.size()), quint32(m_current.email.size()),
                                quint32(m_current.items.size())};
-    QByteArray record;
-    record.reserve(HeaderSize + m_current.account.size() + m_current.email.size()
-                   + qsizetype(m_current.items.size() * sizeof(quint32)));
-    record.append(reinterpret_cast<const char *>(header), HeaderSize);
-    record.append(m_current.account);
-    record.append(m_current.email);
-    record.append(reinterpret_cast<const char *>(m_current.items.data()),
-                  qsizetype(m_current.items.size() * sizeof(quint32)));
-    m_records.append(record);
+    m_records.append({QByteArrayView(reinterpret_cast<const char *>(header), HeaderSize), m_current.account,
+                      m_current.email,
+                      QByteArrayView(reinterpret_cast<const char *>(m_current.items.data()),
+                                     qsizetype(m_current.items.size() * sizeof(quint32)))});
     ++m_recordCount;
     m_current.items.clear();
 }
@@ -136,9 +133,3 @@ qdCampaignMsg CampaignMessages::message(const Recipient &recipient, quint32 item
     return msg;
 }
 
-QueueLineFormat::LineFields CampaignMessages::lineFields(qint32 item) const
-{
-    const Utf8Item &texts = m_utf8Items[item];
-    return {m_current.email,  texts.messageFileName, m_current.account,    texts.recID,  m_campaignName,
-            texts.campaignRecID, m_historyRecID,     m_campaignType, m_sendDate};
-}

@@ -47,9 +47,11 @@ public:
     void setRecipient(QByteArrayView account, QByteArrayView email);
     // Queues campaign message `item` (0-based) for the recipient.
     void append(qint32 item);
-    // The queue line of the recipient's message `item`, as UTF-8 fields in
-    // line order; the views live until the next setRecipient.
-    QueueLineFormat::LineFields lineFields(qint32 item) const;
+    // The queue line of campaign message `item` for any member, and the
+    // recipient's address and account as UTF-8 to complete it.
+    const QueueLineFormat::LineTemplate &line(qint32 item) const { return m_lines[item]; }
+    QByteArrayView recipientEmail() const { return m_current.email; }
+    QByteArrayView recipientAccount() const { return m_current.account; }
 
 private:
     // One member's record, decoded.
@@ -67,14 +69,9 @@ private:
     void readRecord(qint64 offset, qint64 first, Recipient &into) const;
     qdCampaignMsg message(const Recipient &recipient, quint32 item) const;
 
-    struct Utf8Item
-    {
-        QByteArray campaignRecID, recID, messageFileName;
-    };
     RunTexts m_run;
     QList<ItemTexts> m_items;
-    QByteArray m_campaignName, m_campaignType, m_historyRecID, m_sendDate;
-    QList<Utf8Item> m_utf8Items;
+    QList<QueueLineFormat::LineTemplate> m_lines; // per campaign message
 
     SpillBuffer m_records;
     // Every 64th record's first message and offset, to find a message's record.

@@ -22,12 +22,14 @@ inline const QString Members = QStringLiteral(
 // The same rows with, as a fourth column, the campaign messages each member
 // has received (any run, any date): their keys joined by the unit separator
 // (char 31), Null for none. The sent rows are found through the index on
-// qdsentitems' account per member, so no run holds every member's sent rows.
+// qdsentitems' account per member, so no run holds every member's sent rows;
+// the "+" keeps the planner off the campaign's index, which would walk every
+// sent row of the campaign for every member.
 inline const QString MembersWithSent = QStringLiteral(
     "SELECT qdclientsmrktcmp.Account, qdclients.email, qdclientsmrktcmp.EffectiveDate, "
     "(SELECT group_concat(qdsentitems.CampaignItemRecID, char(31)) FROM qdsentitems "
-    "WHERE qdsentitems.CampaignRecID = qdclientsmrktcmp.CampaignRecID "
-    "AND qdsentitems.Account = qdclientsmrktcmp.Account) "
+    "WHERE qdsentitems.Account = qdclientsmrktcmp.Account "
+    "AND +qdsentitems.CampaignRecID = qdclientsmrktcmp.CampaignRecID) "
     "FROM qdclientsmrktcmp INNER JOIN qdclients ON qdclientsmrktcmp.Account = qdclients.account "
     "WHERE qdclientsmrktcmp.CampaignRecID = ? AND qdclientsmrktcmp.EffectiveDate <= ? "
     "ORDER BY qdclients.email COLLATE NOCASE;");

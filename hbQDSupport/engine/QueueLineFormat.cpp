@@ -7,6 +7,27 @@
 
 namespace QueueLineFormat {
 
+namespace {
+
+// Writes the field's bytes with every double quote doubled; `p` has room
+// for twice the field.
+char *putEscaped(char *p, QByteArrayView field)
+{
+    for (qsizetype quote; (quote = field.indexOf('"')) >= 0; field = field.sliced(quote + 1)) {
+        memcpy(p, field.data(), size_t(quote));
+        p += quote;
+        *p++ = '"';
+        *p++ = '"';
+    }
+    if (!field.isEmpty()) {
+        memcpy(p, field.data(), size_t(field.size()));
+        p += field.size();
+    }
+    return p;
+}
+
+} // namespace
+
 void appendLine(QByteArray &out, const LineFields &fields)
 {
     // Room for the worst case: every byte a doubled quote, the quotes,
@@ -21,21 +42,50 @@ void appendLine(QByteArray &out, const LineFields &fields)
         if (i > 0)
             *p++ = ',';
         *p++ = '"';
-        QByteArrayView rest = fields[size_t(i)];
-        for (qsizetype quote; (quote = rest.indexOf('"')) >= 0; rest = rest.sliced(quote + 1)) {
-            memcpy(p, rest.data(), size_t(quote));
-            p += quote;
-            *p++ = '"';
-            *p++ = '"';
-        }
-        if (!rest.isEmpty()) {
-            memcpy(p, rest.data(), size_t(rest.size()));
-            p += rest.size();
-        }
+        p = putEscaped(p, fields[size_t(i)]);
         *p++ = '"';
     }
     *p++ = '\r';
     *p++ = '\n';
+    out.resize(p - out.constData());
+}
+
+LineTemplate::LineTemplate(const LineFields &fields)
+{
+    auto quoted = [](QByteArray &out, QByteArrayView field) {
+        const qsizetype start = out.size();
+        out.resize(start + 2 + 2 * field.size());
+        char *p = out.data() + start;
+        *p++ = '"';
+        p = putEscaped(p, field);
+        *p++ = '"';
+        out.resize(p - out.constData());
+    };
+    // The address's closing quote, the file's field, the account's opening quote.
+    m_afterEmail = "\",";
+    quoted(m_afterEmail, fields[1]);
+    m_afterEmail += ",\"";
+    // The account's closing quote, the six fields after it, the line end.
+    m_afterAccount = "\"";
+    for (size_t i = 3; i < 9; ++i) {
+        m_afterAccount += ',';
+        quoted(m_afterAccount, fields[i]);
+    }
+    m_afterAccount += "\r\n";
+}
+
+void LineTemplate::append(QByteArray &out, QByteArrayView email, QByteArrayView account) const
+{
+    const qsizetype start = out.size();
+    out.resize(start + 2 + 2 * (email.size() + account.size()) + m_afterEmail.size() + m_afterAccount.size());
+    char *p = out.data() + start;
+    *p++ = '"';
+    p = putEscaped(p, email);
+    memcpy(p, m_afterEmail.constData(), size_t(m_afterEmail.size()));
+    p += m_afterEmail.size();
+    p = putEscaped(p, account);
+    memcpy(p, m_afterAccount.constData(), size_t(m_afterAccount.size()));
+    p += m_afterAccount.size();
     out.resize(p - out.constData());
 }
 

@@ -28,6 +28,22 @@ using LineFields = std::array<QByteArrayView, 9>;
 void appendLine(QByteArray &out, const LineFields &fields);
 void appendLine(QByteArray &out, const qdCampaignMsg &msg);
 
+// The line of many messages that differ only in the address and the account
+// (one campaign message to many members): the other fields are quoted once,
+// so each line costs its two own fields. Writes what appendLine writes.
+class LineTemplate
+{
+public:
+    LineTemplate() = default;
+    // The fields of the line; the address and the account are given per line.
+    explicit LineTemplate(const LineFields &fields);
+    void append(QByteArray &out, QByteArrayView email, QByteArrayView account) const;
+
+private:
+    QByteArray m_afterEmail;   // closing quote to the account's opening quote
+    QByteArray m_afterAccount; // the account's closing quote to the line end
+};
+
 } // namespace QueueLineFormat
 
 // Reads queue files field by field. A line end separates fields like a

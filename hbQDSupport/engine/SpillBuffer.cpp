@@ -25,9 +25,10 @@ void SpillBuffer::clear()
     m_windowStart = 0;
 }
 
-void SpillBuffer::append(QByteArrayView bytes)
+void SpillBuffer::append(std::initializer_list<QByteArrayView> parts)
 {
-    m_tail.append(bytes);
+    for (QByteArrayView part : parts)
+        m_tail.append(part);
     if (m_file ? m_tail.size() >= BlockSize : m_tail.size() > m_memoryLimit)
         writeTail();
 }
@@ -40,7 +41,9 @@ void SpillBuffer::writeTail()
         if (!m_file->open())
             throw fileError(*m_file);
     }
-    if (!m_file->seek(m_fileSize) || m_file->write(m_tail) != m_tail.size())
+    // Written from the bytes, so the file keeps no share of the block, and
+    // the block's memory serves the next bytes.
+    if (!m_file->seek(m_fileSize) || m_file->write(m_tail.constData(), m_tail.size()) != m_tail.size())
         throw fileError(*m_file);
     m_fileSize += m_tail.size();
     m_tail.resize(0);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QTemporaryFile>
+#include <initializer_list>
 #include <memory>
 
 // Bytes appended at the end and read back by position: held in memory up to
@@ -15,8 +16,9 @@ public:
 
     void clear();
     qint64 size() const { return m_fileSize + m_tail.size(); }
-    // Throws HbqdError when the temporary file cannot be made or written.
-    void append(QByteArrayView bytes);
+    // Appends the parts one after the other. Throws HbqdError when the
+    // temporary file cannot be made or written.
+    void append(std::initializer_list<QByteArrayView> parts);
     // `count` bytes from `position`, which one append wrote; the view lives
     // until the next read or append. Throws HbqdError when the file fails.
     QByteArrayView read(qint64 position, qsizetype count) const;

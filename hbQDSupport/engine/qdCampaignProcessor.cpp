@@ -170,5 +170,5 @@ void qdCampaignProcessor::queue(qint32 item)
         return;
     if (!MessageQueue)
         MessageQueue = std::make_shared<qdmsgqueue>();
-    MessageQueue->writeLine(m_messages.lineFields(item));
+    MessageQueue->writeLine(m_messages.line(item), m_messages.recipientEmail(), m_messages.recipientAccount());
 }

@@ -75,10 +75,10 @@ void qdmsgqueue::WriteMessage(const qdCampaignMsg &cmsg)
     writeFullBlock();
 }
 
-void qdmsgqueue::writeLine(const QueueLineFormat::LineFields &fields)
+void qdmsgqueue::writeLine(const QueueLineFormat::LineTemplate &line, QByteArrayView email, QByteArrayView account)
 {
     checkWritable();
-    QueueLineFormat::appendLine(m_pending, fields);
+    line.append(m_pending, email, account);
     writeFullBlock();
 }
 

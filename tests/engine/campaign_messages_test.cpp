@@ -24,9 +24,15 @@ TEST(CampaignMessages, ReadBackWhetherHeldInMemoryOrInTheFile)
                 if (m % 3 != 2 && (m + 1) % (item + 1) == 0) {
                     messages.append(item);
                     expected.append({email, item});
-                    const auto line = messages.lineFields(item);
-                    EXPECT_EQ(QString::fromUtf8(line[0]), email);
-                    EXPECT_EQ(QString::fromUtf8(line[3]), QStringLiteral("I%1").arg(item));
+                    // The template's line is the line of the message as written field by field.
+                    QByteArray line, written;
+                    messages.line(item).append(line, messages.recipientEmail(), messages.recipientAccount());
+                    QueueLineFormat::appendLine(written, QueueLineFormat::LineFields{{email.toUtf8(), QStringLiteral("/m/%1.txt").arg(item).toUtf8(),
+                                                          QStringLiteral("ACC%1").arg(m).toUtf8(),
+                                                          QStringLiteral("I%1").arg(item).toUtf8(),
+                                                          QByteArray("Spring, \"Sale\""), "C", "RUN", "1",
+                                                          "2004-01-15"}});
+                    EXPECT_EQ(line, written);
                 }
             }
         }
