@@ -1,4 +1,4 @@
-#include "app/shell/hbQDModule.h"
+#include "app/Startup.h"
 
 #include "common/ProgramVersion.h"
 
@@ -11,7 +11,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(
         QStringLiteral("%1.%2").arg(ProgramVersion::majorVersion()).arg(ProgramVersion::minorVersion()));
     QApplication::setQuitOnLastWindowClosed(false); // the main window alone ends the program
-    if (!hbQDModule::Main())
+    if (!startProgram())
         return 0;
     return QApplication::exec();
 }

@@ -13,6 +13,8 @@
 
 namespace {
 
+QString g_openFailureReason;
+
 bool blank(const QString &text)
 {
     return text.trimmed().isEmpty();
@@ -23,7 +25,8 @@ bool openWith(db::Connection &connection, const QString &connectionString)
 {
     try {
         connection.Open(connectionString, db::OpenMode::ExistingOnly);
-    } catch (const HbqdError &) {
+    } catch (const HbqdError &error) {
+        g_openFailureReason = error.message();
         return false;
     }
     return connection.State() == 1;
@@ -131,7 +134,8 @@ static bool createDefaultDatabase(const QString &path)
         RecordSchema::ensure(connection);
         connection.Close();
         return true;
-    } catch (const HbqdError &) {
+    } catch (const HbqdError &error) {
+        g_openFailureReason = error.message();
         connection.Close();
         QFile::remove(path);
         return false;
@@ -140,6 +144,7 @@ static bool createDefaultDatabase(const QString &path)
 
 bool OpenDatabase()
 {
+    g_openFailureReason.clear();
     QString path = ReadRegistryString(QStringLiteral("Data"), HarborlynSettingsKey);
     if (blank(path)) {
         path = AppPaths::dataFolder() + QStringLiteral("/qdcompanion.mdb");
@@ -153,4 +158,9 @@ bool OpenDatabase()
     opener.UID = GetDatabaseUserName();
     opener.PWD = GetDatabasePassword();
     return opener.OpenDB(*ApplicationContext::DbConnection());
+}
+
+QString OpenDatabaseFailureReason()
+{
+    return g_openFailureReason;
 }

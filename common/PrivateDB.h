@@ -52,3 +52,5 @@ QString GetDatabasePassword();
 // created with every table when it does not exist yet. Any other missing or
 // unreadable file gives false. Shows no message.
 bool OpenDatabase();
+// Why the last OpenDatabase failed, as the database gave it ("" after a success).
+QString OpenDatabaseFailureReason();

@@ -17,6 +17,16 @@ int minorVersion()
     return HBQD_VERSION_MINOR;
 }
 
+int revision()
+{
+    return HBQD_VERSION_REVISION;
+}
+
+QString legalCopyright()
+{
+    return QStringLiteral("Copyright (c) dvoSoftware. All rights reserved.");
+}
+
 QString applicationTitle()
 {
     return QStringLiteral("%1 v%2.%3").arg(productName()).arg(majorVersion()).arg(minorVersion());

@@ -9,6 +9,9 @@ namespace ProgramVersion {
 QString productName();
 int majorVersion();
 int minorVersion();
+int revision();
+// The legal-copyright line of the version information.
+QString legalCopyright();
 
 // The product name, " v", the major version, "." and the minor version, the
 // numbers as plain decimals: the caption every message box and window uses.

@@ -1,23 +1,19 @@
 #include "app/campaigns/CampaignCommands.h"
 
-#include "common/ApplicationContext.h"
-#include "common/ui/DialogSeam.h"
+#include "common/ui/DialogOpener.h"
 #include "app/shell/MemberListModel.h"
 #include "app/campaigns/frmCampaignDefinition.h"
 #include "app/campaigns/frmCampaignSpecific.h"
+#include "app/campaigns/frmqdhistory.h"
+#include "app/shell/CommandTable.h"
 #include "app/shell/frmQDMain.h"
 
-#include <QAction>
-#include <QTreeView>
+#include "app/shell/MemberList.h"
 
 void OpenCampaignDefinition(QWidget *owner, const QString &recID)
 {
     frmCampaignDefinition definition(owner);
-    definition.setConnection(ApplicationContext::DbConnection());
-    definition.setIDGenerator(ApplicationContext::RecordIdGenerator());
-    definition.RecID = recID;
-    definition.LoadData();
-    DialogSeam::execDialog(&definition);
+    openDialog(definition, [&recID](frmCampaignDefinition &d) { d.RecID = recID; });
 }
 
 void OpenMemberCampaignProperties(frmQDMain &window)
@@ -26,12 +22,16 @@ void OpenMemberCampaignProperties(frmQDMain &window)
     if (!current.isValid())
         return;
     frmCampaignSpecific properties(&window);
-    properties.setConnection(ApplicationContext::DbConnection());
-    properties.setIDGenerator(ApplicationContext::RecordIdGenerator());
-    properties.RecID = window.memberList()->row(current.row()).text(MemberListRow::Key);
-    properties.CurrentListItem = current;
-    properties.LoadData();
-    DialogSeam::execDialog(&properties);
+    openDialog(properties, [&](frmCampaignSpecific &p) {
+        p.RecID = window.memberList()->row(current.row()).text(MemberListRow::Key);
+        p.CurrentListItem = current;
+    });
+}
+
+void OpenCampaignHistory(QWidget *owner, const QString &campaignRecID)
+{
+    frmqdhistory history(owner);
+    openDialog(history, [&campaignRecID](frmqdhistory &h) { h.CampaignRecID = campaignRecID; });
 }
 
 void ConnectCampaignCommands(frmQDMain &window)
@@ -40,8 +40,11 @@ void ConnectCampaignCommands(frmQDMain &window)
     QObject::connect(w, &frmQDMain::campaignDefinitionRequested, w,
                      [w](const QString &key) { OpenCampaignDefinition(w, key); });
     QObject::connect(w, &frmQDMain::titleLinkClicked, w, &frmQDMain::ShowCurrentCampaign);
-    QObject::connect(w->mnuListOps_Properties, &QAction::triggered, w, &frmQDMain::ShowCurrentCampaign);
-    QObject::connect(w->mnuListOps_newlist, &QAction::triggered, w, [w] { OpenCampaignDefinition(w, QString()); });
-    QObject::connect(w->mnuListMemberOps_CampaignSpecific, &QAction::triggered, w,
-                     [w] { OpenMemberCampaignProperties(*w); });
+    CommandTable &commands = w->commands();
+    for (const char *newCampaign : {"filem_newcampaign", "mnuListOps_newlist"})
+        commands.handle(QLatin1String(newCampaign), [w] { OpenCampaignDefinition(w, QString()); });
+    commands.handle(QStringLiteral("mnuListOps_Properties"), [w] { w->ShowCurrentCampaign(); });
+    commands.handle(QStringLiteral("mnuListMemberOps_CampaignSpecific"), [w] { OpenMemberCampaignProperties(*w); });
+    commands.handle(QStringLiteral("mnuTools_CampaignHistory"), [w] { OpenCampaignHistory(w, QString()); });
+    commands.handle(QStringLiteral("mnuListOps_CampaignHistory"), [w] { OpenCampaignHistory(w, w->selectedKey()); });
 }

@@ -7,6 +7,7 @@
 #include "common/ui/DataGrid.h"
 #include "common/core/DateValues.h"
 #include "common/ui/DialogHelpers.h"
+#include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
@@ -305,20 +306,13 @@ void frmCampaignDefinition::historyCommand()
     if (RecID.trimmed().isEmpty())
         return;
     frmqdhistory history(this);
-    history.setConnection(m_connection);
-    history.setIDGenerator(m_idGenerator);
-    history.CampaignRecID = RecID;
-    history.LoadData();
-    DialogSeam::execDialog(&history);
+    openDialogOn(dialogData(), history, [this](frmqdhistory &h) { h.CampaignRecID = RecID; });
 }
 
 void frmCampaignDefinition::copyCommand()
 {
     frmCampaignCopy copy(this);
-    copy.setConnection(m_connection);
-    copy.setIDGenerator(m_idGenerator);
-    copy.LoadData();
-    DialogSeam::execDialog(&copy);
+    openDialogOn(dialogData(), copy);
     if (copy.Cancelled())
         return;
     TDBGrid1->commitPendingEdit();
@@ -364,9 +358,6 @@ QString frmCampaignDefinition::BrowseMessageFile(const QString &file)
 QString frmCampaignDefinition::SelectFromCatalog()
 {
     frmqdCatalogSelect picker(this);
-    picker.setConnection(m_connection);
-    picker.setIDGenerator(m_idGenerator);
-    picker.LoadData();
-    DialogSeam::execDialog(&picker);
+    openDialogOn(dialogData(), picker);
     return picker.Cancelled() ? QString() : picker.Selection();
 }

@@ -5,6 +5,10 @@
 #include "hbQDSupport/db/Connection.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/GeneralModule.h"
+#include "app/shell/CampaignTree.h"
+#include "app/shell/CommandTable.h"
+#include "app/shell/MainMenus.h"
+#include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/PictureBox.h"
 #include "common/SettingsStore.h"
@@ -26,8 +30,6 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QTreeView>
-#include <QTreeWidget>
 
 namespace {
 
@@ -35,27 +37,6 @@ constexpr int SplitterWidth = 5;
 constexpr int TitleStripHeight = 30;
 constexpr int SplitterLeftLimit = 30;
 constexpr int SplitterRightLimit = 100;
-
-// Toolbar buttons in order: picture key, caption, tool tip.
-struct ToolbarButton {
-    const char *picture;
-    const char *caption;
-    const char *toolTip;
-};
-constexpr ToolbarButton ToolbarButtons[] = {
-    {"campaign", "Campaign", "Create A New Campaign"},
-    {"contact", "Contact", "Add A New Member"},
-    {"find", "Find", "Find A Contact"},
-    {"selectall", "SelectAll", ""},
-    {"preset", "Single", ""},
-    {"bulk", "Bulk", "Send Bulk EMail Message"},
-    {"process", "Process", "Process All Campaigns"},
-    {"import", "Import", "Import Contact Information"},
-    {"export", "Export", "Export Contact Information"},
-    {"removals", "Removals", ""},
-    {"catalog", "Catalog", "Accesses The File Catalog"},
-    {"help", "Help", "Help On Current Screen"},
-};
 
 void colourBar(QFrame *bar, QPalette::ColorRole role)
 {
@@ -70,16 +51,18 @@ frmQDMain::frmQDMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmQDMain"));
     setWindowIcon(AppPictures::programIcon());
+    m_commands = new CommandTable(this);
     buildMenus();
     buildToolbar();
     buildPanes();
     buildStatusBar();
+    connectParts();
 
     resize(770, 570);
     wb1->navigate(QStringLiteral("about:blank"));
     setWindowTitle(ApplicationContext::AppTitle + QStringLiteral(" [")
                    + ReadRegistryString(QStringLiteral("Data"), HarborlynSettingsKey) + u']');
-    mnuHelp_About->setText(QStringLiteral("About ") + ApplicationContext::AppTitle);
+    m_commands->action(QStringLiteral("mnuHelp_About"))->setText(QStringLiteral("About ") + ApplicationContext::AppTitle);
 
     ApplyUserFont(this);
     for (PictureBox *strip : {lblLeftPanel, lblRightPanel}) {
@@ -108,24 +91,20 @@ frmQDMain::frmQDMain(QWidget *parent) : QMainWindow(parent)
 
 void frmQDMain::buildMenus()
 {
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuiFile_Exit = mnuFile->addAction(QStringLiteral("E&xit"));
-    mnuiFile_Exit->setObjectName(QStringLiteral("mnuiFile_Exit"));
-    connect(mnuiFile_Exit, &QAction::triggered, this, &frmQDMain::exitProgram);
-
-    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    mnuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    mnuTools->setObjectName(QStringLiteral("mnuTools"));
-    mnuSetup = menuBar()->addMenu(QStringLiteral("Set&up"));
-    mnuSetup->setObjectName(QStringLiteral("mnuSetup"));
-    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelp_About = mnuHelp->addAction(QStringLiteral("About"));
-    mnuHelp_About->setObjectName(QStringLiteral("mnuHelp_About"));
-
-    buildPopups();
+    const QList<QMenu *> menus = MainMenus::buildMenuBar(menuBar(), *m_commands);
+    mnuFile = menus.at(0);
+    mnuEdit = menus.at(1);
+    mnuTools = menus.at(2);
+    mnuSetup = menus.at(3);
+    mnuHelp = menus.at(4);
+    mnuListOps = MainMenus::buildPopup(this, MainMenus::ListPopup, *m_commands);
+    mnuListMemberOps = MainMenus::buildPopup(this, MainMenus::MemberPopup, *m_commands);
+    // Alt+Q reaches the member popup's preset send from anywhere in the
+    // window, exactly Alt: Alt+Shift+Q and Ctrl+Alt+Q are other keys.
+    QAction *sendPreset = m_commands->action(QStringLiteral("mnuListMemberOps_SendPreset"));
+    sendPreset->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Q));
+    sendPreset->setShortcutContext(Qt::WindowShortcut);
+    addAction(sendPreset);
 }
 
 void frmQDMain::buildToolbar()
@@ -135,11 +114,7 @@ void frmQDMain::buildToolbar()
     Toolbar1->setMovable(false);
     Toolbar1->setIconSize(QSize(32, 32));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (const ToolbarButton &b : ToolbarButtons) {
-        QAction *action = Toolbar1->addAction(AppPictures::toolbarPicture(QLatin1String(b.picture)),
-                                              QLatin1String(b.caption));
-        action->setToolTip(QLatin1String(b.toolTip));
-    }
+    MainMenus::buildToolbar(Toolbar1, *m_commands);
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(AppPictures::headerPicture());
@@ -162,9 +137,8 @@ void frmQDMain::buildPanes()
         strip->setTextColour(Qt::white);
     }
 
-    TreeView1 = new QTreeWidget(m_panes);
+    TreeView1 = new CampaignTree(m_panes);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
 
     ctlDiv1 = new QFrame(m_panes);
     ctlDiv1->setObjectName(QStringLiteral("ctlDiv1"));
@@ -186,14 +160,136 @@ void frmQDMain::buildPanes()
             emit titleLinkClicked();
     });
 
-    ListView1 = new QTreeView(m_panes);
+    ListView1 = new MemberList(m_panes);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    m_members = new MemberListModel(this);
-    connectTree();
-    connectMemberList();
 
     wb1 = new WebPane(m_panes);
     wb1->setObjectName(QStringLiteral("wb1"));
+}
+
+void frmQDMain::connectParts()
+{
+    connect(TreeView1, &CampaignTree::rootChosen, this, &frmQDMain::showRootPane);
+    connect(TreeView1, &CampaignTree::listChosen, this, &frmQDMain::showList);
+    connect(TreeView1, &CampaignTree::popupRequested, this, &frmQDMain::showListPopup);
+    ListView1->setProgressBar(pbar1);
+    connect(ListView1, &MemberList::loadingChanged, TreeView1, &CampaignTree::setKeysBlocked);
+    connect(ListView1, &MemberList::statusTextChanged, this, &frmQDMain::setStatusText);
+    connect(ListView1, &MemberList::popupRequested, this, &frmQDMain::showMemberPopup);
+    // A double click on a row is Member Properties; while that has no
+    // handler the list says so in its tooltip.
+    const QString properties = QStringLiteral("mnuListMemberOps_Properties");
+    connect(ListView1, &MemberList::rowDoubleClicked, this, [this, properties] { m_commands->run(properties); });
+    const auto showDoubleClick = [this, properties] {
+        ListView1->viewport()->setToolTip(m_commands->isAvailable(properties)
+                                              ? QString()
+                                              : QStringLiteral("Member Properties (double click): ")
+                                                    + CommandTable::NotAvailableYet);
+    };
+    connect(m_commands, &CommandTable::availabilityChanged, this, showDoubleClick);
+    showDoubleClick();
+}
+
+void frmQDMain::setConnection(const std::shared_ptr<db::Connection> &connection)
+{
+    m_connection = connection;
+    TreeView1->setConnection(connection);
+    ListView1->setConnection(connection);
+}
+
+void frmQDMain::LoadMarketingCampaigns()
+{
+    TreeView1->LoadMarketingCampaigns();
+}
+
+void frmQDMain::SetRootNodeAsCurrent()
+{
+    TreeView1->SetRootNodeAsCurrent();
+}
+
+void frmQDMain::SetCurrentNodeByKey(const QString &key)
+{
+    TreeView1->SetCurrentNodeByKey(key);
+}
+
+bool frmQDMain::IsMasterListSelected() const
+{
+    return TreeView1->IsMasterListSelected();
+}
+
+bool frmQDMain::IsRootNodeSelected() const
+{
+    return TreeView1->IsRootNodeSelected();
+}
+
+QString frmQDMain::selectedKey() const
+{
+    return TreeView1->selectedKey();
+}
+
+bool frmQDMain::MasterListIsLarge() const
+{
+    return TreeView1->MasterListIsLarge();
+}
+
+void frmQDMain::LoadMasterList(const QVariant &account)
+{
+    ListView1->LoadMasterList(account);
+}
+
+void frmQDMain::LoadList(const QString &campaignKey, const QVariant &account)
+{
+    ListView1->LoadList(campaignKey, account);
+}
+
+MemberListModel *frmQDMain::memberList() const
+{
+    return ListView1->rows();
+}
+
+bool frmQDMain::MemberListLoading() const
+{
+    return ListView1->isLoading();
+}
+
+void frmQDMain::showList(QTreeWidgetItem *node)
+{
+    ShowWaitPointer();
+    writePictureBox(lblRightPanel, QStringLiteral("Members Of ") + node->text(0));
+    wb1->hide();
+    picTitle->show();
+    ListView1->show();
+    layoutPanes();
+    WriteTitle(node);
+    if (node->data(0, NodeKeyRole).toString().compare(MasterListKey, Qt::CaseInsensitive) == 0)
+        LoadMasterList();
+    else
+        LoadList(node->data(0, NodeKeyRole).toString());
+    ShowNormalPointer();
+}
+
+void frmQDMain::showRootPane()
+{
+    // The member list keeps its rows; it is only hidden.
+    lblRightPanel->Cls();
+    wb1->show();
+    picTitle->hide();
+    ListView1->hide();
+    layoutPanes();
+    // Where the user has browsed the pane to stays as it is.
+    if (wb1->address().toString().compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0)
+        wb1->navigate(ApplicationContext::HomePageUrl);
+}
+
+void frmQDMain::ShowCurrentCampaign()
+{
+    const QString key = selectedKey();
+    if (!key.isEmpty() && !IsRootNodeSelected() && !IsMasterListSelected()) {
+        emit campaignDefinitionRequested(key);
+        return;
+    }
+    ShowNormalPointer();
+    ShowErrorMessage(QStringLiteral("Cannot Show Campaign Properties.  Selected Item Is Not An Email Campaign."));
 }
 
 void frmQDMain::buildStatusBar()
@@ -219,7 +315,7 @@ void frmQDMain::LoadURL(const QString &address)
 void frmQDMain::Init()
 {
     LoadMarketingCampaigns();
-    m_masterListIsLarge = IsMasterListLarge();
+    TreeView1->checkMasterListSize();
     writePictureBox(lblLeftPanel, QStringLiteral("Campaigns"));
     writePictureBox(lblRightPanel, QStringLiteral("Members"));
     SetRootNodeAsCurrent();
@@ -352,9 +448,6 @@ void frmQDMain::splitterEvent(QEvent *event)
 
 bool frmQDMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (treeEvent(watched, event))
-        return true;
-    memberListEvent(watched, event);
     if (watched == m_panes && event->type() == QEvent::Resize) {
         layoutPanes();
     } else if (watched == m_statusPanel && event->type() == QEvent::Resize) {

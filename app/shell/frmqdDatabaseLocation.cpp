@@ -1,15 +1,48 @@
 #include "app/shell/frmqdDatabaseLocation.h"
 
+#include "app/shell/frmQDMain.h"
+#include "app/shell/hbQDModule.h"
 #include "common/ApplicationContext.h"
-#include "common/ui/DialogSeam.h"
 #include "common/GeneralModule.h"
+#include "common/MaintenanceSettingNames.h"
+#include "common/PrivateDB.h"
+#include "common/ProgramVersion.h"
 #include "common/SettingsStore.h"
+#include "common/core/AppPaths.h"
+#include "common/core/HbqdError.h"
+#include "common/ui/DialogHelpers.h"
+#include "common/ui/DialogOpener.h"
+#include "common/ui/DialogSeam.h"
+#include "common/ui/LinkLabel.h"
+#include "hbQDSupport/db/DatabaseMaintenance.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString DatabaseFilter = QStringLiteral("Database Files (*.mdb);;All Files (*)");
+const QString TwoLineBreaks = QStringLiteral("\n\n");
+
+void letTheMessageLoopRun(int times = 1)
+{
+    for (int i = 0; i < times; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A failure's text and, below it, what the database said.
+QString withReason(const QString &text, const QString &reason)
+{
+    return reason.isEmpty() ? text : text + TwoLineBreaks + reason;
+}
+
+} // namespace
 
 frmqdDatabaseLocation::frmqdDatabaseLocation(QWidget *parent)
     : DialogFrame(QStringLiteral("frmqdDatabaseLocation"), parent)
@@ -34,6 +67,20 @@ frmqdDatabaseLocation::frmqdDatabaseLocation(QWidget *parent)
     row->addWidget(txtDatabase, 1);
     row->addWidget(CommandBrowse);
     body()->addLayout(row);
+
+    lblBackup = new LinkLabel(QStringLiteral("lblBackup"), QStringLiteral("Backup"), this);
+    lblCompress = new LinkLabel(QStringLiteral("lblCompress"), QStringLiteral("Optimize"), this);
+    lblRestore = new LinkLabel(QStringLiteral("lblRestore"), QStringLiteral("Restore"), this);
+    auto *links = new QHBoxLayout;
+    links->setSpacing(16);
+    for (LinkLabel *link : {lblBackup, lblCompress, lblRestore})
+        links->addWidget(link);
+    links->addStretch(1);
+    body()->addLayout(links);
+    pbarOperation = new QProgressBar(this);
+    pbarOperation->setObjectName(QStringLiteral("pbarOperation"));
+    pbarOperation->setRange(0, 100);
+    body()->addWidget(pbarOperation);
     body()->addStretch(1);
 
     CommandSave = addCommandButton(QStringLiteral("CommandSave"), QStringLiteral("&Save"));
@@ -42,9 +89,17 @@ frmqdDatabaseLocation::frmqdDatabaseLocation(QWidget *parent)
     connect(CommandBrowse, &QPushButton::clicked, this, &frmqdDatabaseLocation::browse);
     connect(CommandSave, &QPushButton::clicked, this, &frmqdDatabaseLocation::save);
     connect(CommandCancel, &QPushButton::clicked, this, &QDialog::hide);
+    connect(lblBackup, &LinkLabel::clicked, this, &frmqdDatabaseLocation::backupDatabase);
+    connect(lblCompress, &LinkLabel::clicked, this, &frmqdDatabaseLocation::CompressDatabase);
+    connect(lblRestore, &LinkLabel::clicked, this, &frmqdDatabaseLocation::RestoreDatabase);
 
     resize(640, 200);
     finishLoad(CommandSave, CommandCancel, CommandHelp);
+    for (LinkLabel *link : {lblCompress, lblBackup, lblRestore}) {
+        SizeLabelToCaption(link, this);
+        link->hide();
+    }
+    pbarOperation->hide();
 }
 
 void frmqdDatabaseLocation::LoadData()
@@ -52,10 +107,17 @@ void frmqdDatabaseLocation::LoadData()
     txtDatabase->setText(ReadRegistryString(QStringLiteral("Data"), HarborlynSettingsKey));
 }
 
+void frmqdDatabaseLocation::ShowAdvanced()
+{
+    for (LinkLabel *link : {lblBackup, lblCompress, lblRestore})
+        link->show();
+}
+
 void frmqdDatabaseLocation::browse()
 {
-    const auto chosen = DialogSeam::openFileName(this, QString(), txtDatabase->text(),
-                                                 QStringLiteral("Database Files (*.mdb);;All Files (*)"));
+    if (m_operationRunning)
+        return;
+    const auto chosen = DialogSeam::openFileName(this, QString(), txtDatabase->text(), DatabaseFilter);
     if (chosen)
         txtDatabase->setText(*chosen);
 }
@@ -72,4 +134,217 @@ void frmqdDatabaseLocation::save()
                                    "Restart The Application For The New Changes To Be In Effect."));
     m_cancelled = false;
     hide();
+}
+
+void frmqdDatabaseLocation::reject()
+{
+    if (!m_operationRunning)
+        QDialog::reject();
+}
+
+void frmqdDatabaseLocation::closeEvent(QCloseEvent *event)
+{
+    if (m_operationRunning)
+        event->ignore();
+    else
+        DialogFrame::closeEvent(event);
+}
+
+QString frmqdDatabaseLocation::databasePath() const
+{
+    const QString data = ReadRegistryString(QStringLiteral("Data"), HarborlynSettingsKey);
+    if (data.trimmed().isEmpty())
+        return AppPaths::dataFolder() + QStringLiteral("/qdcompanion.mdb");
+    return data;
+}
+
+void frmqdDatabaseLocation::setCommandsEnabled(bool enabled)
+{
+    const QString why = enabled ? QString() : QStringLiteral("Waits until the database operation has finished.");
+    for (QWidget *control : std::initializer_list<QWidget *>{CommandCancel, CommandSave, CommandBrowse, lblBackup,
+                                                             lblCompress, lblRestore}) {
+        control->setEnabled(enabled);
+        control->setToolTip(why);
+    }
+}
+
+void frmqdDatabaseLocation::beginOperation()
+{
+    m_operationRunning = true;
+    setCommandsEnabled(false);
+    pbarOperation->setValue(0);
+    pbarOperation->show();
+    ApplicationContext::DbConnection()->Close();
+}
+
+void frmqdDatabaseLocation::endOperation()
+{
+    pbarOperation->hide();
+    setCommandsEnabled(true);
+    m_operationRunning = false;
+}
+
+void frmqdDatabaseLocation::showProgress(qint64 done, qint64 total)
+{
+    if (total > 0) {
+        pbarOperation->setRange(0, 100);
+        pbarOperation->setValue(int(done * 100 / total));
+    } else {
+        pbarOperation->setRange(0, 0); // a compaction does not know its length
+    }
+    letTheMessageLoopRun();
+}
+
+bool frmqdDatabaseLocation::reconnect(const QString &database)
+{
+    const bool open = OpenDatabase();
+    const QString reason = OpenDatabaseFailureReason();
+    // The main window reloads on the reopened connection, or empties itself
+    // on the closed one, so it never shows rows of a file that is gone.
+    if (frmQDMain *main = hbQDModule::MainWindow()) {
+        main->setConnection(ApplicationContext::DbConnection());
+        main->Init();
+    }
+    if (!open) {
+        ShowNormalPointer();
+        ShowErrorMessage(withReason(QStringLiteral("Error Opening Database ") + database + u'.', reason));
+    }
+    return open;
+}
+
+void frmqdDatabaseLocation::backupDatabase()
+{
+    if (m_operationRunning
+        || !AskYesNo(QStringLiteral(
+            "This Process Will Backup The Database To A Specified Location.  Do You Wish To Continue?")))
+        return;
+    letTheMessageLoopRun(2);
+    const QString database = databasePath();
+    const auto chosen = DialogSeam::saveFileName(
+        this, QStringLiteral("Backup Database"),
+        GetMyDocumentsFolder(this) + u'/' + GetFileNamePart(database), DatabaseFilter);
+    if (!chosen)
+        return;
+    const QString target = *chosen;
+    if (db::isSameFile(target, database)) {
+        ShowErrorMessage(QStringLiteral("Cannot Backup Database.  Source And Target Are The Same."));
+        return;
+    }
+    if (!ConfirmOverwriteFile(target))
+        return;
+    ShowWaitPointer();
+    letTheMessageLoopRun();
+    beginOperation();
+    // The copy replaces an earlier file at the target only once it is whole.
+    QString failure;
+    try {
+        db::copyDatabaseFile(database, target, [this](qint64 done, qint64 total) { showProgress(done, total); });
+        WriteRegistryString(SettingNames::LastBackup, HarborlynSettingsKey, target);
+    } catch (const HbqdError &error) {
+        failure = error.message();
+    }
+    const bool reopened = reconnect(database);
+    endOperation();
+    ShowNormalPointer();
+    if (!failure.isEmpty())
+        ShowErrorMessage(withReason(
+            QStringLiteral("There Was An Error Copying Database.  Ensure No Users Are Using The Database."), failure));
+    else if (reopened)
+        ShowInfoMessage(QStringLiteral("Database: ") + database + TwoLineBreaks + QStringLiteral("Copied To: ")
+                        + target);
+}
+
+void frmqdDatabaseLocation::CompressDatabase()
+{
+    if (m_operationRunning
+        || !AskYesNo(QStringLiteral("This Process Will Optimize Your Database.  Do You Wish To Continue?")))
+        return;
+    letTheMessageLoopRun(2);
+    const QString database = databasePath();
+    ShowWaitPointer();
+    letTheMessageLoopRun();
+    beginOperation();
+    // Two runs in one second share the safety copy's name: the later copy
+    // replaces the earlier one once it is whole.
+    const db::CompactionFailure failure = db::compactDatabase(
+        database, db::MakeBackupFileName(database), [this](qint64 done, qint64 total) { showProgress(done, total); });
+    const bool reopened = reconnect(database);
+    endOperation();
+    ShowNormalPointer();
+    if (failure.failed()) {
+        const QString text = failure.step == db::CompactionFailure::PutBack
+            ? QStringLiteral("Error Copying From Temporary File.")
+            : QStringLiteral("Error Compressing Database ") + QString::number(int(failure.step));
+        ShowErrorMessage(withReason(text, failure.reason));
+    } else if (reopened) {
+        ShowInfoMessage(QStringLiteral("Database Compression Complete."));
+    }
+}
+
+void frmqdDatabaseLocation::RestoreDatabase()
+{
+    if (m_operationRunning)
+        return;
+    const QString database = databasePath();
+    const QString lastBackup = ReadRegistryString(SettingNames::LastBackup, HarborlynSettingsKey);
+    if (lastBackup.trimmed().isEmpty()) {
+        ShowErrorMessage(QStringLiteral("Cannot Restore Database.  A Backup Has Not Yet Been Performed."));
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("This Process Will Restore Database Backup: ") + TwoLineBreaks + lastBackup
+                  + TwoLineBreaks + QStringLiteral("To: ") + database + TwoLineBreaks
+                  + QStringLiteral("You Will Be Given The Option To Change The Database To Restore In The Next "
+                                   "Step.  Do You Wish To Continue?")))
+        return;
+    const auto chosen =
+        DialogSeam::openFileName(this, QStringLiteral("Select Database To Restore"), lastBackup, DatabaseFilter);
+    if (!chosen)
+        return;
+    const QString source = *chosen;
+    if (!AskYesNo(QStringLiteral("CONFIRM RESTORING DATABASE:") + TwoLineBreaks + source + TwoLineBreaks
+                  + QStringLiteral("THIS ACTION IS NON-REVERSABLE.  DO YOU WISH TO CONTINUE?")))
+        return;
+    if (db::isSameFile(source, database)) {
+        ShowErrorMessage(QStringLiteral("Cannot Restore Database.  Source And Target Are The Same."));
+        return;
+    }
+    switch (db::inspectBackupFile(source)) {
+    case db::BackupFileKind::NotADatabase:
+        ShowErrorMessage(QStringLiteral("Cannot Restore Database.  Backup File Specified Is Not A ")
+                         + ProgramVersion::productName() + QStringLiteral(" Database."));
+        return;
+    case db::BackupFileKind::NoContactTable:
+        ShowErrorMessage(QStringLiteral("Cannot Restore Database.  Specified Backup File Is Not A ")
+                         + ProgramVersion::productName() + QStringLiteral(" Database."));
+        return;
+    case db::BackupFileKind::ContactDatabase:
+        break;
+    }
+    ShowWaitPointer();
+    beginOperation();
+    // The current database is set aside first and put back if the restored
+    // one does not take.
+    QString failure;
+    try {
+        db::restoreDatabase(source, database, [this](qint64 done, qint64 total) { showProgress(done, total); });
+    } catch (const HbqdError &error) {
+        failure = error.message();
+    }
+    letTheMessageLoopRun();
+    const bool reopened = reconnect(database);
+    endOperation();
+    ShowNormalPointer();
+    if (!failure.isEmpty())
+        ShowErrorMessage(withReason(
+            QStringLiteral("There Was An Error Restoring Database.  Ensure No Users Are Using The Database."), failure));
+    else if (reopened)
+        ShowInfoMessage(QStringLiteral("Database: ") + source + TwoLineBreaks + QStringLiteral("Copied To: ")
+                        + database);
+}
+
+void openDatabaseLocationFromSetup(QWidget *owner)
+{
+    ShowWaitPointer();
+    frmqdDatabaseLocation dialog(owner);
+    openDialog(dialog, [](frmqdDatabaseLocation &location) { location.ShowAdvanced(); });
 }

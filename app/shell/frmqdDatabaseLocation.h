@@ -2,13 +2,20 @@
 
 #include "common/ui/DialogFrame.h"
 
+#include <QtGlobal>
+
+class LinkLabel;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 
 // "Database Location": shows and changes the path of the contact database
-// (the "Data" setting). Save, Cancel and the close box only hide it; its
-// opener reads Cancelled and then destroys it.
+// (the "Data" setting). Opened from Setup it also offers Backup, Optimize and
+// Restore of the database; the copying itself is db::DatabaseMaintenance's.
+// Save, Cancel and the close box only hide it; its opener reads Cancelled and
+// then destroys it. While a maintenance operation has the shared connection
+// closed, the window refuses to close and starts nothing else.
 class frmqdDatabaseLocation : public DialogFrame
 {
     Q_OBJECT
@@ -20,6 +27,10 @@ public:
     bool Cancelled() const { return m_cancelled; }
     // Puts the "Data" setting into the path box unchanged.
     void LoadData();
+    // Shows the Backup, Optimize and Restore links.
+    void ShowAdvanced();
+    // True while Backup, Optimize or Restore runs.
+    bool OperationRunning() const { return m_operationRunning; }
 
     QLabel *lblDatabase = nullptr;
     QLineEdit *txtDatabase = nullptr;
@@ -27,10 +38,40 @@ public:
     QPushButton *CommandSave = nullptr;
     QPushButton *CommandCancel = nullptr;
     QPushButton *CommandHelp = nullptr;
+    LinkLabel *lblBackup = nullptr;
+    LinkLabel *lblCompress = nullptr;
+    LinkLabel *lblRestore = nullptr;
+    // The progress of a running copy or compaction.
+    QProgressBar *pbarOperation = nullptr;
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void browse();
     void save();
+    void backupDatabase();
+    void CompressDatabase();
+    void RestoreDatabase();
+
+    // The database the maintenance works on: "Data", or the default file.
+    QString databasePath() const;
+    // Closes the shared connection and locks the window / opens it again.
+    void beginOperation();
+    void endOperation();
+    // While an operation runs the commands are off, each saying why.
+    void setCommandsEnabled(bool enabled);
+    void showProgress(qint64 done, qint64 total);
+    // Reopens the shared connection and has the main window reload itself on
+    // it; false (after telling the user why) when the database did not open.
+    bool reconnect(const QString &database);
 
     bool m_cancelled = true;
+    bool m_operationRunning = false;
 };
+
+// The Setup menu's way of opening the window: with the maintenance links.
+void openDatabaseLocationFromSetup(QWidget *owner);

@@ -1,8 +1,7 @@
 #include "app/shell/hbQDModule.h"
 
 #include "common/ApplicationContext.h"
-#include "app/campaigns/CampaignCommands.h"
-#include "common/ui/DialogSeam.h"
+#include "common/ui/DialogOpener.h"
 #include "common/GeneralModule.h"
 #include "hbQDSupport/records/GeneralUtilities.h"
 #include "common/core/NumberRounding.h"
@@ -12,6 +11,7 @@
 #include "common/SettingsStore.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/frmqdDatabaseLocation.h"
+#include "app/shell/ModuleRunOnce.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -43,14 +43,9 @@ void offerDatabaseLocation()
     ShowErrorMessage(
         QStringLiteral("Error Opening Database ") + setting("Data")
         + QStringLiteral(".  You Will Now Be Given The Chance To Change It.  \r\n\r\n")
-        + QStringLiteral("However, If You Are Positive That The Location Is Correct, Then You Will Need To "
-                         "Perform A Complete Windows Update And ")
-        + QStringLiteral("Possibly Manually Install Advanced Data Access Components (MDAC) Available Free "
-                         "From Microsoft Windows Update. ")
-        + QStringLiteral("See Help For More On This Topic."));
+        + OpenDatabaseFailureReason());
     frmqdDatabaseLocation dialog;
-    dialog.LoadData();
-    DialogSeam::execDialog(&dialog);
+    openDialog(dialog);
     if (!dialog.Cancelled())
         ShowInfoMessage(QStringLiteral("You Have Changed The Database Location.  The Program Will Now End.  ")
                         + QStringLiteral("Please Restart The Application To Use The New Database."));
@@ -69,7 +64,7 @@ int startupWindowState()
 
 namespace hbQDModule {
 
-bool Main()
+bool Main(const std::function<void(frmQDMain &)> &connectCommands)
 {
     g_processEnded = false;
     ApplicationContext::AppTitle = ProgramVersion::applicationTitle();
@@ -87,13 +82,15 @@ bool Main()
     const QString otherUrl = setting("otherurl");
     if (!otherUrl.trimmed().isEmpty())
         ApplicationContext::HomePageUrl = otherUrl;
+    ModuleRunOnce::installSampleMessagesOnce();
     ApplicationContext::FindWindowLoaded = false;
     const int windowState = startupWindowState();
 
     auto *window = new frmQDMain;
     window->setConnection(ApplicationContext::DbConnection());
     window->setIDGenerator(ApplicationContext::RecordIdGenerator());
-    ConnectCampaignCommands(*window);
+    if (connectCommands)
+        connectCommands(*window);
     window->Init();
     window->LoadURL(ApplicationContext::HomePageUrl);
     window->setWindowStateCode(windowState);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QProgressBar;
 class frmQDMain;
@@ -12,9 +13,11 @@ namespace hbQDModule {
 inline const QString DefaultHomePageUrl = QStringLiteral("https://www.harborlyn.example/tsl/app/index.php");
 
 // Builds the application context, opens the contact database and shows the
-// main window. False when the database could not be opened: the user has
-// been told and offered the database location, and the program must end.
-bool Main();
+// main window, after connectCommands has connected the feature folders'
+// commands to it (the shell knows none of them). False when the database
+// could not be opened: the user has been told and offered the database
+// location, and the program must end.
+bool Main(const std::function<void(frmQDMain &)> &connectCommands = {});
 
 // Ends the program. Other windows still open are closed first, so a window
 // in the middle of work (a send) finishes its current step in its own close

@@ -1,6 +1,5 @@
 #include "common/core/AnsiText.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 namespace AnsiText {
@@ -38,15 +37,6 @@ QString decodeExternal(const QByteArray &bytes)
         return text;
     }
     return decodeWindows1252(bytes);
-}
-
-bool readExternalFile(const QString &path, QString &text)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    text = decodeExternal(f.readAll());
-    return true;
 }
 
 } // namespace AnsiText

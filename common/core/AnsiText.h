@@ -12,7 +12,4 @@ QByteArray encode(const QString &text);          // UTF-8
 QString decodeExternal(const QByteArray &bytes); // UTF-8 if valid, else Windows-1252
 QString decodeWindows1252(const QByteArray &bytes);
 
-// Reads a whole file from outside; false when it cannot be read.
-bool readExternalFile(const QString &path, QString &text);
-
 } // namespace AnsiText

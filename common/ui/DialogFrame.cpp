@@ -4,6 +4,7 @@
 #include "common/ApplicationContext.h"
 #include "hbQDSupport/db/Connection.h"
 #include "common/ui/DialogHelpers.h"
+#include "common/ui/DialogOpener.h"
 #include "common/GeneralModule.h"
 
 #include <QCoreApplication>
@@ -62,6 +63,11 @@ private:
 };
 
 } // namespace
+
+DialogData DialogFrame::dialogData() const
+{
+    return {m_connection, m_idGenerator};
+}
 
 DialogFrame::DialogFrame(const QString &windowName, QWidget *parent)
     : QDialog(parent), m_connection(std::make_shared<db::Connection>()), m_helpCode(windowName.toLower())

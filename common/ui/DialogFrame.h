@@ -9,6 +9,7 @@ namespace db {
 class Connection;
 }
 class idgen;
+struct DialogData;
 class QAbstractButton;
 class QBoxLayout;
 class QHBoxLayout;
@@ -40,6 +41,8 @@ public:
     // windows that make no records keep the generator for the opener's sake.
     void setConnection(const std::shared_ptr<db::Connection> &connection) { m_connection = connection; }
     void setIDGenerator(const std::shared_ptr<idgen> &generator) { m_idGenerator = generator; }
+    // What this dialog was handed, for the dialogs it opens in turn.
+    DialogData dialogData() const;
 
 protected:
     // Names the title and instruction labels (some dialogs call them

@@ -1,12 +1,10 @@
 #include "common/ui/frmqdCatalogSelect.h"
 
 #include "common/ui/AppPictures.h"
+#include "common/CatalogEntries.h"
 #include "common/GeneralModule.h"
 #include "common/ui/GridColumn.h"
-#include "hbQDSupport/db/Recordset.h"
 #include "common/ui/ReportList.h"
-#include "common/sql/SQLStatement.h"
-#include "hbQDSupport/records/qdcatalogitem.h"
 
 #include <QPushButton>
 #include <QResizeEvent>
@@ -46,20 +44,12 @@ frmqdCatalogSelect::frmqdCatalogSelect(QWidget *parent)
 
 void frmqdCatalogSelect::LoadData()
 {
-    SQLStatement statement(m_connection);
-    statement.setSql(QStringLiteral("SELECT * FROM qdcatalogitem order by BaseFileName;"));
-    db::Recordset rs;
-    if (!statement.GetRecordsetFO(rs))
-        return;
     const QIcon picture = AppPictures::listPicture(QStringLiteral("importfile"));
     // Every row is listed, also when two entries name the same file: the key
     // is kept per row, not looked up by path.
-    for (; !rs.Eof(); rs.MoveNext()) {
-        qdcatalogitem item;
-        item.LoadDataFromDS(rs);
+    for (const qdcatalogitem &item : CatalogEntries::readAll(m_connection))
         ListView1->addRow({item.BaseFileName, item.Description, item.Category, item.FileName}, item.FileName,
                           picture);
-    }
 }
 
 void frmqdCatalogSelect::select()

@@ -75,6 +75,10 @@ void Connection::OpenFile(const QString &path, OpenMode mode)
     const bool exists = info.exists();
     if (!exists && mode == OpenMode::ExistingOnly)
         throw HbqdError(HbqdError::FileNotFound, QStringLiteral("Database file not found: %1").arg(path));
+    // SQLite would take an empty file for a new database and fill it: a
+    // configured path that holds nothing is a mistake, not a database.
+    if (exists && info.size() == 0)
+        throw HbqdError(HbqdError::FileNotFound, QStringLiteral("Not a database file (it is empty): %1").arg(path));
 
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (!exists)
@@ -85,6 +89,12 @@ void Connection::OpenFile(const QString &path, OpenMode mode)
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close_v2(db);
         throw HbqdError(HbqdError::CommandFailed, QStringLiteral("Cannot open %1: %2").arg(path, msg));
+    }
+    // SQLite falls back to reading a file it may not write; the first write
+    // would then fail and leave journal files behind. Refuse it before any.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close_v2(db);
+        throw HbqdError(HbqdError::PathFileAccess, QStringLiteral("The database file cannot be written: %1").arg(path));
     }
     m_db = db;
     m_path = path;

@@ -31,7 +31,8 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     // Opens the file that the string's "DBQ=" or "Data Source=" names; the
-    // account and password fields are accepted and ignored. Throws HbqdError.
+    // account and password fields are accepted and ignored. Throws HbqdError,
+    // also for a file that is empty or that this process cannot write.
     void Open(const QString &connectionString, OpenMode mode = OpenMode::ExistingOnly);
     void OpenFile(const QString &path, OpenMode mode = OpenMode::ExistingOnly);
     void Close();

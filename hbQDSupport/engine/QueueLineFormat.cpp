@@ -1,6 +1,7 @@
 #include "hbQDSupport/engine/QueueLineFormat.h"
 
 #include "common/core/AnsiText.h"
+#include "common/core/RegularFile.h"
 
 #include <QStringEncoder>
 #include <cstring>
@@ -107,89 +108,94 @@ void appendLine(QByteArray &out, const qdCampaignMsg &msg)
 bool QueueLineReader::open(const QString &path)
 {
     close();
+    m_skipped = 0;
     m_file.setFileName(path);
-    return m_file.open(QIODevice::ReadOnly);
+    return RegularFile::openForReading(m_file);
 }
 
 void QueueLineReader::close()
 {
     m_file.close();
-    m_haveLine = false;
-    m_line.clear();
-    m_pos = 0;
 }
 
 std::optional<qdCampaignMsg> QueueLineReader::next()
 {
     if (!m_file.isOpen())
         return std::nullopt;
-    qdCampaignMsg msg;
-    for (QString qdCampaignMsg::*field : QueueLineFormat::Fields) {
-        if (!readField(msg.*field))
+    QByteArray bytes;
+    for (;;) {
+        const Line read = readLine(bytes);
+        if (read == Line::End)
             return std::nullopt;
+        if (read == Line::Whole) {
+            if (std::optional<qdCampaignMsg> msg = parseLine(AnsiText::decodeExternal(bytes)))
+                return msg;
+        }
+        ++m_skipped;
     }
-    return msg;
 }
 
-bool QueueLineReader::loadLine()
+QueueLineReader::Line QueueLineReader::readLine(QByteArray &line)
 {
     if (m_file.atEnd())
-        return false;
-    QByteArray bytes = m_file.readLine();
-    m_lineEnd.clear();
-    if (bytes.endsWith("\r\n")) {
-        bytes.chop(2);
-        m_lineEnd = QStringLiteral("\r\n");
-    } else if (bytes.endsWith('\n')) {
-        bytes.chop(1);
-        m_lineEnd = QStringLiteral("\n");
+        return Line::End;
+    // One buffer for every line: room for the longest line, its CR LF and
+    // the NUL that QIODevice::readLine adds.
+    if (m_buffer.isEmpty())
+        m_buffer.resize(MaxLineBytes + 3);
+    qint64 n = m_file.readLine(m_buffer.data(), m_buffer.size());
+    if (n < 0)
+        return Line::End;
+    const auto endsLine = [this](qint64 length) { return length > 0 && m_buffer.at(length - 1) == '\n'; };
+    if (endsLine(n)) {
+        const qint64 cut = n >= 2 && m_buffer.at(n - 2) == '\r' ? 2 : 1;
+        line = QByteArray(m_buffer.constData(), qsizetype(n - cut));
+        return Line::Whole;
     }
-    m_line = AnsiText::decodeExternal(bytes);
-    m_pos = 0;
-    m_haveLine = true;
-    return true;
+    if (m_file.atEnd()) {
+        line = QByteArray(m_buffer.constData(), qsizetype(n)); // the last line, without a line end
+        return Line::Whole;
+    }
+    // Too long: the rest of it is passed over, never held.
+    line.clear();
+    while (!endsLine(n) && (n = m_file.readLine(m_buffer.data(), m_buffer.size())) > 0) {
+    }
+    return Line::TooLong;
 }
 
-bool QueueLineReader::readField(QString &field)
+std::optional<qdCampaignMsg> QueueLineReader::parseLine(QStringView line)
 {
-    if (!m_haveLine && !loadLine())
-        return false;
-    while (!atLineEnd() && m_line[m_pos] == u' ')
-        ++m_pos;
-
-    field.clear();
-    if (!atLineEnd() && m_line[m_pos] == u'"') {
-        ++m_pos;
+    qdCampaignMsg msg;
+    qsizetype pos = 0;
+    const auto skipBlanks = [&] {
+        while (pos < line.size() && line[pos] == u' ')
+            ++pos;
+    };
+    for (int i = 0; i < 9; ++i) {
+        skipBlanks();
+        if (pos >= line.size() || line[pos] != u'"')
+            return std::nullopt;
+        ++pos;
+        QString &field = msg.*QueueLineFormat::Fields[i];
         for (;;) {
-            const qsizetype quote = m_line.indexOf(u'"', m_pos);
-            if (quote < 0) {
-                // A line break inside quotes belongs to the field.
-                field += QStringView(m_line).mid(m_pos);
-                field += m_lineEnd;
-                if (!loadLine())
-                    return false;
-                continue;
-            }
-            field += QStringView(m_line).mid(m_pos, quote - m_pos);
-            m_pos = quote + 1;
-            if (atLineEnd() || m_line[m_pos] != u'"')
+            const qsizetype quote = line.indexOf(u'"', pos);
+            if (quote < 0)
+                return std::nullopt;
+            field += line.mid(pos, quote - pos);
+            pos = quote + 1;
+            if (pos >= line.size() || line[pos] != u'"')
                 break;
             field += u'"'; // a doubled quote stands for one
-            ++m_pos;
+            ++pos;
         }
-        // Whatever stands between the closing quote and the separator is dropped.
-        while (!atLineEnd() && m_line[m_pos] != u',')
-            ++m_pos;
-    } else {
-        const qsizetype comma = m_line.indexOf(u',', m_pos);
-        const qsizetype end = comma < 0 ? m_line.size() : comma;
-        field = m_line.mid(m_pos, end - m_pos).trimmed();
-        m_pos = end;
+        skipBlanks();
+        if (i < 8) {
+            if (pos >= line.size() || line[pos] != u',')
+                return std::nullopt;
+            ++pos;
+        }
     }
-
-    if (atLineEnd())
-        m_haveLine = false; // the line end ended the field
-    else
-        ++m_pos;            // past the comma
-    return true;
+    if (pos != line.size())
+        return std::nullopt;
+    return msg;
 }

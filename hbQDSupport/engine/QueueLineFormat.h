@@ -46,25 +46,34 @@ private:
 
 } // namespace QueueLineFormat
 
-// Reads queue files field by field. A line end separates fields like a
-// comma, so the next nine fields make a message wherever they stand; a
-// quoted field may hold commas, line breaks and doubled quotes.
+// Reads queue files line by line: the file is cut at its line ends (LF,
+// with a CR before it dropped) and each line is parsed on its own as nine
+// quoted fields separated by commas, so a damaged line cannot shift the
+// fields of the lines after it. A line that is not nine quoted fields, or is
+// longer than MaxLineBytes, is skipped and counted.
 class QueueLineReader
 {
 public:
+    static constexpr qsizetype MaxLineBytes = 64 * 1024;
+
+    // Only a regular file opens; the count of skipped lines starts again.
     bool open(const QString &path);
     void close();
-    // The next message, or nothing when the file ends before its ninth field.
+    // The next good message, or nothing at the end of the file.
     std::optional<qdCampaignMsg> next();
+    // Lines skipped since the last open (kept after close).
+    qint32 skippedLines() const { return m_skipped; }
+
+    // One line without its line end; nothing when it is not nine quoted
+    // fields (blanks may stand around a field; a doubled quote inside one
+    // stands for a quote).
+    static std::optional<qdCampaignMsg> parseLine(QStringView line);
 
 private:
-    bool readField(QString &field);
-    bool loadLine();
-    bool atLineEnd() const { return m_pos >= m_line.size(); }
+    enum class Line { End, Whole, TooLong };
+    Line readLine(QByteArray &line);
 
     QFile m_file;
-    QString m_line;       // the current line without its line end
-    QString m_lineEnd;    // "\r\n", "\n" or empty at the end of the file
-    qsizetype m_pos = 0;
-    bool m_haveLine = false;
+    QByteArray m_buffer;
+    qint32 m_skipped = 0;
 };

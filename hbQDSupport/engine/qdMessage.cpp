@@ -2,6 +2,8 @@
 
 #include "common/core/AnsiText.h"
 #include "common/core/HbqdError.h"
+#include "common/core/RegularFile.h"
+#include "hbQDSupport/mail/MailSettings.h"
 #include "hbQDSupport/mail/dvoESMTPAttachment.h"
 #include "hbQDSupport/engine/qdMergeFields.h"
 #include "hbQDSupport/records/qdclients.h"
@@ -57,11 +59,24 @@ void qdMessage::setMessageFileName(const QString &path)
 
 bool qdMessage::LoadMessageFile()
 {
-    QString text;
-    if (m_messageFileName.isEmpty() || !AnsiText::readExternalFile(m_messageFileName, text))
+    QByteArray bytes;
+    const qint64 limit = MailSettings::messageFileLimitBytes();
+    switch (RegularFile::read(m_messageFileName, limit, bytes)) {
+    case RegularFile::Outcome::Read:
+        m_message = AnsiText::decodeExternal(bytes);
+        m_errorMessage.clear();
+        return true;
+    case RegularFile::Outcome::TooLarge:
+        m_errorMessage = QStringLiteral("Message file too large: %1 (the limit is %2 MB, setting \"%3\")")
+                             .arg(m_messageFileName)
+                             .arg(limit / (1024 * 1024))
+                             .arg(MailSettings::MessageFileLimitName);
         return false;
-    m_message = text;
-    return true;
+    case RegularFile::Outcome::NotReadable:
+        break;
+    }
+    m_errorMessage = QStringLiteral("File not found: %1").arg(m_messageFileName);
+    return false;
 }
 
 void qdMessage::ClearCollections()

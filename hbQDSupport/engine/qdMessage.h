@@ -27,8 +27,12 @@ public:
     QString ContentType = QStringLiteral("text/plain");
     QString Subject;
     QString Recipient;
-    // True when the last file assigned to MessageFileName failed to load.
+    // True when the last file assigned to MessageFileName failed to load:
+    // missing, unreadable, not a regular file (a device, a FIFO, a folder),
+    // or larger than the "MessageFileSizeLimitMB" setting (default 10 MB).
+    // ErrorMessage says which.
     bool Error() const { return m_error; }
+    QString ErrorMessage() const { return m_errorMessage; }
     // The client that sends, lent by the caller (often to many messages).
     std::shared_ptr<dvoESMTP> esmtp;
     // The contact whose data fills the merge fields; an empty one when none is set.
@@ -68,7 +72,8 @@ public:
     // session ran). A message whose file could not be read is not sent: the
     // result is 53 (file not found) and the client is not touched. Throws
     // HbqdError when esmtp is not set, the account lookup fails, an attached
-    // file cannot be read or a number header is out of range.
+    // file cannot be read (or is not a regular file, or is too large) or a
+    // number header is out of range.
     qint32 Send();
 
 private:
@@ -83,6 +88,7 @@ private:
     QString m_message;
     QString m_messageFileName;
     bool m_error = false;
+    QString m_errorMessage;
     bool m_unreadableFile = false; // the last file assigned failed and no text was assigned since
     ParmList m_attachments;
     ParmList m_inlineAttachments;

@@ -33,6 +33,9 @@ public:
     std::optional<qdCampaignMsg> ReadMessage();
     // The number of messages in the queue file; 0 for a missing file.
     qint32 Count();
+    // Lines of the file last opened for reading (or counted) that were not a
+    // message and were skipped.
+    qint32 SkippedLines() const { return m_reader.skippedLines(); }
 
     bool OpenQueueRead();
     // Replaces the file by a new, empty one open for writing.

@@ -17,6 +17,7 @@ constexpr qint16 WsaHostUnreachable = 10065;
 constexpr qint16 WsaHostNotFound = 11001;
 // Status codes of the old socket control: the facility of the number's errors.
 constexpr qint32 ControlErrorFacility = qint32(0x800A0000u);
+constexpr qint64 ReadBufferBytes = 64 * 1024;
 
 qint16 winsockNumber(QAbstractSocket::SocketError error)
 {
@@ -39,15 +40,18 @@ SmtpChannel::SmtpChannel(QString &receiveBuffer, std::function<void(const Failur
 {
     m_timer.setSingleShot(true);
     QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { wake(); });
-    QObject::connect(&m_socket, &QSslSocket::readyRead, &m_socket, [this] {
-        m_buffer += m_decoder.decode(m_socket.readAll());
-        wake();
-    });
+    // Received bytes stay in the socket until a reply line is read, and the
+    // socket holds no more than this: a peer that floods us fills its own
+    // buffers, not our memory.
+    m_socket.setReadBufferSize(ReadBufferBytes);
+    QObject::connect(&m_socket, &QSslSocket::readyRead, &m_socket, [this] { wake(); });
     QObject::connect(&m_socket, &QSslSocket::connected, &m_socket, [this] { wake(); });
     QObject::connect(&m_socket, &QSslSocket::encrypted, &m_socket, [this] { wake(); });
     QObject::connect(&m_socket, &QSslSocket::disconnected, &m_socket, [this] {
         if (m_abandon == Abandon::None && !m_closeExpected)
             fail(WsaConnectionReset, QStringLiteral("The server closed the connection"));
+        else if (m_abandon == Abandon::None)
+            m_abandon = Abandon::Closed; // no reply is coming: do not wait for one
         wake();
     });
     QObject::connect(&m_socket, &QSslSocket::errorOccurred, &m_socket,
@@ -73,20 +77,19 @@ bool SmtpChannel::connectToServer(const QString &host, qint32 port, int timeoutS
         return false;
     }
     m_socket.connectToHost(host, quint16(port));
-    const QDeadlineTimer deadline(qint64(timeoutSeconds) * 1000);
-    while (m_socket.state() != QAbstractSocket::ConnectedState && m_abandon == Abandon::None) {
-        if (deadline.hasExpired()) {
-            fail(WsaTimedOut, QStringLiteral("Connection timed out"));
-            m_abandon = Abandon::TimedOut;
-            return false;
-        }
-        waitForEvent(deadline);
-    }
-    if (m_abandon != Abandon::None)
+    const bool connected = waitUntil([this] { return m_socket.state() == QAbstractSocket::ConnectedState; },
+                                     QDeadlineTimer(qint64(timeoutSeconds) * 1000),
+                                     QStringLiteral("Connection timed out"));
+    if (!connected)
         return false;
     // Commands are small and each waits for its reply: do not hold them back.
     m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     return true;
+}
+
+bool SmtpChannel::peerIsLoopback() const
+{
+    return m_socket.state() == QAbstractSocket::ConnectedState && m_socket.peerAddress().isLoopback();
 }
 
 void SmtpChannel::send(const QByteArray &bytes)
@@ -95,15 +98,29 @@ void SmtpChannel::send(const QByteArray &bytes)
         m_socket.write(bytes);
 }
 
-std::optional<QString> SmtpChannel::readLine(int timeoutSeconds)
+std::optional<QString> SmtpChannel::readLine(const QDeadlineTimer &deadline, qsizetype maxLength)
 {
-    const QDeadlineTimer deadline(qint64(timeoutSeconds) * 1000);
     for (;;) {
-        const qsizetype end = m_buffer.indexOf(QLatin1String("\r\n"));
+        // Only what came since the last look is searched; a CR at the end of
+        // the searched part may still meet its LF.
+        const qsizetype end = m_buffer.indexOf(QLatin1String("\r\n"), qMax<qsizetype>(0, m_scanned - 1));
         if (end >= 0) {
             QString line = m_buffer.left(end);
             m_buffer.remove(0, end + 2);
+            m_scanned = 0;
             return line;
+        }
+        m_scanned = m_buffer.size();
+        if (m_buffer.size() > maxLength) {
+            m_abandon = Abandon::Overflow;
+            return std::nullopt;
+        }
+        // Never more than the line may still hold: a UTF-8 byte gives at most one character.
+        const QByteArray bytes = m_socket.isReadable() ? m_socket.read(qMax<qint64>(1, maxLength + 2 - m_buffer.size()))
+                                                       : QByteArray();
+        if (!bytes.isEmpty()) {
+            m_buffer += m_decoder.decode(bytes);
+            continue;
         }
         if (m_abandon != Abandon::None)
             return std::nullopt;
@@ -133,15 +150,21 @@ bool SmtpChannel::startTls(const QString &host, const QList<QSslCertificate> &ex
     m_socket.setSslConfiguration(config);
     m_socket.setPeerVerifyName(host);
     m_socket.startClientEncryption();
-    const QDeadlineTimer deadline(qint64(timeoutSeconds) * 1000);
-    while (!m_socket.isEncrypted() && m_abandon == Abandon::None) {
+    return waitUntil([this] { return m_socket.isEncrypted(); }, QDeadlineTimer(qint64(timeoutSeconds) * 1000),
+                     QStringLiteral("The TLS handshake timed out"));
+}
+
+bool SmtpChannel::waitUntil(const std::function<bool()> &done, const QDeadlineTimer &deadline, const QString &timeoutText)
+{
+    while (!done() && m_abandon == Abandon::None) {
         if (deadline.hasExpired()) {
-            fail(WsaTimedOut, QStringLiteral("The TLS handshake timed out"));
+            fail(WsaTimedOut, timeoutText);
+            m_abandon = Abandon::TimedOut;
             return false;
         }
         waitForEvent(deadline);
     }
-    return m_socket.isEncrypted() && m_abandon == Abandon::None;
+    return m_abandon == Abandon::None && done();
 }
 
 void SmtpChannel::expectClose()

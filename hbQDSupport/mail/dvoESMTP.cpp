@@ -1,10 +1,12 @@
 #include "hbQDSupport/mail/dvoESMTP.h"
 
 #include "common/core/HbqdError.h"
+#include "hbQDSupport/mail/MailSettings.h"
 #include "hbQDSupport/mail/MimeText.h"
 #include "hbQDSupport/mail/SmtpChannel.h"
 #include "hbQDSupport/records/hbBase64.h"
 
+#include <QDeadlineTimer>
 #include <algorithm>
 
 namespace {
@@ -132,16 +134,24 @@ bool dvoESMTP::converse(SmtpChannel &channel, const QString &recipient)
         rc = RcConnectFailed;
         return false;
     }
+    if (Port == ImplicitTlsPort && !channel.startTls(m_mailServer, ExtraCaCertificates, ConnectTimeout)) {
+        rc = RcTlsFailed;
+        return false;
+    }
     if (!GetReplyCode(channel, CommandTimeout) || rc != 220)
         return false;
     if (!greet(channel))
         return false;
-    // The replies to MAIL FROM and RCPT TO are not judged here: a refusal
-    // shows in the reply to DATA or to the message.
+    // A refused sender or recipient ends the session there, so the user sees
+    // the cause rather than a later code.
     if (!SendCommand(channel, QLatin1String("MAIL FROM: <") + Sender + u'>'))
         return false;
+    if (rc >= 400)
+        return quit(channel);
     if (!SendCommand(channel, QLatin1String("RCPT TO: <") + recipient + u'>'))
         return false;
+    if (rc >= 400)
+        return quit(channel);
     if (!SendCommand(channel, QStringLiteral("DATA")) || rc != 354)
         return false;
     if (!SendMessageData(channel) || rc != 250)
@@ -160,7 +170,7 @@ bool dvoESMTP::greet(SmtpChannel &channel)
     const bool offersTls = extended && std::any_of(m_lastReply.cbegin(), m_lastReply.cend(), [](const QString &line) {
         return line.mid(4).trimmed().compare(QLatin1String("STARTTLS"), Qt::CaseInsensitive) == 0;
     });
-    if (offersTls) {
+    if (offersTls && !channel.isEncrypted()) {
         // The server can protect the session: never go on without that protection.
         if (!SendCommand(channel, QStringLiteral("STARTTLS")) || rc != 220)
             return false;
@@ -174,11 +184,37 @@ bool dvoESMTP::greet(SmtpChannel &channel)
     }
     if (!extended)
         return SendCommand(channel, QLatin1String("HELO ") + Domain);
-    if (!UseAuthentication)
-        return true;
-    return SendCommand(channel, QStringLiteral("AUTH LOGIN"))
-           && SendCommand(channel, hbBase64::EncodeStr64(AccountName))
-           && SendCommand(channel, hbBase64::EncodeStr64(AccountPassword)) && rc < 500;
+    return !UseAuthentication || authenticate(channel);
+}
+
+bool dvoESMTP::authenticate(SmtpChannel &channel)
+{
+    if (!channel.isEncrypted() && !channel.peerIsLoopback() && !MailSettings::clearTextLoginAllowed(m_mailServer)) {
+        rc = RcTlsFailed;
+        return quit(channel);
+    }
+    // Only a 334 asks for the next part; anything else and the name and the
+    // password stay unsaid.
+    if (!SendCommand(channel, QStringLiteral("AUTH LOGIN")))
+        return false;
+    if (rc != 334)
+        return quit(channel);
+    if (!SendCommand(channel, hbBase64::EncodeStr64(AccountName)))
+        return false;
+    if (rc != 334)
+        return quit(channel);
+    if (!SendCommand(channel, hbBase64::EncodeStr64(AccountPassword)))
+        return false;
+    return rc < 400 || quit(channel);
+}
+
+bool dvoESMTP::quit(SmtpChannel &channel)
+{
+    const qint16 refusal = rc;
+    channel.expectClose();
+    SendCommand(channel, QStringLiteral("QUIT"));
+    rc = refusal;
+    return false;
 }
 
 bool dvoESMTP::SendCommand(SmtpChannel &channel, const QString &command)
@@ -196,10 +232,23 @@ bool dvoESMTP::SendMessageData(SmtpChannel &channel)
 bool dvoESMTP::GetReplyCode(SmtpChannel &channel, int timeoutSeconds)
 {
     m_lastReply.clear();
+    // The time-out bounds the whole reply: a peer that trickles continuation
+    // lines cannot hold the session past it.
+    const QDeadlineTimer deadline(qint64(timeoutSeconds) * 1000);
+    qsizetype received = 0;
     for (;;) {
-        const std::optional<QString> line = channel.readLine(timeoutSeconds);
+        const std::optional<QString> line = channel.readLine(deadline, MaxReplyLineLength);
         if (!line) {
-            rc = channel.abandoned() == SmtpChannel::Abandon::TimedOut ? RcReplyTimedOut : RcConnectionLost;
+            switch (channel.abandoned()) {
+            case SmtpChannel::Abandon::TimedOut: rc = RcReplyTimedOut; break;
+            case SmtpChannel::Abandon::Overflow: rc = RcProtocolError; break;
+            default: rc = RcConnectionLost; break;
+            }
+            return false;
+        }
+        received += line->size() + 2;
+        if (m_lastReply.size() >= MaxReplyLines || received > MaxReplyCharacters) {
+            rc = RcProtocolError;
             return false;
         }
         m_lastReply.append(*line);

@@ -14,7 +14,12 @@ class SmtpChannel;
 // The system's mail transport: sends the message its properties describe to
 // each recipient, one SMTP session per recipient (connect, greeting, EHLO or
 // HELO, STARTTLS when offered, optional AUTH LOGIN, MAIL FROM, RCPT TO, DATA,
-// the message, QUIT). The client owns its socket. While it waits for the
+// the message, QUIT). Port 465 speaks TLS from the first byte. The password
+// never travels unencrypted except to a loopback address or a server the
+// ClearTextLoginServers setting names. A refusal of the password, of MAIL
+// FROM or of RCPT TO ends the session with QUIT and leaves that code in rc.
+// Replies are bounded in time (the whole reply), line length, lines and
+// characters. The client owns its socket. While it waits for the
 // server it runs a local event loop, so the hosting window stays responsive;
 // it is not re-entrant: a Send or SendRawMessageText started while one runs is
 // refused, and the client must not be destroyed from inside such a wait.
@@ -34,7 +39,16 @@ public:
     static constexpr qint16 RcReplyTimedOut = 998;  // no complete reply line within the time limit
     static constexpr qint16 RcConnectionLost = 997; // socket error or connection closed during the session
     static constexpr qint16 RcMessageRefused = 996; // an address or header value holds CR or LF: nothing was sent
-    static constexpr qint16 RcTlsFailed = 995;      // the STARTTLS handshake or the certificate check failed
+    static constexpr qint16 RcTlsFailed = 995;      // the TLS handshake or the certificate check failed, or
+                                                    // the password would have gone unencrypted
+    static constexpr qint16 RcProtocolError = 994;  // a reply broke the bounds below
+
+    // A reply longer than any of these ends the session (RcProtocolError).
+    static constexpr qsizetype MaxReplyLineLength = 4096; // characters of one line, CR LF aside
+    static constexpr qsizetype MaxReplyLines = 500;
+    static constexpr qsizetype MaxReplyCharacters = 256 * 1024;
+    // The port of implicit TLS (RFC 8314).
+    static constexpr qint32 ImplicitTlsPort = 465;
 
     explicit dvoESMTP(QObject *parent = nullptr);
     ~dvoESMTP() override;
@@ -73,8 +87,8 @@ public:
     QString Domain = QStringLiteral("localhost"); // sent with EHLO and HELO
     bool UseAuthentication = false;
     qint32 ConnectTimeout = 60;      // seconds to wait for the connection
-    qint32 CommandTimeout = 60;      // seconds to wait for each reply line
-    qint32 CommandDataTimeout = 900; // seconds to wait for each line of the reply to the message
+    qint32 CommandTimeout = 60;      // seconds to wait for each whole reply
+    qint32 CommandDataTimeout = 900; // seconds to wait for the whole reply to the message
     qint32 ExecutionTime = 300;      // kept only
     QString MsgRecipients;           // kept only
     QString MsgSubject;
@@ -151,6 +165,9 @@ private:
     bool RunSmtpSession(const QString &recipient);
     bool converse(SmtpChannel &channel, const QString &recipient);
     bool greet(SmtpChannel &channel);
+    bool authenticate(SmtpChannel &channel);
+    // Ends a session the server refused politely; rc keeps the refusal's code.
+    bool quit(SmtpChannel &channel);
     bool SendCommand(SmtpChannel &channel, const QString &command);
     bool SendMessageData(SmtpChannel &channel);
     bool GetReplyCode(SmtpChannel &channel, int timeoutSeconds);

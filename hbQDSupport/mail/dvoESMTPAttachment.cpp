@@ -1,9 +1,10 @@
 #include "hbQDSupport/mail/dvoESMTPAttachment.h"
 
+#include "common/core/RegularFile.h"
 #include "hbQDSupport/mail/MailErrors.h"
+#include "hbQDSupport/mail/MailSettings.h"
 #include "hbQDSupport/mail/MimeText.h"
 
-#include <QFile>
 #include <QHash>
 
 void dvoESMTPAttachment::setInlineFileName(const QString &pathCommaContentId)
@@ -47,10 +48,20 @@ QString dvoESMTPAttachment::GetContentType(const QString &sExt)
 void dvoESMTPAttachment::CreateAttachment()
 {
     MailErrors::refuseLineBreaks({&ContentType, &ContentTypeName, &ContentID, &ContentDescription, &ContentDisposition});
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    const qint64 limit = MailSettings::attachmentLimitBytes();
+    switch (RegularFile::read(FileName, limit, bytes)) {
+    case RegularFile::Outcome::Read:
+        break;
+    case RegularFile::Outcome::TooLarge:
+        throw HbqdError(HbqdError::Overflow, QStringLiteral("File too large to attach: %1 (the limit is %2 MB, setting \"%3\")")
+                                                 .arg(FileName)
+                                                 .arg(limit / (1024 * 1024))
+                                                 .arg(MailSettings::AttachmentLimitName));
+    case RegularFile::Outcome::NotReadable:
         throw HbqdError(HbqdError::FileNotFound, QStringLiteral("File not found: %1").arg(FileName));
-    const QString lines = MimeText::base64Lines(file.readAll());
+    }
+    const QString lines = MimeText::base64Lines(bytes);
 
     if (MimeText::isBlank(ContentType))
         ContentType = GetContentType(GetFileExtension(FileName));

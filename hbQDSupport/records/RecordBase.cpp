@@ -91,6 +91,16 @@ bool RecordBase::SaveData()
 {
     Error = false;
     const RecordLayout &l = layout();
+    // The statement text that ErrorMessage shows ends at a NUL: without this
+    // the user would see only a cut statement and no reason.
+    for (const RecordColumn &c : l.columns) {
+        const QVariant value = c.get(*this);
+        if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0))) {
+            fail(QStringLiteral("Cannot save: the value of %1 holds a NUL character (code 0), which cannot be stored.")
+                     .arg(c.name));
+            return false;
+        }
+    }
     const std::shared_ptr<db::Connection> connection = Connection();
     bool inserting = false;
     try {

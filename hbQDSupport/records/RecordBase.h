@@ -66,7 +66,10 @@ public:
     QDomDocument GetDOMDocument();
     QDomElement GetDOMElement();
     QString XML();
+    // A document that does not parse, whose root is not this table's own
+    // element, or one of whose children fails sets Error and changes nothing.
     void setXML(const QString &text);
+    // The root's tag is not looked at; children before a failing one stay applied.
     void LoadFromDOMElement(const QDomElement &element);
 
     QString keyValue() const;
@@ -85,6 +88,10 @@ private:
     QVariant savedValue(int column);
     // The statement text of a save as the statement builder composes it.
     QString composedSave(bool inserting) const;
+    // The column values the element's children give, in order, until one fails (false).
+    using XmlValues = QList<std::pair<const RecordColumn *, QVariant>>;
+    bool readElement(const QDomElement &element, XmlValues &values) const;
+    void apply(const XmlValues &values);
     void restoreSecret();
     void dropSecret(const QString &key);
 

@@ -40,20 +40,36 @@ void RecordBase::setXML(const QString &text)
 {
     Error = false;
     QDomDocument doc;
-    doc.setContent(text);
-    LoadFromDOMElement(doc.documentElement());
+    const QDomElement root = doc.setContent(text) ? doc.documentElement() : QDomElement();
+    XmlValues values;
+    // A truncated document, or another table's record, must not load half its fields.
+    if (root.isNull() || root.tagName().compare(layout().rootTag, Qt::CaseInsensitive) != 0
+        || !readElement(root, values)) {
+        fail(SetFromElementFailed);
+        return;
+    }
+    apply(values);
 }
 
 void RecordBase::LoadFromDOMElement(const QDomElement &element)
 {
     Error = false;
+    XmlValues values;
+    const bool whole = readElement(element, values);
+    apply(values);
+    if (!whole)
+        fail(SetFromElementFailed);
+}
+
+bool RecordBase::readElement(const QDomElement &element, XmlValues &values) const
+{
+    if (element.isNull())
+        return false;
     const RecordLayout &l = layout();
     try {
-        if (element.isNull())
-            throw HbqdError(HbqdError::ObjectRequired, SetFromElementFailed);
         for (QDomNode n = element.firstChild(); !n.isNull(); n = n.nextSibling()) {
             if (!n.isElement())
-                throw HbqdError(HbqdError::TypeMismatch, SetFromElementFailed);
+                return false;
             const QDomElement child = n.toElement();
             const RecordColumn *c = l.find(child.tagName());
             if (!c)
@@ -62,10 +78,16 @@ void RecordBase::LoadFromDOMElement(const QDomElement &element)
             // it leaves the held secret alone.
             if (c->secret && child.text().isEmpty())
                 continue;
-            c->set(*this, c->fromXmlText(child.text()));
+            values.append({c, c->fromXmlText(child.text())});
         }
     } catch (const HbqdError &) {
-        Error = true;
-        ErrorMessage = SetFromElementFailed;
+        return false;
     }
+    return true;
+}
+
+void RecordBase::apply(const XmlValues &values)
+{
+    for (const auto &[column, value] : values)
+        column->set(*this, value);
 }

@@ -4,13 +4,19 @@
 #include "hbQDSupport/db/SqlDialect.h"
 #include "tests/support/TempDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <thread>
+#include <unistd.h>
 
 using db::Connection;
+using db::OpenMode;
 using db::Recordset;
 
 namespace {
@@ -239,4 +245,61 @@ TEST(Connection, ClosingEndsOpenRecordsetsAndReopensUnderTheSameObject)
     c->Open(tdb.connectionString());
     rs.Open("SELECT * FROM t", c, db::adOpenStatic);
     EXPECT_EQ(rs.RecordCount(), 1);
+}
+
+namespace {
+
+// Makes a file that not even root may write: the immutable flag where the
+// file system has it (as root), else its write permissions taken away.
+bool makeUnwritable(const QString &path, bool on)
+{
+    if (::geteuid() != 0)
+        return QFile::setPermissions(path, on ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+} // namespace
+
+TEST(Connection, RefusesAnEmptyFileAndAFileItCannotWriteLeavingNothingBehind)
+{
+    QTemporaryDir dir;
+    const QString empty = dir.filePath("empty.mdb");
+    QFile(empty).open(QIODevice::WriteOnly);
+    for (const OpenMode mode : {OpenMode::ExistingOnly, OpenMode::CreateIfMissing}) {
+        Connection c;
+        EXPECT_THROW(c.OpenFile(empty, mode), HbqdError);
+        EXPECT_EQ(c.State(), 0);
+        EXPECT_EQ(QFileInfo(empty).size(), 0) << "an empty file is not filled as a new database";
+    }
+
+    const QString locked = dir.filePath("locked.mdb");
+    {
+        Connection c;
+        c.OpenFile(locked, OpenMode::CreateIfMissing);
+        c.Execute("CREATE TABLE t (a TEXT)");
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    if (!makeUnwritable(locked, true))
+        GTEST_SKIP() << "cannot make a file unwritable here (no immutable flag on this file system)";
+    Connection c;
+    try {
+        c.OpenFile(locked);
+        ADD_FAILURE() << "a file that cannot be written opened";
+    } catch (const HbqdError &e) {
+        EXPECT_EQ(e.number(), HbqdError::PathFileAccess);
+        EXPECT_EQ(e.message(), "The database file cannot be written: " + locked);
+    }
+    EXPECT_EQ(c.State(), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before) << "no journal files left behind";
+    ASSERT_TRUE(makeUnwritable(locked, false));
+    c.OpenFile(locked);
+    EXPECT_EQ(c.State(), 1);
 }

@@ -89,11 +89,11 @@ TEST_F(MessageQueue, WritesTheExactLineAndReadsItBack)
 TEST_F(MessageQueue, QuotesInsideFieldsSurviveAndKeepLaterFieldsInPlace)
 {
     qdCampaignMsg quoted = sample();
-    quoted.CampaignName = "Spring \"Sale\", \"\r\nsecond line";
+    quoted.CampaignName = "Spring \"Sale\", \"";
     quoted.Email = "\"Ann\" <a@x.com>";
     const QList<qdCampaignMsg> read = roundTrip({quoted, sample()});
     EXPECT_TRUE(fileBytes(path()).startsWith("\"\"\"Ann\"\" <a@x.com>\","));
-    EXPECT_TRUE(fileBytes(path()).contains(",\"Spring \"\"Sale\"\", \"\"\r\nsecond line\",\"C1\","));
+    EXPECT_TRUE(fileBytes(path()).contains(",\"Spring \"\"Sale\"\", \"\"\",\"C1\","));
     ASSERT_EQ(read.size(), 2);
     EXPECT_EQ(read[0], quoted);
     EXPECT_EQ(read[1], sample());
@@ -109,17 +109,45 @@ TEST_F(MessageQueue, NonAsciiTextRoundTripsAsUtf8)
     EXPECT_EQ(read[0], m);
 }
 
-TEST_F(MessageQueue, ReaderTakesNineFieldsWhereverTheyStand)
+TEST_F(MessageQueue, EachLineIsReadOnItsOwnAndBadLinesAreSkippedAndCounted)
 {
-    // Unquoted fields are trimmed, line ends separate like commas, LF-only
-    // lines read like CR LF ones, and text after a closing quote is dropped.
-    writeBytes(path(), "  a@x.com , \"/m/a.txt\"junk,K1\n"
-                       "I1,\"Spring, Sale\",C1,H1\r\n"
-                       "2,\"2004-01-15\"\r\n"
-                       "\"b@x.com\",\"/m/b.txt\"\r\n");
-    const QList<qdCampaignMsg> read = readAll(path());
-    ASSERT_EQ(read.size(), 1); // the second message ends before its ninth field
+    const QByteArray good = "\"a@x.com\",\"/m/a.txt\",\"K1\",\"I1\",\"Spring, Sale\",\"C1\",\"H1\",\"2\",\"2004-01-15\"";
+    qdCampaignMsg second = sample();
+    second.Email = "c@x.com";
+    // Blanks around fields and LF-only line ends read like the writer's own lines.
+    const QByteArray secondLine = " \"c@x.com\" ,\"/m/a.txt\",\"K1\",\"I1\",\"Spring, Sale\",\"C1\",\"H1\",\"2\",\"2004-01-15\"";
+    writeBytes(path(), good + "\r\n"
+                           "\r\n"                                                         // blank
+                           "\"b@x.com\",\"/m/b.txt\",\"K1\",\"I1\",\"S\",\"C1\",\"H1\",\"2\"\r\n"   // eight fields
+                           "\"d@x.com\",\"/m/\"d.txt\",\"K1\",\"I1\",\"S\",\"C1\",\"H1\",\"2\",\"2004-01-15\"\r\n" // stray quote
+                           + secondLine + "\n"
+                           "a@x.com,/m/a.txt,K1,I1,S,C1,H1,2,2004-01-15\r\n"              // unquoted
+                           + QByteArray(QueueLineReader::MaxLineBytes, 'x') + "\r\n"       // too long
+                           + good);                                                       // no final line end
+    qdmsgqueue q;
+    q.setMessageQueueFileName(path());
+    EXPECT_EQ(q.Count(), 3);
+    EXPECT_EQ(q.SkippedLines(), 5);
+    ASSERT_TRUE(q.OpenQueueRead());
+    QList<qdCampaignMsg> read;
+    while (auto m = q.ReadMessage())
+        read << *m;
+    q.CloseQueue();
+    EXPECT_EQ(q.SkippedLines(), 5);
+    ASSERT_EQ(read.size(), 3);
     EXPECT_EQ(read[0], sample());
+    EXPECT_EQ(read[1], second);
+    EXPECT_EQ(read[2], sample());
+}
+
+TEST_F(MessageQueue, OnlyARegularFileOpensForReading)
+{
+    qdmsgqueue q;
+    q.setMessageQueueFileName("/dev/zero");
+    EXPECT_FALSE(q.OpenQueueRead());
+    EXPECT_EQ(q.Count(), 0);
+    q.setMessageQueueFileName(tmp.path());
+    EXPECT_FALSE(q.OpenQueueRead());
 }
 
 TEST_F(MessageQueue, CountsLinesOfAFile)

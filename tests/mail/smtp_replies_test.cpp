@@ -62,6 +62,11 @@ TEST(SmtpReplies, EachReplyEndsOrContinuesTheSessionAndTheNextSessionRunsNormall
     passwordRefused[4] = Peer::reply("535 bad credentials\r\n");
     Peer::Script tempPasswordReply = authenticating;
     tempPasswordReply[4] = Peer::reply("454 try later\r\n");
+    Peer::Script authRefused = authenticating;
+    authRefused[2] = Peer::reply("504 not that mechanism\r\n");
+    Peer::Script userRefused = authenticating;
+    userRefused[3] = Peer::reply("535 no such user\r\n");
+    const QStringList quit = {QStringLiteral("QUIT")};
     Peer::Script ehloRefused = Peer::accepting();
     ehloRefused[1] = Peer::reply("502 not here\r\n");
     ehloRefused.insert(2, Peer::reply("250 hello\r\n"));
@@ -78,8 +83,15 @@ TEST(SmtpReplies, EachReplyEndsOrContinuesTheSessionAndTheNextSessionRunsNormall
          QStringList{QStringLiteral("EHLO client.test"), QStringLiteral("HELO client.test")} + AcceptedDialogue.mid(1)},
         {"554 greeting", with(0, Peer::reply("554 go away\r\n")), false, false, 554, {}},
         {"530 greeting, a code of no list", with(0, Peer::reply("530 no\r\n")), false, false, 530, {}},
-        {"535 to the password", passwordRefused, true, false, 535, authLines},
-        {"454 to the password goes on", tempPasswordReply, true, true, 221, authLines + AcceptedDialogue.mid(1)},
+        // A refusal ends the session with QUIT and leaves its own code, not QUIT's.
+        {"535 to the password", passwordRefused, true, false, 535, authLines + quit},
+        {"454 to the password", tempPasswordReply, true, false, 454, authLines + quit},
+        {"504 to AUTH LOGIN: no user name", authRefused, true, false, 504, authLines.mid(0, 2) + quit},
+        {"535 to the user name: no password", userRefused, true, false, 535, authLines.mid(0, 3) + quit},
+        {"530 to MAIL FROM", with(2, Peer::reply("530 authenticate first\r\n")), false, false, 530,
+         AcceptedDialogue.mid(0, 2) + quit},
+        {"550 to RCPT TO", with(3, Peer::reply("550 no such mailbox\r\n")), false, false, 550,
+         AcceptedDialogue.mid(0, 3) + quit},
         {"451 to DATA", with(4, Peer::reply("451 later\r\n")), false, false, 451, AcceptedDialogue.mid(0, 4)},
         {"554 to the message", with(5, Peer::reply("554 spam\r\n")), false, false, 554, AcceptedDialogue.mid(0, 4)},
         {"a final line of just 250", with(5, Peer::reply("250\r\n")), false, true, 221, AcceptedDialogue},

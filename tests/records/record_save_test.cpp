@@ -3,6 +3,7 @@
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/records/RecordSchema.h"
 #include "hbQDSupport/db/Recordset.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TempDatabase.h"
 #include "hbQDSupport/records/idgen.h"
 #include "hbQDSupport/records/qdclients.h"
@@ -213,3 +214,18 @@ TEST_F(RecordSave, ARefusedSaveShowsTheComposedStatementAndBoundValuesStoreAsLit
 }
 
 } // namespace
+
+TEST_F(RecordSave, ATextHoldingANulCharacterFailsWithAMessageThatSaysSo)
+{
+    for (const bool existing : {false, true}) {
+        auto c = record<qdclients>();
+        c.Email = "ann@y.com";
+        if (existing)
+            ASSERT_TRUE(c.SaveData()) << c.ErrorMessage.toStdString();
+        c.First = QString("An") + QChar(0) + "n";
+        EXPECT_FALSE(c.SaveData());
+        EXPECT_TRUE(c.Error);
+        EXPECT_EQ(c.ErrorMessage, "Cannot save: the value of First holds a NUL character (code 0), which cannot be stored.");
+    }
+    EXPECT_EQ(rows("qdclients"), 1) << "the refused insert wrote nothing";
+}

@@ -3,6 +3,7 @@
 #include "hbQDSupport/records/qdcustomfielddef.h"
 #include "hbQDSupport/records/qdmrktcmp.h"
 
+#include <QDomDocument>
 #include <QLocale>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ TEST(RecordXml, NumbersReadAsTheirLeadingValueRoundedHalfToEven)
     for (const auto &c : cases) {
         qdmrktcmp m;
         m.Interval = 99;
-        m.setXML(QStringLiteral("<Q><INTERVAL>%1</INTERVAL></Q>").arg(c.text));
+        m.setXML(QStringLiteral("<QDMRKTCMP><INTERVAL>%1</INTERVAL></QDMRKTCMP>").arg(c.text));
         EXPECT_FALSE(m.Error) << c.text;
         EXPECT_EQ(m.Interval, c.expected) << c.text;
     }
@@ -71,8 +72,8 @@ TEST(RecordXml, ReadingMatchesTagsInAnyCaseSkipsUnknownAndKeepsAbsent)
     qdcustomfielddef d;
     d.FieldListType = 2;
     d.RecID = "KEY";
-    d.setXML("<anything><caption>Birthday</caption><Unknown>x</Unknown><fieldtype>3</fieldtype>"
-             "<SeQ>4</SeQ></anything>");
+    d.setXML("<qdCustomFieldDef><caption>Birthday</caption><Unknown>x</Unknown><fieldtype>3</fieldtype>"
+             "<SeQ>4</SeQ></qdCustomFieldDef>");
     EXPECT_FALSE(d.Error);
     EXPECT_EQ(d.Caption, "Birthday");
     EXPECT_EQ(d.FieldType, 3);
@@ -81,29 +82,51 @@ TEST(RecordXml, ReadingMatchesTagsInAnyCaseSkipsUnknownAndKeepsAbsent)
     EXPECT_EQ(d.RecID, "KEY");
 }
 
-TEST(RecordXml, FailuresSetErrorAndKeepWhatWasApplied)
+TEST(RecordXml, ADocumentThatFailsSetsErrorAndChangesNothing)
 {
+    struct Case
+    {
+        const char *name;
+        QString xml;
+    };
+    const QList<Case> cases = {
+        {"not XML at all", "not xml at all"},
+        {"truncated", "<QDCLIENTS><ADDRESS>Main St</ADDRESS><FIRST>Ann</FIRST><LAST>Le"},
+        {"another table's root", "<QDMRKTCMP><ADDRESS>Main St</ADDRESS><FIRST>Ann</FIRST></QDMRKTCMP>"},
+        {"a flag beyond 16 bits after good children",
+         "<QDCLIENTS><ADDRESS>Main St</ADDRESS><EMAILLIST>40000</EMAILLIST><FIRST>Ann</FIRST></QDCLIENTS>"},
+        {"a child that is not an element", "<QDCLIENTS><LAST>Lee</LAST><!-- note --><FIRST>Bo</FIRST></QDCLIENTS>"},
+    };
+    for (const Case &c : cases) {
+        qdclients record;
+        record.Address = "Old Road";
+        record.Last = "Old";
+        record.First = "Kept";
+        record.setXML(c.xml);
+        EXPECT_TRUE(record.Error) << c.name;
+        EXPECT_EQ(record.ErrorMessage, "Error Setting Class From Document Element") << c.name;
+        EXPECT_EQ(record.Address, "Old Road") << c.name;
+        EXPECT_EQ(record.Last, "Old") << c.name;
+        EXPECT_EQ(record.First, "Kept") << c.name;
+    }
+
     qdclients c;
-    c.setXML("not xml at all");
-    EXPECT_TRUE(c.Error);
-    EXPECT_EQ(c.ErrorMessage, "Error Setting Class From Document Element");
+    c.setXML("not xml");
+    c.setXML("<qdclients><FIRST>Cy</FIRST></qdclients>");
+    EXPECT_FALSE(c.Error) << "the root matches in any letter case";
+    EXPECT_EQ(c.First, "Cy");
+    EXPECT_EQ(c.ErrorMessage, "Error Setting Class From Document Element") << "kept until the next failure";
+}
 
-    // A flag beyond 16 bits stops the reading there.
-    c.setXML("<QDCLIENTS><ADDRESS>Main St</ADDRESS><EMAILLIST>40000</EMAILLIST><FIRST>Ann</FIRST></QDCLIENTS>");
-    EXPECT_TRUE(c.Error);
-    EXPECT_EQ(c.ErrorMessage, "Error Setting Class From Document Element");
-    EXPECT_EQ(c.Address, "Main St");
-    EXPECT_EQ(c.First, "");
-
-    // A child that is not an element fails the same way.
-    c.setXML("<QDCLIENTS><LAST>Lee</LAST><!-- note --><FIRST>Bo</FIRST></QDCLIENTS>");
+TEST(RecordXml, LoadingFromAnElementKeepsWhatWasAppliedBeforeAFailure)
+{
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(QStringLiteral("<ANY><LAST>Lee</LAST><!-- note --><FIRST>Bo</FIRST></ANY>")));
+    qdclients c;
+    c.LoadFromDOMElement(doc.documentElement());
     EXPECT_TRUE(c.Error);
     EXPECT_EQ(c.Last, "Lee");
     EXPECT_EQ(c.First, "");
-
-    c.setXML("<QDCLIENTS><FIRST>Cy</FIRST></QDCLIENTS>");
-    EXPECT_FALSE(c.Error);
-    EXPECT_EQ(c.ErrorMessage, "Error Setting Class From Document Element") << "kept until the next failure";
 }
 
 TEST(RecordXml, RealsUseAFullStopWhateverTheLocale)

@@ -96,7 +96,7 @@ TEST_F(SecretStoreFallback, NeverShowsThePasswordInXmlOrErrorMessages)
     // XML without the password leaves the held one; XML with one sets it.
     a.setXML(a.XML());
     EXPECT_EQ(a.AccountPassword, Password);
-    a.setXML("<X><ACCOUNTPASSWORD>other</ACCOUNTPASSWORD></X>");
+    a.setXML("<QDSMTPACCOUNTS><ACCOUNTPASSWORD>other</ACCOUNTPASSWORD></QDSMTPACCOUNTS>");
     EXPECT_EQ(a.AccountPassword, "other");
 
     // A table that refuses the insert: the statement text in the message has

@@ -1,6 +1,9 @@
 #include "tests/support/ScriptedSmtpPeer.h"
 
+#include <QFile>
 #include <QPointer>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -11,15 +14,35 @@ ScriptedSmtpPeer::Script ScriptedSmtpPeer::accepting()
             reply("221 bye\r\n")};
 }
 
-ScriptedSmtpPeer::ScriptedSmtpPeer(QList<Script> scripts) : m_scripts(std::move(scripts))
+ScriptedSmtpPeer::ScriptedSmtpPeer(QList<Script> scripts, const QHostAddress &address)
+    : m_scripts(std::move(scripts)), m_server(std::make_unique<QTcpServer>())
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &ScriptedSmtpPeer::accept);
-    m_server.listen(QHostAddress::LocalHost, 0);
+    connect(m_server.get(), &QTcpServer::newConnection, this, &ScriptedSmtpPeer::accept);
+    m_server->listen(address, 0);
+}
+
+ScriptedSmtpPeer::ScriptedSmtpPeer(QList<Script> scripts, const QHostAddress &address, quint16 port,
+                                   const QString &certFile, const QString &keyFile)
+    : m_scripts(std::move(scripts))
+{
+    auto server = std::make_unique<QSslServer>();
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    QFile cert(certFile), key(keyFile);
+    if (cert.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly)) {
+        config.setLocalCertificate(QSslCertificate(&cert, QSsl::Pem));
+        config.setPrivateKey(QSslKey(&key, QSsl::Ec, QSsl::Pem)); // ThrowawayCertificate makes EC keys
+    }
+    config.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server->setSslConfiguration(config);
+    // Connections are handed on once their handshake is done.
+    connect(server.get(), &QTcpServer::pendingConnectionAvailable, this, &ScriptedSmtpPeer::accept);
+    m_server = std::move(server);
+    m_server->listen(address, port);
 }
 
 void ScriptedSmtpPeer::accept()
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         const int connection = int(m_connections.size());
         m_connections.append(Connection());
         socket->setParent(this);
@@ -64,6 +87,17 @@ void ScriptedSmtpPeer::play(QTcpSocket *socket, int connection, qsizetype step)
     }
     if (current.kind == Step::Silence)
         return;
+    if (current.kind == Step::Repeat) {
+        auto *timer = new QTimer(socket);
+        const QByteArray piece = current.pieces.value(0);
+        connect(timer, &QTimer::timeout, socket, [socket, piece] {
+            // Keep the socket's own queue short: the flood is in the kernel's buffers, not ours.
+            if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < (1 << 20))
+                socket->write(piece);
+        });
+        timer->start(current.intervalMs);
+        return;
+    }
     const Connection &record = m_connections.at(connection);
     const bool dataFollows = !record.lines.isEmpty() && record.lines.last().compare(QLatin1String("DATA"), Qt::CaseInsensitive) == 0
                              && !current.pieces.isEmpty() && current.pieces.last().contains("354 ");

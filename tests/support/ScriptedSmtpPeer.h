@@ -4,7 +4,9 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QHostAddress>
 #include <QTcpServer>
+#include <memory>
 
 class QTcpSocket;
 
@@ -18,8 +20,9 @@ class ScriptedSmtpPeer : public QObject
 public:
     struct Step
     {
-        enum Kind { Reply, Silence, Drop } kind = Reply;
+        enum Kind { Reply, Silence, Drop, Repeat } kind = Reply;
         QList<QByteArray> pieces; // Reply: sent one after the other, 30 ms apart
+        int intervalMs = 0;       // Repeat: the one piece again and again, this far apart (0: as fast as it goes)
     };
     using Script = QList<Step>;
 
@@ -27,11 +30,17 @@ public:
     static Step pieces(const QList<QByteArray> &parts) { return {Step::Reply, parts}; }
     static Step silence() { return {Step::Silence, {}}; }
     static Step drop() { return {Step::Drop, {}}; }
+    // A peer that never stops talking, until the client hangs up.
+    static Step repeat(const QByteArray &piece, int intervalMs) { return {Step::Repeat, {piece}, intervalMs}; }
     // Greeting, EHLO, MAIL, RCPT, DATA, message, QUIT: a server that accepts.
     static Script accepting();
 
-    explicit ScriptedSmtpPeer(QList<Script> scripts);
-    quint16 port() const { return m_server.serverPort(); }
+    explicit ScriptedSmtpPeer(QList<Script> scripts, const QHostAddress &address = QHostAddress::LocalHost);
+    // A peer that speaks TLS from the first byte with the given certificate, on a fixed port.
+    ScriptedSmtpPeer(QList<Script> scripts, const QHostAddress &address, quint16 port, const QString &certFile,
+                     const QString &keyFile);
+    bool isListening() const { return m_server->isListening(); }
+    quint16 port() const { return m_server->serverPort(); }
 
     struct Connection
     {
@@ -45,7 +54,7 @@ private:
     void play(QTcpSocket *socket, int connection, qsizetype step);
     void readClient(QTcpSocket *socket, int connection);
 
-    QTcpServer m_server;
     QList<Script> m_scripts;
+    std::unique_ptr<QTcpServer> m_server;
     QList<Connection> m_connections;
 };

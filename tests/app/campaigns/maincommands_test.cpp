@@ -6,6 +6,9 @@
 #include "app/shell/TreeNodeKeys.h"
 #include "app/campaigns/frmCampaignDefinition.h"
 #include "app/campaigns/frmCampaignSpecific.h"
+#include "app/shell/CampaignTree.h"
+#include "app/shell/CommandTable.h"
+#include "app/shell/MemberList.h"
 #include "app/shell/frmQDMain.h"
 
 #include <QAction>
@@ -65,7 +68,7 @@ TEST_F(MainCommands, ASavedNewCampaignIsSelectedInTheRebuiltTree)
             QTest::mouseClick(definition->CommandSave, Qt::LeftButton);
         })
         .yes();
-    window->mnuListOps_newlist->trigger();
+    window->commands().action(QStringLiteral("mnuListOps_newlist"))->trigger();
     EXPECT_EQ(selectedNodeText(), QStringLiteral("Beta"));
     EXPECT_TRUE(window->ListView1->isVisible()); // the node-click ran: the list shows
     EXPECT_EQ(window->TreeView1->topLevelItem(0)->childCount(), 3);
@@ -85,7 +88,7 @@ TEST_F(MainCommands, CampaignPropertiesAndTheTitleLinkOpenTheSelectedCampaign)
         QTest::mouseClick(definition->CommandCancel, Qt::LeftButton);
     };
     script.window(showsAlpha).window(showsAlpha);
-    window->mnuListOps_Properties->trigger();
+    window->commands().action(QStringLiteral("mnuListOps_Properties"))->trigger();
     emit window->titleLinkClicked();
     EXPECT_EQ(script.asked().size(), 2);
 
@@ -126,7 +129,7 @@ TEST_F(MainCommands, MemberCampaignPropertiesOpensTheCurrentRowsMembership)
         properties->dtEffectiveDate->setDate(QDate(2024, 6, 2));
         QTest::mouseClick(properties->CommandSave, Qt::LeftButton);
     });
-    window->mnuListMemberOps_CampaignSpecific->trigger();
+    window->commands().action(QStringLiteral("mnuListMemberOps_CampaignSpecific"))->trigger();
     EXPECT_EQ(rows(QStringLiteral("SELECT EffectiveDate FROM qdclientsmrktcmp WHERE RecID = ?"), {membership.RecID}),
               QStringList{QStringLiteral("2024-06-02T00:00:00.000")});
 }

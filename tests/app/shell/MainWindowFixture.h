@@ -2,11 +2,15 @@
 
 #include "common/PrivateDB.h"
 #include "tests/app/shell/ShellFixture.h"
+#include "app/shell/CampaignTree.h"
+#include "app/shell/CommandTable.h"
+#include "app/shell/MemberList.h"
 #include "app/shell/frmQDMain.h"
 #include "hbQDSupport/records/qdclients.h"
 #include "hbQDSupport/records/qdclientsmrktcmp.h"
 #include "hbQDSupport/records/qdmrktcmp.h"
 
+#include <QHash>
 #include <QTest>
 #include <memory>
 
@@ -70,5 +74,16 @@ protected:
         return member.RecID;
     }
 
+    // Every command still without a handler gets one that counts its runs,
+    // as once every window is built: the popups' rules can then be seen.
+    void makeEveryCommandAvailable()
+    {
+        CommandTable &commands = window->commands();
+        for (const QString &name : commands.names())
+            if (commands.target(name) == name && !commands.isAvailable(name))
+                commands.handle(name, [this, name] { ++runs[name]; });
+    }
+
     std::unique_ptr<frmQDMain> window;
+    QHash<QString, int> runs;
 };

@@ -11,7 +11,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
-class CampaignTree : public MainWindowFixture
+class CampaignTreeWindow : public MainWindowFixture
 {
 protected:
     QTreeWidgetItem *root() const { return window->TreeView1->topLevelItem(0); }
@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(CampaignTree, ShowsTheMasterListThenTheCampaignsByNameWithoutRegardToCase)
+TEST_F(CampaignTreeWindow, ShowsTheMasterListThenTheCampaignsByNameWithoutRegardToCase)
 {
     EXPECT_EQ(root()->text(0), QStringLiteral("Email Campaigns"));
     EXPECT_EQ(root()->data(0, NodeKeyRole).toString(), RootNodeKey);
@@ -69,7 +69,7 @@ TEST_F(CampaignTree, ShowsTheMasterListThenTheCampaignsByNameWithoutRegardToCase
     EXPECT_EQ(node(QStringLiteral("b (Inactive)"))->data(0, NodeKeyRole).toString(), b);
 }
 
-TEST_F(CampaignTree, ClickingAListShowsItsMembersAndTheRootShowsTheWebPane)
+TEST_F(CampaignTreeWindow, ClickingAListShowsItsMembersAndTheRootShowsTheWebPane)
 {
     const QString spring = addCampaign(QStringLiteral("Spring"), 0, 1);
     const QString ann = addContact(QStringLiteral("ann@x.example"));
@@ -113,7 +113,7 @@ TEST_F(CampaignTree, ClickingAListShowsItsMembersAndTheRootShowsTheWebPane)
     EXPECT_EQ(window->wb1->address(), QUrl::fromLocalFile(elsewhere));
 }
 
-TEST_F(CampaignTree, AMasterListOf2000AtInitialisationAsksBeforeLoading)
+TEST_F(CampaignTreeWindow, AMasterListOf2000AtInitialisationAsksBeforeLoading)
 {
     addContacts(1999);
     window->Init();
@@ -140,7 +140,7 @@ TEST_F(CampaignTree, AMasterListOf2000AtInitialisationAsksBeforeLoading)
                                             "Of Names. Do You Wish To Continue?")));
 }
 
-TEST_F(CampaignTree, SelectingByKeyLoadsThatListAndAKeyNoLongerThereSelectsTheRoot)
+TEST_F(CampaignTreeWindow, SelectingByKeyLoadsThatListAndAKeyNoLongerThereSelectsTheRoot)
 {
     const QString spring = addCampaign(QStringLiteral("Spring"));
     addMember(addContact(QStringLiteral("ann@x.example")), spring);
@@ -155,8 +155,9 @@ TEST_F(CampaignTree, SelectingByKeyLoadsThatListAndAKeyNoLongerThereSelectsTheRo
     EXPECT_TRUE(showsWebPane());
 }
 
-TEST_F(CampaignTree, TheListPopupBelongsToTheSelectedNode)
+TEST_F(CampaignTreeWindow, TheListPopupBelongsToTheSelectedNode)
 {
+    makeEveryCommandAvailable();
     addCampaign(QStringLiteral("Spring"));
     window->LoadMarketingCampaigns();
     window->SetRootNodeAsCurrent();
@@ -186,7 +187,7 @@ TEST_F(CampaignTree, TheListPopupBelongsToTheSelectedNode)
     window->mnuListOps->hide();
 }
 
-TEST_F(CampaignTree, ShowCurrentCampaignOpensOnlyACampaign)
+TEST_F(CampaignTreeWindow, ShowCurrentCampaignOpensOnlyACampaign)
 {
     const QString spring = addCampaign(QStringLiteral("Spring"));
     window->LoadMarketingCampaigns();
@@ -206,7 +207,7 @@ TEST_F(CampaignTree, ShowCurrentCampaignOpensOnlyACampaign)
     EXPECT_EQ(opened.first().first().toString(), spring);
 }
 
-TEST_F(CampaignTree, AnUnreadableDatabaseLeavesTheFixedNodesAndAnEmptyListAfterAnErrorBox)
+TEST_F(CampaignTreeWindow, AnUnreadableDatabaseLeavesTheFixedNodesAndAnEmptyListAfterAnErrorBox)
 {
     addCampaign(QStringLiteral("Spring"));
     addContact(QStringLiteral("ann@x.example"));

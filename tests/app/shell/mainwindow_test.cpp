@@ -105,7 +105,8 @@ TEST_F(MainWindow, AltQAloneSendsThePresetMessage)
 {
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QSignalSpy sends(window->mnuListMemberOps_SendPreset, &QAction::triggered);
+    makeEveryCommandAvailable();
+    QSignalSpy sends(window->commands().action(QStringLiteral("mnuListMemberOps_SendPreset")), &QAction::triggered);
     QTest::keyClick(window.get(), Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier);
     QTest::keyClick(window.get(), Qt::Key_Q, Qt::AltModifier | Qt::ControlModifier);
     EXPECT_EQ(sends.count(), 0);

@@ -74,7 +74,7 @@ TEST(MemberListRow, RowRules)
     }
 }
 
-class MemberList : public MainWindowFixture
+class MemberListWindow : public MainWindowFixture
 {
 protected:
     MemberListModel *list() const { return window->memberList(); }
@@ -115,7 +115,7 @@ protected:
     }
 };
 
-TEST_F(MemberList, ACampaignListShowsItsMembersKeyedByMembership)
+TEST_F(MemberListWindow, ACampaignListShowsItsMembersKeyedByMembership)
 {
     const QString spring = addCampaign(QStringLiteral("Spring"));
     const QString empty = addCampaign(QStringLiteral("Empty"));
@@ -178,7 +178,7 @@ TEST_F(MemberList, ACampaignListShowsItsMembersKeyedByMembership)
     }
 }
 
-TEST_F(MemberList, TheMasterListShowsEveryContactKeyedByAccountSinceItWasAdded)
+TEST_F(MemberListWindow, TheMasterListShowsEveryContactKeyedByAccountSinceItWasAdded)
 {
     const QString ann = addContact(QStringLiteral("ann@x.example"), [](qdclients &c) {
         c.RecordAddedDate = QDateTime(QDate(2023, 7, 1), QTime(10, 0));
@@ -198,7 +198,7 @@ TEST_F(MemberList, TheMasterListShowsEveryContactKeyedByAccountSinceItWasAdded)
     EXPECT_EQ(cell(selected.first().row(), F::Account), bob);
 }
 
-TEST_F(MemberList, AClickedColumnSortsAsTextWithoutRegardToCaseAndStaysForLaterFills)
+TEST_F(MemberListWindow, AClickedColumnSortsAsTextWithoutRegardToCaseAndStaysForLaterFills)
 {
     const QString spring = addCampaign(QStringLiteral("Spring"));
     for (const auto &[email, city] : {std::pair{"a@x", "beta"}, std::pair{"b@x", "Alpha"}, std::pair{"c@x", "gamma"},
@@ -223,7 +223,7 @@ TEST_F(MemberList, AClickedColumnSortsAsTextWithoutRegardToCaseAndStaysForLaterF
               (QStringList{QStringLiteral("b@x"), QStringLiteral("d@x"), QStringLiteral("a@x"), QStringLiteral("c@x")}));
 }
 
-TEST_F(MemberList, ThePopupEnablesByRowsAndList)
+TEST_F(MemberListWindow, ThePopupEnablesByRowsAndList)
 {
     const QStringList alwaysEnabled = {
         QStringLiteral("mnuListMemberOps_NewContact"),    QStringLiteral("mnuListMemberOps_SendPreset"),
@@ -235,6 +235,7 @@ TEST_F(MemberList, ThePopupEnablesByRowsAndList)
             all.removeAll(g);
         return all;
     };
+    makeEveryCommandAvailable();
     QStringList every;
     for (QAction *a : window->mnuListMemberOps->actions())
         if (!a->isSeparator())
@@ -258,15 +259,15 @@ TEST_F(MemberList, ThePopupEnablesByRowsAndList)
                               QStringLiteral("mnuListMemberOps_CampaignSpecific")}));
 }
 
-TEST_F(MemberList, ADoubleClickRunsMemberProperties)
+TEST_F(MemberListWindow, ADoubleClickRunsMemberProperties)
 {
     addContact(QStringLiteral("ann@x.example"));
     window->SetCurrentNodeByKey(MasterListKey);
-    QSignalSpy properties(window->mnuListMemberOps_Properties, &QAction::triggered);
+    makeEveryCommandAvailable();
     QCoreApplication::processEvents(); // the view lays its rows out
     const QRect rowRect = window->ListView1->visualRect(list()->index(0, 0));
     // A hand's double click: a click, then the second press that makes it double.
     QTest::mouseClick(window->ListView1->viewport(), Qt::LeftButton, {}, rowRect.center());
     QTest::mouseDClick(window->ListView1->viewport(), Qt::LeftButton, {}, rowRect.center());
-    EXPECT_EQ(properties.count(), 1);
+    EXPECT_EQ(runs.value(QStringLiteral("mnuListMemberOps_Properties")), 1);
 }

@@ -111,6 +111,22 @@ TEST_F(Opener, DataIsUsedAsWrittenAndAMissingFileIsAFailure)
     EXPECT_EQ(read(QStringLiteral("Data")), missing);
 }
 
+TEST_F(Opener, AnEmptyFileIsNoDatabaseAndIsNotFilledAsANewOne)
+{
+    QTemporaryDir dir;
+    const QString configured = dir.filePath(QStringLiteral("contacts.mdb"));
+    QFile(configured).open(QIODevice::WriteOnly);
+    write(QStringLiteral("Data"), configured);
+    EXPECT_FALSE(OpenDatabase());
+    EXPECT_EQ(QFileInfo(configured).size(), 0);
+
+    // Only a default file that does not exist yet is made new.
+    write(QStringLiteral("Data"), QString());
+    QFile(defaultDatabasePath()).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(OpenDatabase());
+    EXPECT_EQ(QFileInfo(defaultDatabasePath()).size(), 0);
+}
+
 TEST_F(Opener, TheSharedConnectionKeepsItsIdentityAcrossReopening)
 {
     ASSERT_TRUE(OpenDatabase());

@@ -1,9 +1,14 @@
 #include "tests/support/DialogScript.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "app/shell/WebPane.h"
+#include "app/shell/CampaignTree.h"
+#include "app/shell/CommandTable.h"
+#include "app/shell/MemberList.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/frmqdDatabaseLocation.h"
 #include "app/shell/hbQDModule.h"
+#include "app/Startup.h"
+#include "common/PrivateDB.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,7 +24,7 @@ namespace {
 // Starts the program the way main() does and hands over its main window.
 std::unique_ptr<frmQDMain> start()
 {
-    EXPECT_TRUE(hbQDModule::Main());
+    EXPECT_TRUE(startProgram());
     EXPECT_FALSE(hbQDModule::ProcessEnded());
     return std::unique_ptr<frmQDMain>(hbQDModule::MainWindow());
 }
@@ -55,7 +60,7 @@ TEST_F(Startup, FirstStartCreatesTheDatabaseAndShowsTheMainWindowMaximised)
     EXPECT_FALSE(window->ListView1->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Harborlyn Tessaline v1.0 [") + defaultDatabasePath() + u']');
     EXPECT_EQ(ApplicationContext::HomePageUrl, QStringLiteral("https://www.harborlyn.example/tsl/app/index.php"));
-    EXPECT_EQ(window->mnuHelp_About->text(), QStringLiteral("About Harborlyn Tessaline v1.0"));
+    EXPECT_EQ(window->commands().action(QStringLiteral("mnuHelp_About"))->text(), QStringLiteral("About Harborlyn Tessaline v1.0"));
 }
 
 TEST_F(Startup, SettingsShapeTheStart)
@@ -109,14 +114,17 @@ TEST_F(Startup, AnUnreadableDatabaseOffersTheLocationAndEnds)
         if (save)
             script.ok().ok();
 
-        EXPECT_FALSE(hbQDModule::Main());
+        EXPECT_FALSE(startProgram());
         EXPECT_TRUE(hbQDModule::ProcessEnded());
         EXPECT_EQ(hbQDModule::MainWindow(), nullptr);
         const QStringList prompts = script.prompts();
         ASSERT_FALSE(prompts.isEmpty());
         EXPECT_TRUE(prompts.first().startsWith(QStringLiteral("Error Opening Database ") + text
                                                + QStringLiteral(".  You Will Now Be Given The Chance To Change It.  \r\n\r\n")));
-        EXPECT_TRUE(prompts.first().endsWith(QStringLiteral("Windows Update. See Help For More On This Topic.")));
+        // The reason the database gave, not advice that holds on Windows only.
+        EXPECT_TRUE(prompts.first().endsWith(OpenDatabaseFailureReason()));
+        EXPECT_FALSE(OpenDatabaseFailureReason().isEmpty());
+        EXPECT_FALSE(prompts.first().contains(QStringLiteral("Windows")));
         if (save) {
             ASSERT_EQ(prompts.size(), 3);
             EXPECT_EQ(prompts[2], QStringLiteral("You Have Changed The Database Location.  The Program Will Now End.  "
@@ -178,14 +186,14 @@ TEST_F(Startup, FileExitEndsWithoutSavingTheWindowState)
     {
         DialogScript script;
         script.no();
-        window->mnuiFile_Exit->trigger();
+        window->commands().action(QStringLiteral("mnuiFile_Exit"))->trigger();
     }
     EXPECT_FALSE(hbQDModule::ProcessEnded());
     EXPECT_EQ(ApplicationContext::DbConnection()->State(), 1);
 
     DialogScript script;
     script.yes();
-    window->mnuiFile_Exit->trigger();
+    window->commands().action(QStringLiteral("mnuiFile_Exit"))->trigger();
     EXPECT_EQ(script.prompts(), QStringList{QStringLiteral("Confirm Exiting Harborlyn Tessaline v1.0?")});
     EXPECT_TRUE(hbQDModule::ProcessEnded());
     EXPECT_EQ(ApplicationContext::DbConnection()->State(), 0);

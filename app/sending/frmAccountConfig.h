@@ -1,0 +1,68 @@
+#pragma once
+
+#include "common/ui/DialogFrame.h"
+
+#include <QStringList>
+#include <array>
+#include <memory>
+
+class LinkLabel;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class qdsmtpaccounts;
+
+// "Account Configuration": a three-step wizard that adds, changes and deletes
+// the SMTP sending accounts. Step 1 picks an account (or "Add New Account"),
+// step 2 takes the address, friendly name and default mark, step 3 the server
+// and credentials; Finish saves at once through SmtpAccountRules, which keeps
+// addresses unique and one default account, and the window stays open for
+// the next account. Its opener reads nothing back.
+class frmAccountConfig : public DialogFrame
+{
+    Q_OBJECT
+
+public:
+    explicit frmAccountConfig(QWidget *parent = nullptr);
+    ~frmAccountConfig() override;
+
+    // Fills the account list and selects "Add New Account".
+    void LoadData();
+
+    // The current step, 0 to 2 (shown to the user as steps 1 to 3).
+    int currentStep() const { return m_step; }
+
+    QListWidget *List1 = nullptr;
+    LinkLabel *lblDelete = nullptr;
+    QStackedWidget *Frame1 = nullptr; // one page per step
+    // Email, Friendly, Server, Account, Password (masked), Port.
+    std::array<QLineEdit *, 6> txt{};
+    // Default, Use Authentication.
+    std::array<QCheckBox *, 2> chk{};
+    QPushButton *CommandBack = nullptr;
+    QPushButton *CommandForward = nullptr;
+    QPushButton *CommandFinish = nullptr;
+    QPushButton *CommandCancel = nullptr;
+    QPushButton *CommandHelp = nullptr;
+
+private:
+    QWidget *buildListStep();
+    QWidget *buildAddressStep();
+    QWidget *buildServerStep();
+    void ShowWizardStep();
+    void moveStep(int by);
+    void selectEntry(int row);
+    void showAccount();
+    void finishCommand();
+    void deleteCommand();
+    // The typed fields into the current account.
+    void takeFields();
+
+    int m_step = 0;
+    int m_accountCount = 0;
+    std::unique_ptr<qdsmtpaccounts> m_account;
+    QStringList m_titles;
+    QStringList m_instructions;
+};

@@ -1,0 +1,124 @@
+#include "app/shell/MemberList.h"
+
+#include "app/shell/MemberListModel.h"
+#include "app/shell/MemberListQuery.h"
+#include "app/shell/hbQDModule.h"
+#include "common/GeneralModule.h"
+#include "common/core/HbqdError.h"
+#include "common/ui/DialogHelpers.h"
+#include "common/ui/GridColumn.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QProgressBar>
+
+namespace {
+
+// Design widths of the columns in inches; the last column is hidden.
+constexpr double ColumnInches[MemberListRow::ColumnCount] = {2, 1, 1, 1, 1, 1, 0.5, 0.5, 0.5, 1, 1, 1, 1, 1, 0};
+constexpr int TwipsPerInch = 1440;
+
+} // namespace
+
+MemberList::MemberList(QWidget *parent) : QTreeView(parent), m_members(new MemberListModel(this))
+{
+    setModel(m_members);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows of one height let the view scroll a list of any length at once.
+    setUniformRowHeights(true);
+    QHeaderView *head = header();
+    head->setStretchLastSection(false);
+    head->setSectionsClickable(true);
+    for (int c = 0; c < MemberListRow::ColumnCount; ++c)
+        head->resizeSection(c, twipsToPixels(int(ColumnInches[c] * TwipsPerInch)));
+    setColumnHidden(MemberListRow::Account, true);
+    connect(head, &QHeaderView::sectionClicked, this, [this, head](int column) {
+        head->setSortIndicatorShown(true);
+        head->setSortIndicator(column, Qt::AscendingOrder);
+        m_members->sort(column);
+    });
+    connect(this, &QTreeView::doubleClicked, this, &MemberList::rowDoubleClicked);
+}
+
+void MemberList::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton)
+        emit popupRequested(event->globalPosition().toPoint());
+    QTreeView::mouseReleaseEvent(event);
+}
+
+void MemberList::LoadMasterList(const QVariant &account)
+{
+    fill(QStringLiteral("Since"), [this](MemberRows &rows, const MemberListQuery::Progress &progress) {
+        MemberListQuery::masterList(m_connection, rows, progress);
+    }, account);
+}
+
+void MemberList::LoadList(const QString &campaignKey, const QVariant &account)
+{
+    fill(QStringLiteral("Effective"),
+         [this, campaignKey](MemberRows &rows, const MemberListQuery::Progress &progress) {
+             MemberListQuery::campaignList(m_connection, campaignKey, rows, progress);
+         },
+         account);
+}
+
+void MemberList::setLoading(bool loading)
+{
+    m_loading = loading;
+    emit loadingChanged(loading);
+}
+
+void MemberList::fill(const QString &effectiveCaption, const Reader &read, const QVariant &account)
+{
+    setLoading(true);
+    m_members->setEffectiveCaption(effectiveCaption);
+    MemberRows rows = m_members->takeRows();
+    QCoreApplication::processEvents();
+    // The progress bar stands in the status bar's place while the rows come.
+    emit statusTextChanged(QString());
+    // The bar paints at once on every change, so it changes at most every
+    // 50 ms: a fill of 100,000 rows would otherwise spend half its time there.
+    int shownPercent = -1;
+    QElapsedTimer sinceShown;
+    try {
+        read(rows, [this, &shownPercent, &sinceShown](int done, int total) {
+            const int percent = total > 0 ? int(qint64(done) * 100 / total) : 0;
+            if (percent != shownPercent && (shownPercent < 0 || sinceShown.elapsed() >= 50)) {
+                shownPercent = percent;
+                sinceShown.start();
+                SetProgressPercent(m_progress, done, total);
+            }
+        });
+    } catch (const HbqdError &e) {
+        rows.clear();
+        if (m_progress)
+            m_progress->hide();
+        ShowNormalPointer();
+        ShowErrorMessage(QStringLiteral("Error Loading Members.  ") + e.message());
+    }
+    const int count = rows.size();
+    m_members->setRows(std::move(rows));
+    if (account.isValid())
+        selectAccountRow(account.toString());
+    if (m_progress)
+        m_progress->hide();
+    emit statusTextChanged(QStringLiteral("Count: ") + QString::number(count));
+    setLoading(false);
+}
+
+void MemberList::selectAccountRow(const QString &account)
+{
+    const int row = m_members->findAccount(account);
+    if (row < 0)
+        return;
+    const QModelIndex index = m_members->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}

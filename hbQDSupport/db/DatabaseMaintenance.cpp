@@ -1,0 +1,365 @@
+#include "hbQDSupport/db/DatabaseMaintenance.h"
+
+#include "common/core/HbqdError.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+// Pages copied per backup step: 1 MB with the usual page size, so the
+// caller's window repaints many times a second and the copy stays fast.
+constexpr int PagesPerStep = 256;
+// Virtual-machine steps between two progress calls of a compaction.
+constexpr int CompactionTicks = 200000;
+// The longest wait for another program's lock, as the shared connection waits.
+constexpr int BusyTimeoutMs = 10000;
+
+[[noreturn]] void fail(const QString &what, const QString &reason)
+{
+    throw HbqdError(HbqdError::CommandFailed, what + QStringLiteral(": ") + reason);
+}
+
+QString reasonOf(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+// One SQLite handle, closed on every way out.
+class Handle
+{
+public:
+    Handle(const QString &path, int flags)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr)
+            != SQLITE_OK) {
+            const QString reason = reasonOf(m_db);
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            fail(QStringLiteral("Cannot open %1").arg(path), reason);
+        }
+        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    }
+    ~Handle() { sqlite3_close_v2(m_db); }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+
+    sqlite3 *get() const { return m_db; }
+
+    // Runs a fixed statement, or one whose single "?" takes value. Returns
+    // false (with the reason in reason) instead of throwing.
+    bool run(const char *sql, QString *reason = nullptr, const QByteArray &value = QByteArray())
+    {
+        sqlite3_stmt *stmt = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK && !value.isNull())
+            rc = sqlite3_bind_text(stmt, 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            }
+        }
+        sqlite3_finalize(stmt);
+        if (rc == SQLITE_OK || rc == SQLITE_DONE)
+            return true;
+        if (reason)
+            *reason = reasonOf(m_db);
+        return false;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// Opens a database to read from (only a regular file, never written) and
+// checks that it is one.
+std::unique_ptr<Handle> openForReading(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        fail(QStringLiteral("Cannot open %1").arg(path), QStringLiteral("no such file"));
+    auto handle = std::make_unique<Handle>(path, SQLITE_OPEN_READONLY);
+    QString reason;
+    if (!handle->run("SELECT count(*) FROM sqlite_master", &reason))
+        fail(QStringLiteral("Cannot read %1").arg(path), reason);
+    return handle;
+}
+
+// The same, holding one read snapshot until the handle closes: whatever
+// other connections commit meanwhile, everything read through it belongs to
+// the same moment.
+std::unique_ptr<Handle> openSnapshot(const QString &path)
+{
+    auto handle = openForReading(path);
+    QString reason;
+    if (!handle->run("BEGIN", &reason) || !handle->run("SELECT count(*) FROM sqlite_master", &reason))
+        fail(QStringLiteral("Cannot read %1").arg(path), reason);
+    return handle;
+}
+
+// Copies every page of source into destination in one write transaction of
+// the destination, a step at a time.
+void runBackup(Handle &destination, Handle &source, const MaintenanceProgress &progress, const QString &what)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(destination.get(), "main", source.get(), "main");
+    if (!backup)
+        fail(what, reasonOf(destination.get()));
+    QElapsedTimer waiting;
+    int rc;
+    for (;;) {
+        rc = sqlite3_backup_step(backup, PagesPerStep);
+        if (progress) {
+            const qint64 total = sqlite3_backup_pagecount(backup);
+            progress(total - sqlite3_backup_remaining(backup), total);
+        }
+        if (rc == SQLITE_OK) {
+            waiting.invalidate();
+            continue;
+        }
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+            break;
+        // The source snapshot is ours; a lock is another program's writer
+        // on the destination. Wait for it as long as the shared connection would.
+        if (!waiting.isValid())
+            waiting.start();
+        if (waiting.elapsed() > BusyTimeoutMs)
+            break;
+        sqlite3_sleep(20);
+    }
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        const QString reason = finished != SQLITE_OK ? reasonOf(destination.get())
+                                                     : QString::fromUtf8(sqlite3_errstr(rc));
+        fail(what, reason);
+    }
+}
+
+void removeDatabaseFiles(const QString &path)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+bool renameOver(const QString &from, const QString &to)
+{
+    // rename(2) replaces the target in one step; QFile::rename refuses an existing one.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+QString resolvedPath(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return QDir::cleanPath(info.absoluteFilePath());
+    return folder + u'/' + info.fileName();
+}
+
+// The file shrinks once the log is folded in; a reader of another program
+// can delay that, which costs nothing but disk space until its next checkpoint.
+void checkpointQuietly(const QString &path)
+{
+    try {
+        checkpointDatabase(path);
+    } catch (const HbqdError &) {
+    }
+}
+
+} // namespace
+
+void copyDatabaseFile(const QString &source, const QString &target, const MaintenanceProgress &progress)
+{
+    const QString what = QStringLiteral("Cannot copy %1 to %2").arg(source, target);
+    if (isSameFile(source, target))
+        fail(what, QStringLiteral("source and target are the same file"));
+    auto snapshot = openSnapshot(source);
+
+    // A private file beside the target (the copy holds the contacts), so the
+    // final rename stays on one file system.
+    const QFileInfo targetInfo(target);
+    QTemporaryFile partial(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName()
+                           + QStringLiteral(".XXXXXX"));
+    if (!partial.open())
+        fail(what, partial.errorString());
+    const QString partialPath = partial.fileName();
+    partial.close();
+    try {
+        {
+            Handle destination(partialPath, SQLITE_OPEN_READWRITE);
+            runBackup(destination, *snapshot, progress, what);
+        }
+        if (!renameOver(partialPath, target))
+            fail(what, QString::fromLocal8Bit(std::strerror(errno)));
+    } catch (...) {
+        removeDatabaseFiles(partialPath);
+        throw;
+    }
+}
+
+void copyDatabaseInto(const QString &source, const QString &target, const MaintenanceProgress &progress)
+{
+    const QString what = QStringLiteral("Cannot copy %1 into %2").arg(source, target);
+    if (isSameFile(source, target))
+        fail(what, QStringLiteral("source and target are the same file"));
+    if (!QFileInfo(target).isFile())
+        fail(what, QStringLiteral("no such file"));
+    auto snapshot = openSnapshot(source);
+    Handle destination(target, SQLITE_OPEN_READWRITE);
+    runBackup(destination, *snapshot, progress, what);
+}
+
+void vacuumInto(const QString &source, const QString &workFile, const MaintenanceProgress &progress)
+{
+    const QString what = QStringLiteral("Cannot compact %1 into %2").arg(source, workFile);
+    // VACUUM INTO accepts an existing empty file: made first, it is private.
+    QFile work(workFile);
+    if (!work.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+        fail(what, work.errorString());
+    work.close();
+    work.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    try {
+        // VACUUM INTO reads one snapshot by itself (and refuses to run
+        // inside a transaction).
+        auto snapshot = openForReading(source);
+        if (progress) {
+            sqlite3_progress_handler(
+                snapshot->get(), CompactionTicks,
+                [](void *callback) {
+                    (*static_cast<const MaintenanceProgress *>(callback))(0, 0);
+                    return 0;
+                },
+                const_cast<MaintenanceProgress *>(&progress));
+        }
+        QString reason;
+        // The file name is bound, never spliced into the statement.
+        if (!snapshot->run("VACUUM INTO ?", &reason, QFile::encodeName(workFile)))
+            fail(what, reason);
+    } catch (...) {
+        removeDatabaseFiles(workFile);
+        throw;
+    }
+}
+
+void checkpointDatabase(const QString &path)
+{
+    Handle handle(path, SQLITE_OPEN_READWRITE);
+    QString reason;
+    if (!handle.run("PRAGMA wal_checkpoint(TRUNCATE)", &reason))
+        fail(QStringLiteral("Cannot write %1").arg(path), reason);
+}
+
+BackupFileKind inspectBackupFile(const QString &path)
+{
+    std::unique_ptr<Handle> handle;
+    try {
+        handle = openForReading(path);
+    } catch (const HbqdError &) {
+        return BackupFileKind::NotADatabase;
+    }
+    if (!handle->run("SELECT * FROM qdclients LIMIT 1"))
+        return BackupFileKind::NoContactTable;
+    return BackupFileKind::ContactDatabase;
+}
+
+void restoreDatabase(const QString &source, const QString &database, const MaintenanceProgress &progress)
+{
+    const QString what = QStringLiteral("Cannot restore %1 from %2").arg(database, source);
+    if (isSameFile(source, database))
+        fail(what, QStringLiteral("source and target are the same file"));
+    const QFileInfo info(database);
+    QTemporaryFile asideName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                             + QStringLiteral(".before-restore.XXXXXX"));
+    if (!asideName.open())
+        fail(what, asideName.errorString());
+    const QString aside = asideName.fileName();
+    asideName.close();
+    asideName.setAutoRemove(false);
+    try {
+        copyDatabaseFile(database, aside);
+    } catch (...) {
+        removeDatabaseFiles(aside);
+        throw;
+    }
+    try {
+        copyDatabaseInto(source, database, progress);
+        if (inspectBackupFile(database) != BackupFileKind::ContactDatabase)
+            fail(what, QStringLiteral("the restored file does not read as a contact database"));
+    } catch (const HbqdError &error) {
+        try {
+            copyDatabaseInto(aside, database);
+        } catch (const HbqdError &) {
+            fail(what, error.message() + QStringLiteral("; the previous database is kept in ") + aside);
+        }
+        removeDatabaseFiles(aside);
+        throw;
+    }
+    removeDatabaseFiles(aside);
+    checkpointQuietly(database);
+}
+
+QString compactionWorkFile(const QString &database)
+{
+    return QFileInfo(database).absolutePath() + QStringLiteral("/~tmp.mdb");
+}
+
+CompactionFailure compactDatabase(const QString &database, const QString &safetyCopy,
+                                  const MaintenanceProgress &progress)
+{
+    CompactionFailure result;
+    const auto attempt = [&](CompactionFailure::Step step, const std::function<void()> &work) {
+        try {
+            work();
+            return true;
+        } catch (const HbqdError &error) {
+            result.step = step;
+            result.reason = error.message();
+            return false;
+        }
+    };
+    const QString work = compactionWorkFile(database);
+    if (!attempt(CompactionFailure::SafetyCopy, [&] { copyDatabaseFile(database, safetyCopy, progress); }))
+        return result;
+    if (!attempt(CompactionFailure::ClearWorkFile, [&] {
+            removeDatabaseFiles(work);
+            if (QFileInfo::exists(work))
+                fail(QStringLiteral("Cannot remove %1").arg(work), QStringLiteral("the file stays"));
+        }))
+        return result;
+    if (!attempt(CompactionFailure::Compaction, [&] { vacuumInto(database, work, progress); }))
+        return result;
+    if (attempt(CompactionFailure::PutBack, [&] { copyDatabaseInto(work, database, progress); }))
+        checkpointQuietly(database);
+    // The work file goes whatever happened: the database was never left half-written.
+    removeDatabaseFiles(work);
+    return result;
+}
+
+bool isSameFile(const QString &first, const QString &second)
+{
+    if (first.trimmed().isEmpty() || second.trimmed().isEmpty())
+        return false;
+    return resolvedPath(first) == resolvedPath(second);
+}
+
+QString MakeBackupFileName(const QString &databasePath, const QDateTime &now)
+{
+    const qsizetype slash = databasePath.lastIndexOf(u'/');
+    QString name = databasePath.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot > 0)
+        name.truncate(dot);
+    return databasePath.left(slash + 1) + name + u'-' + now.toString(QStringLiteral("yyyy-MM-dd-hhmmss"))
+        + QStringLiteral(".bak");
+}
+
+} // namespace db

@@ -1,0 +1,181 @@
+#include "app/Startup.h"
+#include "app/shell/CampaignTree.h"
+#include "app/shell/CommandTable.h"
+#include "app/shell/MemberList.h"
+#include "app/shell/MemberListModel.h"
+#include "app/shell/frmQDMain.h"
+#include "app/shell/hbQDModule.h"
+#include "common/ui/DialogSeam.h"
+#include "hbQDSupport/records/qdclients.h"
+#include "hbQDSupport/records/qdclientsmrktcmp.h"
+#include "hbQDSupport/records/qdmrktcmp.h"
+#include "tests/app/shell/ShellFixture.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+#include <memory>
+
+namespace {
+
+// The program as main() starts it, with every feature's commands connected,
+// on a campaign of two members.
+class CommandWalk : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        write(QStringLiteral("otherurl"), QStringLiteral("about:blank"));
+        write(QStringLiteral("startupwindowstate"), QStringLiteral("0"));
+        ASSERT_TRUE(startProgram());
+        window.reset(hbQDModule::MainWindow());
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+        qdmrktcmp campaign;
+        campaign.setConnection(ApplicationContext::DbConnection());
+        campaign.IDGenerator = ApplicationContext::RecordIdGenerator();
+        campaign.CampaignName = QStringLiteral("Spring");
+        ASSERT_TRUE(campaign.SaveData());
+        for (const char *email : {"ann@x.example", "bob@x.example"}) {
+            qdclients contact;
+            contact.setConnection(ApplicationContext::DbConnection());
+            contact.IDGenerator = ApplicationContext::RecordIdGenerator();
+            contact.Email = QLatin1String(email);
+            ASSERT_TRUE(contact.SaveData());
+            qdclientsmrktcmp member;
+            member.setConnection(ApplicationContext::DbConnection());
+            member.IDGenerator = ApplicationContext::RecordIdGenerator();
+            member.Account = contact.Account;
+            member.CampaignRecID = campaign.RecID;
+            ASSERT_TRUE(member.SaveData());
+        }
+        window->LoadMarketingCampaigns();
+        window->SetCurrentNodeByKey(campaign.RecID);
+        ASSERT_EQ(window->memberList()->rowCount(), 2);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ShellFixture::TearDown();
+    }
+
+    // The entries of a menu and its sub-menus (a sub-menu's own entry opens it).
+    static void collect(QMenu *menu, QList<QAction *> &entries)
+    {
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            if (a->menu())
+                collect(a->menu(), entries);
+            else
+                entries << a;
+        }
+    }
+    void selectFirstRowOnly()
+    {
+        window->ListView1->clearSelection();
+        window->ListView1->setCurrentIndex(window->memberList()->index(0, 0));
+    }
+    int selectedRows() const { return window->ListView1->selectionModel()->selectedRows().size(); }
+
+    std::unique_ptr<frmQDMain> window;
+};
+
+// Every entry a user can reach either does something (asks, opens a window
+// or an address, or changes the selection) or is disabled and says it is
+// not available yet.
+TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
+{
+    QList<QAction *> entries;
+    for (QMenu *menu : {window->mnuFile, window->mnuEdit, window->mnuTools, window->mnuSetup, window->mnuHelp})
+        collect(menu, entries);
+    // The popups apply as on a campaign with rows selected.
+    QTest::mouseClick(window->TreeView1->viewport(), Qt::RightButton, {},
+                      window->TreeView1->visualItemRect(window->TreeView1->currentItem()).center());
+    window->mnuListOps->hide();
+    QTest::mouseClick(window->ListView1->viewport(), Qt::RightButton, {}, QPoint(20, 5));
+    window->mnuListMemberOps->hide();
+    collect(window->mnuListOps, entries);
+    collect(window->mnuListMemberOps, entries);
+    entries << window->Toolbar1->actions();
+    ASSERT_EQ(window->Toolbar1->actions().size(), 12);
+
+    QList<DialogSeam::Request> asked;
+    const DialogSeam::Handler previous = DialogSeam::setHandler([&asked](const DialogSeam::Request &r) {
+        asked << r; // No to every question, every window closed unanswered
+        return DialogSeam::Reply{r.kind == DialogSeam::Kind::OpenUrl, {}};
+    });
+    QStringList acting;
+    for (QAction *entry : std::as_const(entries)) {
+        const QString name = entry->objectName();
+        ASSERT_FALSE(name.isEmpty()) << entry->text().toStdString();
+        if (!entry->isEnabled()) {
+            EXPECT_EQ(entry->toolTip(), CommandTable::NotAvailableYet) << name.toStdString();
+            EXPECT_FALSE(window->commands().isAvailable(name)) << name.toStdString();
+            continue;
+        }
+        selectFirstRowOnly();
+        asked.clear();
+        entry->trigger();
+        EXPECT_TRUE(!asked.isEmpty() || selectedRows() != 1) << name.toStdString() << " did nothing";
+        EXPECT_NE(entry->toolTip(), CommandTable::NotAvailableYet) << name.toStdString();
+        acting << name;
+    }
+    DialogSeam::setHandler(previous);
+    EXPECT_FALSE(hbQDModule::ProcessEnded()); // Exit was answered No
+
+    // What works today; the rest waits for its window.
+    for (const char *name :
+         {"filem_newcampaign", "mnuiFile_Exit", "mnuEdit_SelectAll", "mnuEdit_SelectNone", "mnuTools_CampaignHistory",
+          "mnuHelp_Contents", "mnuHelp_CurrentScreen", "mnuListOps_newlist", "mnuListOps_CampaignHistory",
+          "mnuListOps_Properties", "mnuListMemberOps_selectall", "mnuListMemberOps_SelectNone",
+          "mnuListMemberOps_CampaignSpecific", "Toolbar1_Campaign", "Toolbar1_SelectAll", "Toolbar1_Help"})
+        EXPECT_TRUE(acting.contains(QLatin1String(name))) << name;
+    for (const char *name : {"mnuEdit_Find", "mnuTools_SendPreset", "mnuTools_SendBulk", "mnuListMemberOps_SendPreset",
+                             "mnuListMemberOps_Properties", "Toolbar1_Contact"})
+        EXPECT_FALSE(acting.contains(QLatin1String(name))) << name;
+}
+
+// The shortcuts sit on their entries, so a disabled entry takes its key
+// with it; a double click on a row says why it does nothing.
+TEST_F(CommandWalk, ShortcutsAndTheDoubleClickFollowTheirCommands)
+{
+    struct Case {
+        const char *name;
+        QKeySequence key;
+    };
+    const Case cases[] = {
+        {"mnuTools_SendPreset", QKeySequence(Qt::Key_F1)},
+        {"mnuTools_SendBulk", QKeySequence(Qt::Key_F2)},
+        {"mnuEdit_Find", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {"mnuListMemberOps_SendPreset", QKeySequence(Qt::ALT | Qt::Key_Q)},
+    };
+    CommandTable &commands = window->commands();
+    for (const Case &c : cases) {
+        QAction *entry = commands.action(QLatin1String(c.name));
+        ASSERT_TRUE(entry) << c.name;
+        EXPECT_EQ(entry->shortcut(), c.key) << c.name;
+        EXPECT_FALSE(entry->isEnabled()) << c.name;
+        EXPECT_EQ(entry->toolTip(), CommandTable::NotAvailableYet) << c.name;
+    }
+
+    const QString properties = QStringLiteral("mnuListMemberOps_Properties");
+    EXPECT_EQ(window->ListView1->viewport()->toolTip(),
+              QStringLiteral("Member Properties (double click): Not available yet"));
+    int runs = 0;
+    commands.handle(properties, [&runs] { ++runs; });
+    EXPECT_TRUE(window->ListView1->viewport()->toolTip().isEmpty());
+    EXPECT_TRUE(commands.action(properties)->isEnabled());
+    QCoreApplication::processEvents();
+    const QRect rowRect = window->ListView1->visualRect(window->memberList()->index(0, 0));
+    QTest::mouseClick(window->ListView1->viewport(), Qt::LeftButton, {}, rowRect.center());
+    QTest::mouseDClick(window->ListView1->viewport(), Qt::LeftButton, {}, rowRect.center());
+    EXPECT_EQ(runs, 1);
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// Paths that name something other than a small regular file, as a message
+// file or as an attached or inline item: refused at once, nothing sent.
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedSmtpPeer.h"
+#include "tests/support/TestFiles.h"
+#include "common/SettingsStore.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/engine/qdMessage.h"
+#include "hbQDSupport/mail/MailSettings.h"
+#include "hbQDSupport/mail/dvoESMTP.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+class HostileFiles : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        client->setMailServer(QStringLiteral("127.0.0.1"));
+        client->Port = peer.port();
+        client->Sender = QStringLiteral("a@x.com");
+        client->CommandTimeout = 2;
+    }
+    void TearDown() override
+    {
+        WriteRegistryString(MailSettings::AttachmentLimitName, HarborlynSettingsKey, QString());
+        WriteRegistryString(MailSettings::MessageFileLimitName, HarborlynSettingsKey, QString());
+    }
+
+    std::unique_ptr<qdMessage> message()
+    {
+        auto m = std::make_unique<qdMessage>();
+        m->esmtp = client;
+        m->Recipient = QStringLiteral("b@y.com");
+        return m;
+    }
+
+    struct Case
+    {
+        const char *name;
+        QString path;
+    };
+    QList<Case> notRegular() const
+    {
+        return {{"a device", QStringLiteral("/dev/zero")}, {"a FIFO without a writer", fifo}, {"a folder", dir.path()},
+                {"missing", dir.filePath(QStringLiteral("gone.txt"))}};
+    }
+
+    QTemporaryDir dir;
+    QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ScriptedSmtpPeer peer{{ScriptedSmtpPeer::accepting()}};
+    std::shared_ptr<dvoESMTP> client = std::make_shared<dvoESMTP>();
+};
+
+TEST_F(HostileFiles, AMessageFileThatIsNotARegularFileFailsLikeAMissingOne)
+{
+    for (const Case &c : notRegular()) {
+        QElapsedTimer clock;
+        clock.start();
+        auto m = message();
+        m->setMessageFileName(c.path);
+        EXPECT_TRUE(m->Error()) << c.name;
+        EXPECT_EQ(m->ErrorMessage(), QStringLiteral("File not found: ") + c.path) << c.name;
+        EXPECT_EQ(m->Send(), HbqdError::FileNotFound) << c.name;
+        EXPECT_LT(clock.elapsed(), 1000) << c.name << ": refused at once";
+    }
+    EXPECT_TRUE(peer.connections().isEmpty());
+}
+
+TEST_F(HostileFiles, AnAttachedOrInlineItemThatIsNotARegularFileFailsLikeAMissingOne)
+{
+    for (const Case &c : notRegular()) {
+        for (const QString &header : {QStringLiteral("Attach: %1"), QStringLiteral("Inline: %1, cid1")}) {
+            auto m = message();
+            m->setMessage(QStringLiteral("[HEADER]\r\n") + header.arg(c.path) + QStringLiteral("\r\n[/HEADER]\r\nbody"));
+            try {
+                m->Send();
+                ADD_FAILURE() << c.name << ": no error";
+            } catch (const HbqdError &e) {
+                EXPECT_EQ(e.number(), HbqdError::FileNotFound) << c.name;
+                EXPECT_EQ(e.message(), QStringLiteral("File not found: ") + c.path) << c.name;
+            }
+        }
+    }
+    EXPECT_TRUE(peer.connections().isEmpty());
+}
+
+TEST_F(HostileFiles, FilesBeyondTheirSizeSettingAreRefusedWithTheLimitNamed)
+{
+    ASSERT_TRUE(WriteRegistryString(MailSettings::AttachmentLimitName, HarborlynSettingsKey, QStringLiteral("1")));
+    ASSERT_TRUE(WriteRegistryString(MailSettings::MessageFileLimitName, HarborlynSettingsKey, QStringLiteral("1")));
+    const QByteArray megabyte(1024 * 1024, 'x');
+    const QString fits = writeTestFile(QDir(dir.path()), QStringLiteral("fits.txt"), "[HEADER]\r\n[/HEADER]\r\n" + megabyte.left(1000));
+    const QString large = writeTestFile(QDir(dir.path()), QStringLiteral("large.txt"), megabyte + 'x');
+    const QString exact = writeTestFile(QDir(dir.path()), QStringLiteral("exact.bin"), megabyte);
+
+    auto m = message();
+    m->setMessageFileName(large);
+    EXPECT_TRUE(m->Error());
+    EXPECT_EQ(m->ErrorMessage(), QStringLiteral("Message file too large: %1 (the limit is 1 MB, setting \"MessageFileSizeLimitMB\")").arg(large));
+    EXPECT_EQ(m->Send(), HbqdError::FileNotFound);
+
+    m->setMessageFileName(fits);
+    EXPECT_FALSE(m->Error());
+    m->setMessage(QStringLiteral("[HEADER]\r\nAttach: %1\r\n[/HEADER]\r\nbody").arg(large));
+    try {
+        m->Send();
+        ADD_FAILURE() << "no error";
+    } catch (const HbqdError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("File too large to attach: %1 (the limit is 1 MB, setting \"AttachmentSizeLimitMB\")").arg(large));
+    }
+    EXPECT_TRUE(peer.connections().isEmpty());
+
+    m->setMessage(QStringLiteral("[HEADER]\r\nAttach: %1\r\n[/HEADER]\r\nbody").arg(exact));
+    EXPECT_EQ(m->Send(), 0) << "a file of exactly the limit goes";
+    EXPECT_EQ(peer.connections().size(), 1);
+}
+
+} // namespace
