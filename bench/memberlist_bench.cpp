@@ -2,10 +2,11 @@
 // and a campaign list with as many members, each through the window's own
 // fill (LoadMasterList, LoadList: query, rows, model, progress, status count),
 // against a straight read of the same rows with the SQLite C API (stepping
-// the same statement and taking every column's text). Fill and read run in
-// turns, seven times each, and the best time of each is kept. Prints both
-// times and their ratio, and the time of the first fill.
+// the same statement and taking every column's text). Read and fill run in
+// turns, seven rounds, and the median ratio of the rounds is printed with its
+// range, and the time of the first fill.
 //   memberlist_bench [contacts]   (default 100000)
+#include "bench/Alternation.h"
 #include "common/ApplicationContext.h"
 #include "hbQDSupport/db/Connection.h"
 #include "app/shell/MemberListModel.h"
@@ -87,40 +88,26 @@ int straightRead(const QString &path, const QString &sql, const QString &key)
     return bytes > 0 ? rows : -1;
 }
 
-double timed(const std::function<void()> &run)
+// Read and fill in turns, so that both meet the same load of the machine;
+// the first fill, into memory not touched before, is reported apart.
+bench::Comparison inTurns(int rounds, const std::function<void()> &fill, const std::function<void()> &read,
+                          double &firstFill)
 {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return timer.nsecsElapsed() / 1e6;
+    firstFill = -1;
+    return bench::alternate(
+        rounds, [&] { return bench::timedMs(read); },
+        [&] {
+            const double ms = bench::timedMs(fill);
+            if (firstFill < 0)
+                firstFill = ms;
+            return ms;
+        });
 }
 
-struct Times {
-    double firstFill = 0; // the list's first fill, into memory not touched before
-    double fill = 1e12;
-    double read = 1e12;
-};
-
-// The best times of a fill and of a straight read, taken in turns, so
-// that both meet the same load of the machine.
-Times bestInTurns(int rounds, const std::function<void()> &fill, const std::function<void()> &read)
+void report(const char *what, int rows, const bench::Comparison &c, double firstFill, int readRows)
 {
-    Times t;
-    for (int i = 0; i < rounds; ++i) {
-        const double f = timed(fill);
-        if (i == 0)
-            t.firstFill = f;
-        t.fill = std::min(t.fill, f);
-        t.read = std::min(t.read, timed(read));
-    }
-    return t;
-}
-
-void report(const char *what, int rows, const Times &t, int readRows)
-{
-    std::printf("%-14s fill %7.1f ms (%d rows; first fill %.1f ms)   straight read %7.1f ms (%d rows)   "
-                "ratio %.2f\n",
-                what, t.fill, rows, t.firstFill, t.read, readRows, t.fill / t.read);
+    std::printf("%s: %d rows filled, %d read; first fill %.1f ms\n", what, rows, readRows, firstFill);
+    c.print(what, "straight read", "fill");
 }
 
 } // namespace
@@ -150,22 +137,23 @@ int main(int argc, char **argv)
 
     constexpr int Rounds = 7;
     int masterRows = 0, campaignRows = 0, readMaster = 0, readCampaign = 0;
-    const Times master = bestInTurns(
+    double firstMaster = 0, firstCampaign = 0;
+    const bench::Comparison master = inTurns(
         Rounds,
         [&] {
             window.LoadMasterList();
             masterRows = window.memberList()->rowCount();
         },
-        [&] { readMaster = straightRead(path, MemberListQuery::MasterListSql, {}); });
-    const Times campaign = bestInTurns(
+        [&] { readMaster = straightRead(path, MemberListQuery::MasterListSql, {}); }, firstMaster);
+    const bench::Comparison campaign = inTurns(
         Rounds,
         [&] {
             window.LoadList(CampaignKey);
             campaignRows = window.memberList()->rowCount();
         },
-        [&] { readCampaign = straightRead(path, MemberListQuery::CampaignListSql, CampaignKey); });
+        [&] { readCampaign = straightRead(path, MemberListQuery::CampaignListSql, CampaignKey); }, firstCampaign);
 
-    report("master list", masterRows, master, readMaster);
-    report("campaign list", campaignRows, campaign, readCampaign);
+    report("master list", masterRows, master, firstMaster, readMaster);
+    report("campaign list", campaignRows, campaign, firstCampaign, readCampaign);
     return masterRows == contacts && campaignRows == contacts ? 0 : 1;
 }

@@ -1,58 +1,59 @@
 // Campaign processing against plain SQLite reads of the same rows.
 //
-// One campaign of 100,000 members and 10 messages; half of the messages are
-// already sent to half of the members. The campaign is processed as a
-// sequential-offset and as an incremental campaign into a queue file, and the
-// time SQLite alone takes to step through the member rows and the sent rows
-// once is measured in the same run. The aim: processing within 3 times that.
+// One campaign of N members (default 100,000) and 10 messages; half of the
+// messages are already sent to half of the members. The campaign is
+// processed as a sequential-offset and as an incremental campaign into a
+// queue file, and compared with SQLite alone stepping through the member
+// rows and the campaign's sent rows once. Each side runs in a process of its
+// own, so that each one's peak memory is its own; the sides take turns
+// (plain, run, plain, run ...) and the median ratio of the rounds is printed
+// with its range. The aim: within 2.5 times the plain read in time, and
+// within 3 times its peak memory.
+//   processor_bench [members] [rounds]   (default 100000 5)
 
+#include "bench/Alternation.h"
 #include "hbQDSupport/db/Connection.h"
-#include "hbQDSupport/records/RecordSchema.h"
-#include "hbQDSupport/records/idgen.h"
 #include "hbQDSupport/engine/qdCampaignProcessor.h"
 #include "hbQDSupport/engine/qdmsgqueue.h"
+#include "hbQDSupport/records/RecordSchema.h"
+#include "hbQDSupport/records/idgen.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-constexpr int Members = 100000;
 constexpr int Messages = 10;
-constexpr int Repeats = 5; // best of: the figures are for a quiet machine
 const QDate RunDay(2004, 1, 15);
 
-QString account(int i) { return QString::asprintf("K%06d", i); }
-QString item(int i) { return QString::asprintf("ITEM%02d", i); }
-
-void fill(db::Connection &c)
+// Filled by the database itself: a million rows take seconds, not minutes.
+void fill(db::Connection &c, int members)
 {
     RecordSchema::ensure(c);
     db::Transaction t(c);
     c.Execute("INSERT INTO qdmrktcmp (RecID, CampaignName, CampaignType) VALUES ('C', 'Bench', 1)");
     for (int m = 0; m < Messages; ++m)
         c.Execute("INSERT INTO qdmrktcmpitems (RecID, CampaignRecID, Interval, MessageFileName) VALUES (?, 'C', ?, ?)",
-                  {item(m), m, QString::asprintf("/messages/message%02d.txt", m)});
-    const QDateTime since(RunDay.addDays(-30), QTime(9, 0));
-    for (int i = 0; i < Members; ++i) {
-        // Addresses in another order than the accounts, so the sort has work to do.
-        const int scrambled = int((qint64(i) * 7919) % Members);
-        c.Execute("INSERT INTO qdclients (Account, EMail) VALUES (?, ?)",
-                  {account(i), QString::asprintf("member%06d@example.com", scrambled)});
-        c.Execute("INSERT INTO qdclientsmrktcmp (RecID, Account, CampaignRecID, EffectiveDate) VALUES (?, ?, 'C', ?)",
-                  {QString::asprintf("M%06d", i), account(i), since});
-        if (i % 2 == 0)
-            for (int m = 0; m < Messages / 2; ++m)
-                c.Execute("INSERT INTO qdsentitems (RecID, Account, CampaignItemRecID, CampaignRecID, HistoryRecID, "
-                          "SentDate) VALUES (?, ?, ?, 'C', 'OLDRUN', ?)",
-                          {QString::asprintf("S%06d_%d", i, m), account(i), item(m), QDateTime(RunDay, QTime())});
-    }
+                  {QString::asprintf("ITEM%02d", m), m, QString::asprintf("/messages/message%02d.txt", m)});
+    const QString numbers = "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) ";
+    // Addresses in another order than the accounts, so the sort has work to do.
+    c.Execute(numbers + "INSERT INTO qdclients (Account, EMail) "
+                        "SELECT printf('K%07d', i), printf('member%07d@example.com', (i * 7919) % ?) FROM n",
+              {members, members});
+    c.Execute(numbers + "INSERT INTO qdclientsmrktcmp (RecID, Account, CampaignRecID, EffectiveDate) "
+                        "SELECT printf('M%07d', i), printf('K%07d', i), 'C', ? FROM n",
+              {members, QDateTime(RunDay.addDays(-30), QTime(9, 0))});
+    c.Execute(numbers + ", m(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM m WHERE k + 1 < ?) "
+                        "INSERT INTO qdsentitems (RecID, Account, CampaignItemRecID, CampaignRecID, HistoryRecID, "
+                        "SentDate) SELECT printf('S%07d_%d', i, k), printf('K%07d', i), printf('ITEM%02d', k), 'C', "
+                        "'OLDRUN', ? FROM n, m WHERE i % 2 = 0",
+              {members, Messages / 2, QDateTime(RunDay, QTime())});
     t.commit();
 }
 
@@ -72,60 +73,65 @@ qint64 readAll(sqlite3 *handle, const char *sql)
     return rows;
 }
 
-struct PlainRead
+double plainRead(db::Connection &c)
 {
-    double membersMs = 1e300;
-    double sentMs = 1e300;
-    qint64 memberRows = 0;
-    qint64 sentRows = 0;
-    double totalMs() const { return membersMs + sentMs; }
-};
-
-PlainRead plainRead(sqlite3 *handle)
-{
-    PlainRead best;
-    for (int r = 0; r < Repeats; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        best.memberRows = readAll(handle,
-                                  "SELECT qdclientsmrktcmp.*, qdclients.email FROM qdclientsmrktcmp INNER JOIN "
-                                  "qdclients ON qdclientsmrktcmp.Account = qdclients.account WHERE "
-                                  "qdclientsmrktcmp.CampaignRecID = 'C' AND qdclientsmrktcmp.EffectiveDate <= "
-                                  "'2004-01-15 00:00:00' ORDER BY qdclients.email COLLATE NOCASE;");
-        best.membersMs = std::min(best.membersMs, timer.nsecsElapsed() / 1e6);
-        timer.restart();
-        best.sentRows = readAll(handle, "SELECT Account, CampaignItemRecID FROM qdsentitems WHERE CampaignRecID = 'C';");
-        best.sentMs = std::min(best.sentMs, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
+    return bench::timedMs([&] {
+        readAll(c.handle(), "SELECT qdclientsmrktcmp.*, qdclients.email FROM qdclientsmrktcmp INNER JOIN "
+                            "qdclients ON qdclientsmrktcmp.Account = qdclients.account WHERE "
+                            "qdclientsmrktcmp.CampaignRecID = 'C' AND qdclientsmrktcmp.EffectiveDate <= "
+                            "'2004-01-15 00:00:00' ORDER BY qdclients.email COLLATE NOCASE;");
+        readAll(c.handle(), "SELECT Account, CampaignItemRecID FROM qdsentitems WHERE CampaignRecID = 'C';");
+    });
 }
 
-double processMs(const std::shared_ptr<db::Connection> &c, qint32 type, const QString &queuePath, qint64 &queued)
+double processRun(const std::shared_ptr<db::Connection> &c, qint32 type, const QString &queuePath)
 {
     c->Execute("UPDATE qdmrktcmp SET CampaignType = ? WHERE RecID = 'C'", {type});
-    double best = 1e300;
-    for (int r = 0; r < Repeats; ++r) {
-        auto queue = std::make_shared<qdmsgqueue>();
-        queue->setMessageQueueFileName(queuePath);
-        qdCampaignProcessor processor;
-        processor.setConnection(c);
-        processor.IDGenerator = std::make_shared<idgen>();
-        processor.CampaignRecID = "C";
-        processor.CurrentDate = QDateTime(RunDay, QTime());
-        processor.UseMessageQueue = true;
-        processor.MessageQueue = queue;
-
-        QElapsedTimer timer;
-        timer.start();
+    auto queue = std::make_shared<qdmsgqueue>();
+    queue->setMessageQueueFileName(queuePath);
+    qdCampaignProcessor processor;
+    processor.setConnection(c);
+    processor.IDGenerator = std::make_shared<idgen>();
+    processor.CampaignRecID = "C";
+    processor.CurrentDate = QDateTime(RunDay, QTime());
+    processor.UseMessageQueue = true;
+    processor.MessageQueue = queue;
+    return bench::timedMs([&] {
         if (!queue->OpenQueueWrite())
             qFatal("cannot open the queue file");
         processor.LoadData();
         processor.Process();
         queue->CloseQueue();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-        queued = processor.Messages().Count();
-    }
-    return best;
+    });
+}
+
+// One side in this process: prints its milliseconds and its peak memory in KiB.
+int child(const QString &side, const QString &dbPath, const QString &queuePath)
+{
+    auto c = std::make_shared<db::Connection>();
+    c->OpenFile(dbPath);
+    const double ms = side == u"plain" ? plainRead(*c) : processRun(c, side.toInt(), queuePath);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%f %ld\n", ms, usage.ru_maxrss);
+    return 0;
+}
+
+struct Side
+{
+    QString name;
+    long peakKiB = 0;
+};
+
+double runChild(Side &side, const QString &dbPath, const QString &queuePath)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {"--child", side.name, dbPath, queuePath});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        qFatal("the %s side failed: %s", qPrintable(side.name), p.readAllStandardError().constData());
+    const QList<QByteArray> out = p.readAllStandardOutput().trimmed().split(' ');
+    side.peakKiB = std::max(side.peakKiB, out.value(1).toLong());
+    return out.value(0).toDouble();
 }
 
 } // namespace
@@ -133,22 +139,29 @@ double processMs(const std::shared_ptr<db::Connection> &c, qint32 type, const QS
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.value(1) == u"--child")
+        return child(args.value(2), args.value(3), args.value(4));
+    const int members = args.size() > 1 ? args[1].toInt() : 100000;
+    const int rounds = args.size() > 2 ? args[2].toInt() : 5;
+
     QTemporaryDir dir;
-    auto connection = std::make_shared<db::Connection>();
-    connection->OpenFile(dir.filePath("qdcompanion.mdb"), db::OpenMode::CreateIfMissing);
-    fill(*connection);
-
-    const PlainRead read = plainRead(connection->handle());
-    const double readMs = read.totalMs();
-    std::printf("plain SQLite read: %lld member rows in %.1f ms + %lld sent rows in %.1f ms = %.1f ms\n",
-                read.memberRows, read.membersMs, read.sentRows, read.sentMs, readMs);
-
-    const struct { qint32 type; const char *name; } runs[] = {{1, "sequential offset"}, {2, "incremental"}};
+    const QString dbPath = dir.filePath("qdcompanion.mdb");
+    {
+        db::Connection c;
+        c.OpenFile(dbPath, db::OpenMode::CreateIfMissing);
+        fill(c, members);
+    }
+    std::printf("%d members x %d messages, %d rounds\n", members, Messages, rounds);
+    const struct { const char *type; const char *name; } runs[] = {{"1", "sequential offset"}, {"2", "incremental"}};
     for (const auto &run : runs) {
-        qint64 queued = 0;
-        const double ms = processMs(connection, run.type, dir.filePath("queue.txt"), queued);
-        std::printf("%-17s: %lld messages queued in %.1f ms, %.0f members/s, %.2f x the plain read (aim <= 3)\n",
-                    run.name, queued, ms, Members / (ms / 1000.0), ms / readMs);
+        Side plain{"plain"}, processed{run.type};
+        const bench::Comparison c = bench::alternate(
+            rounds, [&] { return runChild(plain, dbPath, dir.filePath("unused")); },
+            [&] { return runChild(processed, dbPath, dir.filePath("queue.txt")); });
+        c.print(run.name, "plain read", "campaign run");
+        std::printf("%s: peak memory plain read %.1f MiB, campaign run %.1f MiB, ratio %.2f (aim <= 3)\n", run.name,
+                    plain.peakKiB / 1024.0, processed.peakKiB / 1024.0, double(processed.peakKiB) / plain.peakKiB);
     }
     return 0;
 }

@@ -1,15 +1,17 @@
 // Inserting contacts: qdclients::SaveData (key test + insert per row) inside
 // one transaction, against the sqlite3 command line's .import of the same
-// rows into the same schema. Prints rows per second of both and their ratio.
-//   records_bench [rows]   (default 100000)
+// rows into the same schema. The two take turns, each into a fresh database,
+// and the median ratio of the rounds is printed with its range. The aim: a
+// median ratio within 2.5.
+//   records_bench [rows] [rounds]   (default 100000 5)
+#include "bench/Alternation.h"
 #include "hbQDSupport/db/Connection.h"
-#include "hbQDSupport/records/RecordSchema.h"
 #include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/records/RecordSchema.h"
 #include "hbQDSupport/records/idgen.h"
 #include "hbQDSupport/records/qdclients.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -45,6 +47,9 @@ QString csvField(const QString &text)
 
 std::shared_ptr<db::Connection> newDatabase(const QString &path)
 {
+    QFile::remove(path);
+    QFile::remove(path + "-wal");
+    QFile::remove(path + "-shm");
     auto connection = std::make_shared<db::Connection>();
     connection->OpenFile(path, db::OpenMode::CreateIfMissing);
     RecordSchema::ensure(*connection);
@@ -64,73 +69,72 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
     QTemporaryDir dir;
-
-    // Through the record class, one transaction around every SaveData.
-    auto records = newDatabase(dir.filePath(QStringLiteral("records.db")));
-    auto ids = std::make_shared<idgen>();
-    QStringList keys;
-    keys.reserve(rows);
-    QElapsedTimer timer;
-    timer.start();
-    {
-        db::Transaction transaction(*records);
-        for (int i = 0; i < rows; ++i) {
-            qdclients c;
-            c.setConnection(records);
-            c.IDGenerator = ids;
-            fillContact(c, i);
-            if (!c.SaveData()) {
-                std::fprintf(stderr, "SaveData failed: %s\n", qPrintable(c.ErrorMessage));
-                return 1;
-            }
-            keys << c.Account;
-        }
-        transaction.commit();
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite3.isEmpty()) {
+        std::fprintf(stderr, "the sqlite3 command line is not installed\n");
+        return 1;
     }
-    const double saveSeconds = timer.nsecsElapsed() / 1e9;
 
-    // The same rows, keys included, as CSV in column order for .import.
+    // The rows, keys included, as CSV in column order for .import.
     const QString csvPath = dir.filePath(QStringLiteral("rows.csv"));
     {
         QFile csv(csvPath);
         if (!csv.open(QIODevice::WriteOnly))
             return 1;
+        idgen ids;
         for (int i = 0; i < rows; ++i) {
             qdclients c;
             fillContact(c, i);
-            c.Account = keys[i];
+            c.Account = ids.GetNextRecordID();
             QStringList fields;
             for (const RecordColumn &column : c.layout().columns)
                 fields << csvField(column.toXmlText(column.get(c)));
             csv.write(fields.join(u',').toUtf8() + '\n');
         }
     }
+
     const QString importPath = dir.filePath(QStringLiteral("import.db"));
-    newDatabase(importPath)->Close();
-
-    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (sqlite3.isEmpty()) {
-        std::fprintf(stderr, "the sqlite3 command line is not installed\n");
-        return 1;
-    }
-    QProcess cli;
-    timer.restart();
-    cli.start(sqlite3, {importPath, QStringLiteral(".import --csv %1 qdclients").arg(csvPath)});
-    cli.waitForFinished(-1);
-    const double importSeconds = timer.nsecsElapsed() / 1e9;
-    if (cli.exitCode() != 0) {
-        std::fprintf(stderr, "sqlite3 .import failed: %s\n", cli.readAllStandardError().constData());
-        return 1;
-    }
-    auto imported = std::make_shared<db::Connection>();
-    imported->OpenFile(importPath);
-
-    const double saveRate = rows / saveSeconds;
-    const double importRate = rows / importSeconds;
-    std::printf("rows                       %d (saved %d, imported %d)\n", rows, rowCount(records), rowCount(imported));
-    std::printf("qdclients::SaveData        %10.0f rows/s  (%.2f s)\n", saveRate, saveSeconds);
-    std::printf("sqlite3 .import            %10.0f rows/s  (%.2f s)\n", importRate, importSeconds);
-    std::printf("ratio .import / SaveData   %10.2f\n", importRate / saveRate);
-    return 0;
+    const QString savePath = dir.filePath(QStringLiteral("records.db"));
+    int imported = 0, saved = 0;
+    const bench::Comparison c = bench::alternate(
+        rounds,
+        [&] {
+            newDatabase(importPath)->Close();
+            QProcess cli;
+            const double ms = bench::timedMs([&] {
+                cli.start(sqlite3, {importPath, QStringLiteral(".import --csv %1 qdclients").arg(csvPath)});
+                cli.waitForFinished(-1);
+            });
+            if (cli.exitCode() != 0)
+                qFatal("sqlite3 .import failed: %s", cli.readAllStandardError().constData());
+            auto check = std::make_shared<db::Connection>();
+            check->OpenFile(importPath);
+            imported = rowCount(check);
+            return ms;
+        },
+        [&] {
+            auto records = newDatabase(savePath);
+            auto ids = std::make_shared<idgen>();
+            const double ms = bench::timedMs([&] {
+                db::Transaction transaction(*records);
+                for (int i = 0; i < rows; ++i) {
+                    qdclients contact;
+                    contact.setConnection(records);
+                    contact.IDGenerator = ids;
+                    fillContact(contact, i);
+                    if (!contact.SaveData())
+                        qFatal("SaveData failed: %s", qPrintable(contact.ErrorMessage));
+                }
+                transaction.commit();
+            });
+            saved = rowCount(records);
+            return ms;
+        });
+    std::printf("rows %d (saved %d, imported %d)\n", rows, saved, imported);
+    std::printf("rows/s: sqlite3 .import %.0f, qdclients::SaveData %.0f (medians)\n",
+                rows / (bench::Comparison::median(c.a) / 1000), rows / (bench::Comparison::median(c.b) / 1000));
+    c.print("contacts", "sqlite3 .import", "SaveData");
+    return saved == rows && imported == rows ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 // Messages per second through dvoESMTP, one SMTP session per message, against
 // a local aiosmtpd; Python's smtplib sends the same messages to the same
-// server, one connection per message, as the yardstick.
+// server, one connection per message, as the yardstick. The two take turns
+// and the median ratio of the rounds is printed with its range.
+#include "bench/Alternation.h"
 #include "tests/support/SmtpTestServer.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 
@@ -102,24 +104,31 @@ int main(int argc, char **argv)
         const qint64 messageBytes = written.size();
         written.close();
 
-        double ours = 0;
-        double theirs = 0;
-        for (int round = 0; round < Rounds; ++round) {
-            const double ourRound = ourSeconds(client);
-            const double theirRound = smtplibSeconds(server.port(), client.OutputFileName);
-            if (ourRound <= 0 || theirRound <= 0)
-                return 1;
-            ours += ourRound;
-            theirs += theirRound;
-        }
+        bool failed = false;
+        const bench::Comparison c = bench::alternate(
+            Rounds,
+            [&] {
+                const double seconds = smtplibSeconds(server.port(), client.OutputFileName);
+                failed = failed || seconds <= 0;
+                return seconds * 1000;
+            },
+            [&] {
+                const double seconds = ourSeconds(client);
+                failed = failed || seconds <= 0;
+                return seconds * 1000;
+            });
+        if (failed)
+            return 1;
         expectedMessages += 2 * MessageCount;
         if (!server.waitForSessions(expectedMessages, 60000)
             || server.messageCount() != expectedMessages) {
             std::fprintf(stderr, "%s: not every message arrived (%d of %d)\n", kind.name, server.messageCount(), expectedMessages);
             return 1;
         }
-        std::printf("%-24s %6lld bytes  dvoESMTP %8.1f msg/s   smtplib %8.1f msg/s   ratio %.2f\n", kind.name,
-                    static_cast<long long>(messageBytes), MessageCount / ours, MessageCount / theirs, theirs / ours);
+        std::printf("%s: %lld bytes, dvoESMTP %.1f msg/s, smtplib %.1f msg/s (medians)\n", kind.name,
+                    static_cast<long long>(messageBytes), PerRound / (bench::Comparison::median(c.b) / 1000),
+                    PerRound / (bench::Comparison::median(c.a) / 1000));
+        c.print(kind.name, "smtplib", "dvoESMTP");
     }
     return 0;
 }

@@ -1,16 +1,20 @@
 #include "app/campaigns/CampaignTypeList.h"
 
+#include "hbQDSupport/engine/CampaignTypeCodes.h"
+
+using namespace CampaignTypeCodes;
+
 const QList<qint32> &CampaignTypeDisplayOrder()
 {
     static const QList<qint32> order = [] {
-        QList<qint32> codes{0, 2, 1};
-        for (qint32 code = 400; code <= 406; ++code)
+        QList<qint32> codes{StandardList, Incremental, SequentialOffset};
+        for (qint32 code = EveryNDaysFirst; code <= EveryNDaysLast; ++code)
             codes << code;
-        for (qint32 code = 200; code <= 203; ++code)
+        for (qint32 code = MonthDayFirst; code <= MonthDayLast; ++code)
             codes << code;
-        for (qint32 code = 100; code <= 106; ++code)
+        for (qint32 code = WeeklyFirst; code <= WeeklyLast; ++code)
             codes << code;
-        for (qint32 code = 300; code <= 334; ++code)
+        for (qint32 code = MonthWeekdayFirst; code <= MonthWeekdayLast; ++code)
             codes << code;
         return codes;
     }();
@@ -20,9 +24,9 @@ const QList<qint32> &CampaignTypeDisplayOrder()
 QString GetIntervalCaption(qint32 code)
 {
     switch (code) {
-    case 0:
+    case StandardList:
         return QStringLiteral("N/A");
-    case 1:
+    case SequentialOffset:
         return QStringLiteral("Offset");
     default:
         return QStringLiteral("#");
@@ -31,5 +35,5 @@ QString GetIntervalCaption(qint32 code)
 
 bool IntervalIsSchedule(qint32 code)
 {
-    return code == 203 || code == 406;
+    return code == MonthDayOfInterval || code == EveryIntervalDays;
 }

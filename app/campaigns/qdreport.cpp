@@ -405,7 +405,7 @@ void qdreport::writeMemberListing()
             const QByteArray key = stored.toByteArray();
             auto known = shownDates.constFind(key);
             if (known == shownDates.cend()) {
-                const QDateTime date = DateValues::fromStoredText(QString::fromLatin1(stored));
+                const QDateTime date = DateValues::fromStoredText(stored);
                 const bool shown = date.isValid() && date > DateValues::zeroDate();
                 known = shownDates.insert(key, shown ? shortDate(date).toUtf8() : QByteArray());
             }

@@ -1,37 +1,13 @@
 #include "app/shell/MemberListRow.h"
 
+#include "common/core/DateValues.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr QByteArrayView ZeroDay("1899-12-30");
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The "yyyy-mm-dd" part of a stored date-time; a null view for Null and for
-// text that is no stored date (which the record classes read as the zero date).
-QByteArrayView storedDay(QByteArrayView stored)
-{
-    if (stored.size() < 10 || stored[4] != '-' || stored[7] != '-')
-        return {};
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!isDigit(stored[i]))
-            return {};
-    return stored.first(10);
-}
-
-bool isZeroDate(QByteArrayView stored)
-{
-    const QByteArrayView day = storedDay(stored);
-    if (day.isNull())
-        return true;
-    const QByteArrayView time = stored.sliced(10).trimmed();
-    return day == ZeroDay && (time.isEmpty() || time == "00:00:00");
-}
 
 bool isBlank(QByteArrayView text)
 {
@@ -48,7 +24,7 @@ QByteArrayView GetEmailDomain(QByteArrayView email)
 
 QByteArrayView FormatMemberDate(QByteArrayView storedDate)
 {
-    return isZeroDate(storedDate) ? QByteArrayView("None") : storedDay(storedDate);
+    return DateValues::isUnsetOrZero(storedDate) ? QByteArrayView("None") : DateValues::storedDayText(storedDate);
 }
 
 ClientNameParts GetClientName(QByteArrayView first, QByteArrayView last, QByteArrayView middle,
@@ -66,7 +42,7 @@ void MemberRows::append(const MemberListRow::Source &s)
 {
     const ClientNameParts client =
         GetClientName(s.first, s.last, s.middle, s.company, s.clientShowsEmail ? s.email : QByteArrayView("", 0));
-    QByteArrayView effective = storedDay(s.effectiveDate);
+    QByteArrayView effective = DateValues::storedDayText(s.effectiveDate);
     if (effective.isNull() && s.nullEffectiveIsZeroDate)
         effective = ZeroDay;
     // Each field ends where the next begins; the client text is the one made of parts.

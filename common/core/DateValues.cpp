@@ -41,20 +41,86 @@ QString toStoredText(const QDateTime &value)
     return QString(reinterpret_cast<const QChar *>(buf), 19);
 }
 
+namespace {
+
+// The parts of a text in the stored form; valid only when every part is.
+struct StoredParts
+{
+    QDate day;
+    QTime time;
+    bool valid() const { return day.isValid() && time.isValid(); }
+};
+
+// Byte-level: this runs for every date of every row read.
+template <typename Char>
+StoredParts storedParts(const Char *text, qsizetype size)
+{
+    if (size != 10 && size != 19)
+        return {};
+    auto digit = [&](int i) { return text[i] >= Char('0') && text[i] <= Char('9'); };
+    auto number = [&](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i)
+            value = value * 10 + int(text[i] - Char('0'));
+        return value;
+    };
+    if (text[4] != Char('-') || text[7] != Char('-'))
+        return {};
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!digit(i))
+            return {};
+    StoredParts parts;
+    if (size == 19) {
+        if (text[10] != Char(' ') || text[13] != Char(':') || text[16] != Char(':'))
+            return {};
+        for (int i : {11, 12, 14, 15, 17, 18})
+            if (!digit(i))
+                return {};
+        parts.time = QTime(number(11, 2), number(14, 2), number(17, 2));
+    } else {
+        parts.time = QTime(0, 0);
+    }
+    parts.day = QDate(number(0, 4), number(5, 2), number(8, 2));
+    return parts;
+}
+
+StoredParts storedParts(QByteArrayView utf8)
+{
+    return storedParts(utf8.data(), utf8.size());
+}
+
+QDateTime toDateTime(const StoredParts &parts)
+{
+    return parts.valid() ? QDateTime(parts.day, parts.time) : QDateTime();
+}
+
+} // namespace
+
 QDateTime fromStoredText(const QString &text)
 {
-    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' '
-        || text[13] != u':' || text[16] != u':')
-        return {};
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
-        if (!text[i].isDigit())
-            return {};
-    auto num = [&](int pos, int len) { return QStringView(text).mid(pos, len).toInt(); };
-    const QDate d(num(0, 4), num(5, 2), num(8, 2));
-    const QTime t(num(11, 2), num(14, 2), num(17, 2));
-    if (!d.isValid() || !t.isValid())
-        return {};
-    return QDateTime(d, t);
+    return toDateTime(storedParts(reinterpret_cast<const char16_t *>(text.utf16()), text.size()));
+}
+
+QDateTime fromStoredText(QByteArrayView utf8)
+{
+    return toDateTime(storedParts(utf8));
+}
+
+QDate storedDay(QByteArrayView utf8)
+{
+    const StoredParts parts = storedParts(utf8);
+    return parts.valid() ? parts.day : QDate();
+}
+
+QByteArrayView storedDayText(QByteArrayView utf8)
+{
+    return storedParts(utf8).valid() ? utf8.first(10) : QByteArrayView();
+}
+
+bool isUnsetOrZero(QByteArrayView utf8)
+{
+    const StoredParts parts = storedParts(utf8);
+    return !parts.valid() || (parts.day == zeroDate().date() && parts.time == QTime(0, 0));
 }
 
 QString shortDateFormat()

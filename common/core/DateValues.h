@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QVariant>
 
@@ -16,8 +17,18 @@ bool isDateValue(const QVariant &value);
 // the zero date's text for a date-time that holds no date.
 QString toStoredText(const QDateTime &value);
 
-// Reads exactly the stored form; an invalid QDateTime for anything else.
+// The one reader of the stored form, which every reader of stored dates
+// (records, member list, campaign runs) goes through: "YYYY-MM-DD HH:MM:SS",
+// or the date alone "YYYY-MM-DD" (that day's midnight), every digit in its
+// place, a real calendar day and time of day. Anything else, Null included,
+// holds no date: an invalid QDateTime, an invalid QDate, a null view.
 QDateTime fromStoredText(const QString &text);
+QDateTime fromStoredText(QByteArrayView utf8);
+QDate storedDay(QByteArrayView utf8);
+// The "YYYY-MM-DD" part of a text in the stored form, without a copy.
+QByteArrayView storedDayText(QByteArrayView utf8);
+// True for text that holds no date and for the zero date at midnight.
+bool isUnsetOrZero(QByteArrayView utf8);
 
 // The locale's short date pattern with a four-digit year (Qt's short
 // patterns have two-digit years, which read back as 19xx).

@@ -208,11 +208,16 @@ void SQLStatement::clearFailure()
     m_errorSource.clear();
 }
 
+QString SQLStatement::failureText(const QString &composedSql, int number)
+{
+    return composedSql + QStringLiteral(".....(SysCode: ") + QString::number(number) + QStringLiteral("). ");
+}
+
 void SQLStatement::recordFailure(int number)
 {
     m_errorCode = number;
     m_error = true;
-    m_errorMessage = m_lastSql + QStringLiteral(".....(SysCode: ") + QString::number(number) + QStringLiteral("). ");
+    m_errorMessage = failureText(m_lastSql, number);
     m_errorSource = ClassName();
 }
 

@@ -66,6 +66,10 @@ public:
     bool GetRecordsetFO(db::Recordset &rs, int *errorCode = nullptr);
     void Execute();
 
+    // ErrorMessage of a failed run of the composed text: the text, then the
+    // error number. Callers that bind their values compose the text only then.
+    static QString failureText(const QString &composedSql, int number);
+
     // The text with every single quote doubled, no surrounding quotes.
     static QString VerifyString(const QString &text);
     // The text as a complete SQL text literal: quoted, quotes doubled.

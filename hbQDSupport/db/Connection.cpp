@@ -182,7 +182,9 @@ sqlite3_stmt *Connection::acquireStatement(const QString &sql)
         m_cacheOrder.push_front(sql);
         return it->stmt;
     }
-    const QByteArray utf8 = sql.toUtf8();
+    // Cached statements are found by the text the caller composed, so the
+    // dialect's rewriting runs only when a text is prepared.
+    const QByteArray utf8 = SqlDialect::translate(sql).toUtf8();
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;
     if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
@@ -288,7 +290,7 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
 
 int Connection::Execute(const QString &sql, const QVariantList &params)
 {
-    sqlite3_stmt *stmt = acquireStatement(SqlDialect::translate(sql));
+    sqlite3_stmt *stmt = acquireStatement(sql);
     for (int i = 0; i < params.size(); ++i)
         bindValue(stmt, i + 1, params[i]);
     int rc;
@@ -301,6 +303,21 @@ int Connection::Execute(const QString &sql, const QVariantList &params)
     }
     releaseStatement(stmt);
     return sqlite3_changes(m_db);
+}
+
+bool Connection::HasRow(const QString &sql, const QVariantList &params)
+{
+    sqlite3_stmt *stmt = acquireStatement(sql);
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(stmt, i + 1, params[i]);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        releaseStatement(stmt);
+        throw HbqdError(HbqdError::CommandFailed, msg);
+    }
+    releaseStatement(stmt);
+    return rc == SQLITE_ROW;
 }
 
 void Connection::BeginTrans()

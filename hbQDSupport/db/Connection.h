@@ -46,6 +46,8 @@ public:
     // Runs one statement (INSERT, UPDATE, DELETE, DDL); values in params are
     // bound to its "?" in order. Returns the number of rows changed. Throws.
     int Execute(const QString &sql, const QVariantList &params = {});
+    // True when the query, with params bound, gives at least one row. Throws.
+    bool HasRow(const QString &sql, const QVariantList &params = {});
 
     // Transactions nest: the outermost is BEGIN IMMEDIATE (so a writer never
     // fails half-way on another program's lock), inner ones are savepoints.
@@ -60,7 +62,8 @@ public:
 
     sqlite3 *handle() const { return m_db; }
 
-    // For Recordset: prepared statements cached by their SQL text.
+    // For Recordset: prepared statements cached by the SQL text as composed
+    // (before the dialect's rewriting, which runs only when one is prepared).
     sqlite3_stmt *acquireStatement(const QString &sql);
     void releaseStatement(sqlite3_stmt *stmt);
     void attach(Recordset *rs) { m_liveRecordsets.insert(rs); }

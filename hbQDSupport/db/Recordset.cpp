@@ -3,7 +3,6 @@
 #include "hbQDSupport/db/Connection.h"
 #include "common/core/DateValues.h"
 #include "common/core/HbqdError.h"
-#include "hbQDSupport/db/SqlDialect.h"
 
 #include <sqlite3.h>
 
@@ -35,7 +34,7 @@ void Recordset::openImpl(const QString &sql, const std::shared_ptr<Connection> &
     if (!connection || connection->State() != 1)
         throw HbqdError(HbqdError::ObjectClosed,
                         QStringLiteral("Operation is not allowed when the object is closed."));
-    sqlite3_stmt *stmt = connection->acquireStatement(SqlDialect::translate(sql));
+    sqlite3_stmt *stmt = connection->acquireStatement(sql);
     for (int i = 0; i < params.size(); ++i)
         bindValue(stmt, i + 1, params[i]);
 
@@ -204,15 +203,15 @@ QVariant Recordset::columnValue(int col) const
     }
     default: {
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col));
-        const QString s = QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, col));
+        const int size = sqlite3_column_bytes(m_stmt, col);
         // Stored date-times come back as date-times: by the column's declared
         // kind, or, for an expression (MAX(EffectiveDate)), by the stored form.
-        if (s.size() == 19 && (m_dateColumns[col] || !sqlite3_column_decltype(m_stmt, col))) {
-            const QDateTime dt = DateValues::fromStoredText(s);
+        if (size == 19 && (m_dateColumns[col] || !sqlite3_column_decltype(m_stmt, col))) {
+            const QDateTime dt = DateValues::fromStoredText(QByteArrayView(text, size));
             if (dt.isValid())
                 return QVariant(dt);
         }
-        return QVariant(s);
+        return QVariant(QString::fromUtf8(text, size));
     }
     }
 }

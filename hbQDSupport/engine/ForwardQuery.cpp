@@ -1,13 +1,15 @@
 #include "hbQDSupport/engine/ForwardQuery.h"
 
 #include "common/core/HbqdError.h"
-#include "hbQDSupport/db/Recordset.h"
 #include "common/sql/SQLStatement.h"
+#include "hbQDSupport/db/Recordset.h"
 
-void openForwardQuery(const std::shared_ptr<db::Connection> &connection, const QString &sql, db::Recordset &rs)
+void openForwardQuery(const std::shared_ptr<db::Connection> &connection, const QString &sql,
+                      const QVariantList &params, db::Recordset &rs)
 {
-    SQLStatement statement(connection);
-    statement.setSql(sql);
-    if (!statement.GetRecordsetFO(rs))
-        throw HbqdError(statement.ErrorCode(), statement.ErrorMessage());
+    try {
+        rs.Open(sql, connection, params, db::adOpenForwardOnly);
+    } catch (const HbqdError &e) {
+        throw HbqdError(e.number(), SQLStatement::failureText(sql, e.number()));
+    }
 }

@@ -4,38 +4,103 @@
 #include "common/core/RegularFile.h"
 
 #include <QStringEncoder>
+#include <cstring>
 
 namespace QueueLineFormat {
 
-void appendLine(QByteArray &out, const qdCampaignMsg &msg)
+namespace {
+
+// Writes the field's bytes with every double quote doubled; `p` has room
+// for twice the field.
+char *putEscaped(char *p, QByteArrayView field)
 {
-    // Room for the worst case: three bytes per character (a doubled quote
-    // takes two), the quotes, commas and the line end.
+    for (qsizetype quote; (quote = field.indexOf('"')) >= 0; field = field.sliced(quote + 1)) {
+        memcpy(p, field.data(), size_t(quote));
+        p += quote;
+        *p++ = '"';
+        *p++ = '"';
+    }
+    if (!field.isEmpty()) {
+        memcpy(p, field.data(), size_t(field.size()));
+        p += field.size();
+    }
+    return p;
+}
+
+} // namespace
+
+void appendLine(QByteArray &out, const LineFields &fields)
+{
+    // Room for the worst case: every byte a doubled quote, the quotes,
+    // commas and the line end.
     qsizetype room = 9 * 3 + 2;
-    for (QString qdCampaignMsg::*field : Fields)
-        room += (msg.*field).size() * 3;
+    for (QByteArrayView field : fields)
+        room += field.size() * 2;
     const qsizetype start = out.size();
     out.resize(start + room);
     char *p = out.data() + start;
-
-    // UTF-8, as AnsiText::encode writes every text file of ours.
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     for (int i = 0; i < 9; ++i) {
         if (i > 0)
             *p++ = ',';
         *p++ = '"';
-        QStringView rest(msg.*Fields[i]);
-        for (qsizetype quote; (quote = rest.indexOf(u'"')) >= 0; rest = rest.mid(quote + 1)) {
-            p = utf8.appendToBuffer(p, rest.left(quote));
-            *p++ = '"';
-            *p++ = '"';
-        }
-        p = utf8.appendToBuffer(p, rest);
+        p = putEscaped(p, fields[size_t(i)]);
         *p++ = '"';
     }
     *p++ = '\r';
     *p++ = '\n';
     out.resize(p - out.constData());
+}
+
+LineTemplate::LineTemplate(const LineFields &fields)
+{
+    auto quoted = [](QByteArray &out, QByteArrayView field) {
+        const qsizetype start = out.size();
+        out.resize(start + 2 + 2 * field.size());
+        char *p = out.data() + start;
+        *p++ = '"';
+        p = putEscaped(p, field);
+        *p++ = '"';
+        out.resize(p - out.constData());
+    };
+    // The address's closing quote, the file's field, the account's opening quote.
+    m_afterEmail = "\",";
+    quoted(m_afterEmail, fields[1]);
+    m_afterEmail += ",\"";
+    // The account's closing quote, the six fields after it, the line end.
+    m_afterAccount = "\"";
+    for (size_t i = 3; i < 9; ++i) {
+        m_afterAccount += ',';
+        quoted(m_afterAccount, fields[i]);
+    }
+    m_afterAccount += "\r\n";
+}
+
+void LineTemplate::append(QByteArray &out, QByteArrayView email, QByteArrayView account) const
+{
+    const qsizetype start = out.size();
+    out.resize(start + 2 + 2 * (email.size() + account.size()) + m_afterEmail.size() + m_afterAccount.size());
+    char *p = out.data() + start;
+    *p++ = '"';
+    p = putEscaped(p, email);
+    memcpy(p, m_afterEmail.constData(), size_t(m_afterEmail.size()));
+    p += m_afterEmail.size();
+    p = putEscaped(p, account);
+    memcpy(p, m_afterAccount.constData(), size_t(m_afterAccount.size()));
+    p += m_afterAccount.size();
+    out.resize(p - out.constData());
+}
+
+void appendLine(QByteArray &out, const qdCampaignMsg &msg)
+{
+    // UTF-8, as AnsiText::encode writes every text file of ours.
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    std::array<QByteArray, 9> utf8;
+    LineFields fields;
+    for (size_t i = 0; i < 9; ++i) {
+        utf8[i] = encoder.encode(msg.*Fields[i]);
+        fields[i] = utf8[i];
+    }
+    appendLine(out, fields);
 }
 
 } // namespace QueueLineFormat

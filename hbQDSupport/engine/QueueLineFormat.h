@@ -3,7 +3,9 @@
 #include "hbQDSupport/engine/qdCampaignMsg.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
+#include <array>
 #include <optional>
 
 // One line of the message queue file: the nine fields in double quotes,
@@ -18,8 +20,29 @@ inline constexpr QString qdCampaignMsg::*Fields[9] = {
     &qdCampaignMsg::CampaignItemRecID, &qdCampaignMsg::CampaignName, &qdCampaignMsg::CampaignRecID,
     &qdCampaignMsg::HistoryRecID,  &qdCampaignMsg::CampaignType,    &qdCampaignMsg::SendDate};
 
-// Appends the message's line, line end included.
+// The nine fields of one line as UTF-8, in line order.
+using LineFields = std::array<QByteArrayView, 9>;
+
+// Appends the line, line end included. Texts are written as UTF-8; writers
+// that hold their texts as UTF-8 already give them so, without a round trip.
+void appendLine(QByteArray &out, const LineFields &fields);
 void appendLine(QByteArray &out, const qdCampaignMsg &msg);
+
+// The line of many messages that differ only in the address and the account
+// (one campaign message to many members): the other fields are quoted once,
+// so each line costs its two own fields. Writes what appendLine writes.
+class LineTemplate
+{
+public:
+    LineTemplate() = default;
+    // The fields of the line; the address and the account are given per line.
+    explicit LineTemplate(const LineFields &fields);
+    void append(QByteArray &out, QByteArrayView email, QByteArrayView account) const;
+
+private:
+    QByteArray m_afterEmail;   // closing quote to the account's opening quote
+    QByteArray m_afterAccount; // the account's closing quote to the line end
+};
 
 } // namespace QueueLineFormat
 

@@ -1,5 +1,7 @@
 #include "hbQDSupport/engine/ScheduleDates.h"
 
+#include "hbQDSupport/engine/CampaignTypeCodes.h"
+
 namespace ScheduleDates {
 namespace {
 
@@ -85,21 +87,22 @@ qint32 atLeastOne(qint32 value)
 
 QDateTime runDate(qint32 code, const QDateTime &reference, const CampaignTerms &terms, Direction dir)
 {
-    if (code >= 100 && code <= 106)
-        return weekly(code - 100 + 1, reference, dir);
-    if (code >= 200 && code <= 203) {
+    using namespace CampaignTypeCodes;
+    if (code >= WeeklyFirst && code <= WeeklyLast)
+        return weekly(code - WeeklyFirst + 1, reference, dir);
+    if (code >= MonthDayFirst && code <= MonthDayLast) {
         static constexpr int days[] = {1, 15, 30};
-        const int day = code == 203 ? atLeastOne(terms.interval) : days[code - 200];
+        const int day = code == MonthDayOfInterval ? atLeastOne(terms.interval) : days[code - MonthDayFirst];
         return dayOfMonth(day, reference, dir);
     }
-    if (code >= 300 && code <= 334) {
-        const int w = (code - 300) / 7;
-        const int d = (code - 300) % 7; // 0 Monday .. 6 Sunday
+    if (code >= MonthWeekdayFirst && code <= MonthWeekdayLast) {
+        const int w = (code - MonthWeekdayFirst) / 7;
+        const int d = (code - MonthWeekdayFirst) % 7; // 0 Monday .. 6 Sunday
         return weekdayOfMonth(d + 1, w == 4 ? 0 : w + 1, reference, dir);
     }
-    if (code >= 400 && code <= 406) {
+    if (code >= EveryNDaysFirst && code <= EveryNDaysLast) {
         static constexpr int counts[] = {1, 2, 3, 7, 10, 14};
-        const qint64 n = code == 406 ? atLeastOne(terms.interval) : counts[code - 400];
+        const qint64 n = code == EveryIntervalDays ? atLeastOne(terms.interval) : counts[code - EveryNDaysFirst];
         return everyNDays(n, reference, terms.start, dir);
     }
     return reference;

@@ -1,25 +1,24 @@
 #include "hbQDSupport/engine/qdCampaignProcessor.h"
 
 #include "common/core/DateValues.h"
-#include "hbQDSupport/engine/ForwardQuery.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Recordset.h"
-#include "common/sql/SQLStatement.h"
-#include "hbQDSupport/engine/SentItemSet.h"
+#include "hbQDSupport/engine/CampaignMembers.h"
+#include "hbQDSupport/engine/CampaignQueries.h"
+#include "hbQDSupport/engine/CampaignTypeCodes.h"
+#include "hbQDSupport/engine/ForwardQuery.h"
+#include "hbQDSupport/engine/ReceivedItems.h"
+
+#include <QMetaMethod>
 
 namespace {
 
-enum CampaignTypeCode : qint32 { SequentialOffset = 1, Incremental = 2 };
-
-// Addresses made up for contacts that have none are never mailed.
-bool isTemporaryAddress(const QString &email)
+// Addresses made up for contacts that have none are never mailed: the first
+// four characters are "~tmp" in any case (ASCII, so the UTF-8 bytes tell).
+bool isTemporaryAddress(QByteArrayView email)
 {
-    return QStringView(email).left(4).compare(u"~tmp", Qt::CaseInsensitive) == 0;
-}
-
-bool received(const QBitArray *sent, int item)
-{
-    return sent && sent->testBit(item);
+    return email.size() >= 4 && email[0] == '~' && (email[1] | 0x20) == 't' && (email[2] | 0x20) == 'm'
+        && (email[3] | 0x20) == 'p';
 }
 
 } // namespace
@@ -64,10 +63,7 @@ void qdCampaignProcessor::LoadCampaignItems()
 {
     m_items.clear();
     db::Recordset rs;
-    openForwardQuery(m_connection,
-                     QStringLiteral("SELECT * FROM qdmrktcmpitems WHERE CampaignRecID = ")
-                         + SQLStatement::Quote(CampaignRecID) + QStringLiteral(" ORDER BY Interval;"),
-                     rs);
+    openForwardQuery(m_connection, CampaignQueries::Items, {CampaignRecID}, rs);
     for (; !rs.Eof(); rs.MoveNext()) {
         auto item = std::make_shared<qdmrktcmpitems>();
         item->setConnection(m_connection);
@@ -99,16 +95,24 @@ void qdCampaignProcessor::Process()
                      itemTexts);
 
     const qint32 type = m_campaign->CampaignType;
-    if (type != SequentialOffset && type != Incremental) {
-        processAllItems();
-        return;
+    const bool tracked = type == CampaignTypeCodes::SequentialOffset || type == CampaignTypeCodes::Incremental;
+    // Only the tracked runs announce their members; the count that the
+    // announcements carry costs a query, made only when someone listens.
+    const bool announce =
+        tracked && isSignalConnected(QMetaMethod::fromSignal(&qdCampaignProcessor::StatusChange));
+    const qint32 total = announce ? CampaignMemberReader::count(m_connection, m_campaign->RecID, CurrentDate) : 0;
+    ReceivedItems received(m_items);
+    CampaignMemberReader members(m_connection, m_campaign->RecID, CurrentDate, tracked && !m_items.isEmpty());
+    CampaignMember member;
+    qint32 count = 0;
+    while (members.next(member)) {
+        if (announce)
+            emit StatusChange(QString::fromUtf8(member.email), ++count, total);
+        if (isTemporaryAddress(member.email))
+            continue;
+        m_messages.setRecipient(member.account, member.email);
+        queueDue(type, member, received);
     }
-    SentItemSet sent;
-    sent.load(m_connection, m_campaign->RecID, m_items);
-    if (type == SequentialOffset)
-        processSequentialOffset(sent);
-    else
-        processIncremental(sent);
 }
 
 void qdCampaignProcessor::Delete()
@@ -134,61 +138,37 @@ void qdCampaignProcessor::saveRun()
     m_history = history;
 }
 
-void qdCampaignProcessor::forEachMember(bool announce, const MemberHandler &handle)
+void qdCampaignProcessor::queueDue(qint32 type, const CampaignMember &member, ReceivedItems &received)
 {
-    const QList<CampaignMember> members = readCampaignMembers(m_connection, m_campaign->RecID, CurrentDate);
-    const qint32 total = qint32(members.size());
-    qint32 count = 0;
-    for (const CampaignMember &member : members) {
-        if (announce)
-            emit StatusChange(member.email, ++count, total);
-        if (!isTemporaryAddress(member.email))
-            handle(member, m_messages.addRecipient(member.account, member.email));
-    }
-}
-
-void qdCampaignProcessor::processAllItems()
-{
-    forEachMember(false, [this](const CampaignMember &, qint32 recipient) {
-        for (qint32 i = 0; i < m_items.size(); ++i)
-            queue(recipient, i);
-    });
-}
-
-void qdCampaignProcessor::processIncremental(const SentItemSet &sent)
-{
-    forEachMember(true, [&](const CampaignMember &member, qint32 recipient) {
-        const QBitArray *memberSent = sent.receivedBy(member.account);
-        for (qint32 i = 0; i < m_items.size(); ++i) {
-            if (!received(memberSent, i)) {
-                queue(recipient, i);
+    const qint32 items = qint32(m_items.size());
+    if (type == CampaignTypeCodes::Incremental) {
+        received.read(member.sent);
+        for (qint32 i = 0; i < items; ++i) {
+            if (!received.has(i)) {
+                queue(i);
                 return;
             }
         }
-    });
-}
-
-void qdCampaignProcessor::processSequentialOffset(const SentItemSet &sent)
-{
-    const QDate runDay = CurrentDate.date();
-    forEachMember(true, [&](const CampaignMember &member, qint32 recipient) {
-        const QBitArray *memberSent = sent.receivedBy(member.account);
+    } else if (type == CampaignTypeCodes::SequentialOffset) {
+        received.read(member.sent);
         // Whole calendar days, 64-bit: a membership from the zero date is
         // about 40,000 days old and must not end the run.
-        const qint64 days = member.since.daysTo(runDay);
-        for (qint32 i = 0; i < m_items.size(); ++i) {
-            if (!received(memberSent, i) && days >= m_items[i]->Interval)
-                queue(recipient, i);
-        }
-    });
+        const qint64 days = member.since.daysTo(CurrentDate.date());
+        for (qint32 i = 0; i < items; ++i)
+            if (!received.has(i) && days >= m_items[i]->Interval)
+                queue(i);
+    } else {
+        for (qint32 i = 0; i < items; ++i)
+            queue(i);
+    }
 }
 
-void qdCampaignProcessor::queue(qint32 recipient, qint32 item)
+void qdCampaignProcessor::queue(qint32 item)
 {
-    const qdCampaignMsg &msg = m_messages.append(recipient, item);
+    m_messages.append(item);
     if (!UseMessageQueue)
         return;
     if (!MessageQueue)
         MessageQueue = std::make_shared<qdmsgqueue>();
-    MessageQueue->WriteMessage(msg);
+    MessageQueue->writeLine(m_messages.line(item), m_messages.recipientEmail(), m_messages.recipientAccount());
 }

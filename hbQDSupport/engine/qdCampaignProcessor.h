@@ -1,6 +1,5 @@
 #pragma once
 
-#include "hbQDSupport/engine/CampaignMembers.h"
 #include "hbQDSupport/engine/CampaignMessages.h"
 #include "hbQDSupport/engine/qdCampaignMsg.h"
 #include "hbQDSupport/records/qdmrktcmp.h"
@@ -19,12 +18,15 @@ namespace db {
 class Connection;
 }
 class idgen;
-class SentItemSet;
+struct CampaignMember;
+class ReceivedItems;
 
 // One run of one campaign: records the run, selects the members effective on
 // the run date and queues the messages each is due by the campaign's type:
 // 1 every message not yet received whose day offset has passed, 2 the first
 // message not yet received, anything else every message.
+// Members are read in address order and each is queued as it is read, so a
+// run holds one member at a time however large the campaign.
 // Failures are not caught: they end the call as HbqdError, and what was done
 // before (the run row, queued lines, collected messages) stays done.
 class qdCampaignProcessor : public QObject
@@ -76,16 +78,10 @@ signals:
     void StatusChange(const QString &Message, qint32 cnt, qint32 total);
 
 private:
-    // Called for every member row that is not passed over, with the row and
-    // its number among the recipients of the run's messages.
-    using MemberHandler = std::function<void(const CampaignMember &member, qint32 recipient)>;
-
     void saveRun();
-    void forEachMember(bool announce, const MemberHandler &handle);
-    void processAllItems();
-    void processIncremental(const SentItemSet &sent);
-    void processSequentialOffset(const SentItemSet &sent);
-    void queue(qint32 recipient, qint32 item);
+    // The messages due to one member, by the campaign's type.
+    void queueDue(qint32 type, const CampaignMember &member, ReceivedItems &received);
+    void queue(qint32 item);
 
     std::shared_ptr<db::Connection> m_connection;
     std::shared_ptr<qdmrktcmp> m_campaign;

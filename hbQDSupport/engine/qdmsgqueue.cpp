@@ -70,9 +70,26 @@ bool qdmsgqueue::OpenQueueRead()
 
 void qdmsgqueue::WriteMessage(const qdCampaignMsg &cmsg)
 {
+    checkWritable();
+    QueueLineFormat::appendLine(m_pending, cmsg);
+    writeFullBlock();
+}
+
+void qdmsgqueue::writeLine(const QueueLineFormat::LineTemplate &line, QByteArrayView email, QByteArrayView account)
+{
+    checkWritable();
+    line.append(m_pending, email, account);
+    writeFullBlock();
+}
+
+void qdmsgqueue::checkWritable() const
+{
     if (!m_writer.isOpen())
         throw HbqdError(HbqdError::BadFileNameOrNumber, QStringLiteral("Bad file name or number"));
-    QueueLineFormat::appendLine(m_pending, cmsg);
+}
+
+void qdmsgqueue::writeFullBlock()
+{
     if (m_pending.size() >= BlockSize && !writePending())
         throw writeError(m_writer.errorString());
 }

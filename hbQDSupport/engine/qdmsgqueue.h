@@ -27,6 +27,8 @@ public:
     // Appends one line to the file open for writing. Throws HbqdError when
     // no file is open for writing or the write fails.
     void WriteMessage(const qdCampaignMsg &cmsg);
+    // The same for a line made from a template and the member's UTF-8 texts.
+    void writeLine(const QueueLineFormat::LineTemplate &line, QByteArrayView email, QByteArrayView account);
     // The next message of the file open for reading; nothing at its end.
     std::optional<qdCampaignMsg> ReadMessage();
     // The number of messages in the queue file; 0 for a missing file.
@@ -46,6 +48,8 @@ public:
 private:
     QString resolvePath();
     bool writePending();
+    void checkWritable() const;
+    void writeFullBlock();
     void closeFiles();
 
     QString m_fileName;

@@ -84,12 +84,15 @@ void RecordBase::Delete()
     dropSecret(key);
 }
 
+// The row is written through the table's prepared statements with bound
+// values; the statement text the builder would have composed, which
+// ErrorMessage shows, is made only when a save fails.
 bool RecordBase::SaveData()
 {
     Error = false;
     const RecordLayout &l = layout();
-    // The statement is spliced text, which ends at a NUL: without this the
-    // user would see only a cut statement and no reason.
+    // The statement text that ErrorMessage shows ends at a NUL: without this
+    // the user would see only a cut statement and no reason.
     for (const RecordColumn &c : l.columns) {
         const QVariant value = c.get(*this);
         if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0))) {
@@ -98,37 +101,40 @@ bool RecordBase::SaveData()
             return false;
         }
     }
-    SQLStatement statement(Connection());
+    const std::shared_ptr<db::Connection> connection = Connection();
     bool inserting = false;
+    try {
+        inserting = !connection->HasRow(l.keyQuery, {keyValue()});
+    } catch (const HbqdError &e) {
+        fail(SQLStatement::failureText(
+            withKey(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ").arg(l.table, l.key)), e.number()));
+        return false;
+    }
+    if (inserting && !IDGenerator) {
+        // Not the statement's failure: its message is empty, as the builder's would be.
+        fail(QString());
+        return false;
+    }
     // The store's copy of the row's secret before this save: an update the
     // database refuses must not leave a new secret behind.
     std::optional<QString> heldSecret;
-    try {
-        statement.setSql(withKey(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ").arg(l.table, l.key)));
-        db::Recordset rs;
-        if (!statement.GetRecordsetFO(rs))
-            throw HbqdError(statement.ErrorCode(), statement.ErrorMessage());
-        inserting = rs.Eof();
-        rs.Close();
-        if (inserting) {
-            if (!IDGenerator)
-                throw HbqdError(HbqdError::ObjectRequired, QStringLiteral("Object required"));
-            statement.setSql(QStringLiteral("INSERT INTO %1 (?) VALUES (?);").arg(l.table));
-            l.keyColumn().set(*this, IDGenerator->GetNextRecordID());
-            statement.SetString(l.keyColumn().savedName, keyValue());
-        } else {
-            statement.setSql(withKey(QStringLiteral("UPDATE %1 SET ? WHERE %2 = ").arg(l.table, l.key)));
-            if (l.secretIndex >= 0)
-                heldSecret = SecretStore::read(l.table, keyValue());
-        }
-        addColumnsTo(statement);
-        statement.Execute();
-    } catch (const HbqdError &) {
-        fail(statement.ErrorMessage());
-        return false;
+    QVariantList values;
+    values.reserve(l.columns.size());
+    if (inserting) {
+        l.keyColumn().set(*this, IDGenerator->GetNextRecordID());
+        values << keyValue();
+    } else if (l.secretIndex >= 0) {
+        heldSecret = SecretStore::read(l.table, keyValue());
     }
-    if (statement.Error()) {
-        fail(statement.ErrorMessage());
+    for (int i = 0; i < l.columns.size(); ++i)
+        if (i != l.keyIndex)
+            values << l.columns[i].boundValue(savedValue(i));
+    if (!inserting)
+        values << keyValue();
+    try {
+        connection->Execute(inserting ? l.insertStatement : l.updateStatement, values);
+    } catch (const HbqdError &e) {
+        fail(SQLStatement::failureText(composedSave(inserting), e.number()));
         if (heldSecret)
             SecretStore::write(l.table, keyValue(), *heldSecret);
         else
@@ -150,24 +156,36 @@ void RecordBase::Copy(const RecordBase &source)
     }
 }
 
-void RecordBase::addColumnsTo(SQLStatement &statement)
+QVariant RecordBase::savedValue(int column)
 {
     const RecordLayout &l = layout();
-    for (int i = 0; i < l.columns.size(); ++i) {
-        if (i == l.keyIndex)
-            continue;
-        const RecordColumn &c = l.columns[i];
-        QVariant value = c.get(*this);
-        if (i == l.secretIndex) {
-            // The secret store holds it when one answers and the column stays
-            // empty; otherwise the column holds it and the file is made private.
-            if (SecretStore::write(l.table, keyValue(), value.toString()))
-                value = QString();
-            else if (!value.toString().isEmpty())
-                SecretStore::protectDatabaseFile(Connection()->FileName());
-        }
-        c.addTo(statement, value);
+    const QVariant value = l.columns[column].get(*this);
+    if (column != l.secretIndex)
+        return value;
+    // The secret store holds it when one answers and the column stays empty;
+    // otherwise the column holds it and the file is made private.
+    if (SecretStore::write(l.table, keyValue(), value.toString()))
+        return QString();
+    if (!value.toString().isEmpty())
+        SecretStore::protectDatabaseFile(Connection()->FileName());
+    return value;
+}
+
+QString RecordBase::composedSave(bool inserting) const
+{
+    const RecordLayout &l = layout();
+    SQLStatement statement;
+    if (inserting) {
+        statement.setSql(QStringLiteral("INSERT INTO %1 (?) VALUES (?);").arg(l.table));
+        statement.SetString(l.keyColumn().savedName, keyValue());
+    } else {
+        statement.setSql(withKey(QStringLiteral("UPDATE %1 SET ? WHERE %2 = ").arg(l.table, l.key)));
     }
+    // The secret column's value reads as asterisks whatever it holds.
+    for (int i = 0; i < l.columns.size(); ++i)
+        if (i != l.keyIndex)
+            l.columns[i].addTo(statement, l.columns[i].get(*this));
+    return statement.Sql();
 }
 
 // A secret column left empty in the row is held by the secret store; a

@@ -84,11 +84,14 @@ protected:
 
 private:
     void fail(const QString &message);
+    // A column's value as saved; the secret column is handed to the store.
+    QVariant savedValue(int column);
+    // The statement text of a save as the statement builder composes it.
+    QString composedSave(bool inserting) const;
     // The column values the element's children give, in order, until one fails (false).
     using XmlValues = QList<std::pair<const RecordColumn *, QVariant>>;
     bool readElement(const QDomElement &element, XmlValues &values) const;
     void apply(const XmlValues &values);
-    void addColumnsTo(SQLStatement &statement);
     void restoreSecret();
     void dropSecret(const QString &key);
 

@@ -118,6 +118,25 @@ void RecordColumn::addTo(SQLStatement &statement, const QVariant &value) const
     }
 }
 
+QVariant RecordColumn::boundValue(const QVariant &value) const
+{
+    switch (kind) {
+    case ColumnKind::Text:
+        return value.toString();
+    case ColumnKind::Long:
+        return value.value<qint32>();
+    case ColumnKind::Integer:
+        return int(value.value<qint16>());
+    case ColumnKind::Single:
+        // The literal's text, which the column's REAL affinity reads with the
+        // same conversion as the literal, so no float-to-double digits appear.
+        return SQLStatement::numberText(value.value<float>(), 7);
+    case ColumnKind::DateTime:
+        return value.toDateTime(); // bound as the stored text, Null when unset
+    }
+    return {};
+}
+
 RecordLayout::RecordLayout(const QString &tableName, const QString &keyName, const QVector<RecordColumn> &cols)
     : table(tableName), key(keyName), rootTag(tableName.toUpper()), columns(cols)
 {
@@ -130,6 +149,20 @@ RecordLayout::RecordLayout(const QString &tableName, const QString &keyName, con
         }
     }
     Q_ASSERT(keyIndex >= 0);
+
+    QStringList names{columns[keyIndex].savedName}, assignments;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (i == keyIndex)
+            continue;
+        names << columns[i].savedName;
+        assignments << columns[i].savedName + QStringLiteral(" = ?");
+    }
+    keyQuery = QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ?;").arg(table, key);
+    insertStatement = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);")
+                          .arg(table, names.join(QStringLiteral(", ")),
+                               QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    updateStatement = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?;")
+                          .arg(table, assignments.join(QStringLiteral(", ")), key);
 }
 
 const RecordColumn *RecordLayout::find(const QString &name) const

@@ -51,7 +51,10 @@ public:
     QVariant fromField(const QVariant &value) const;   // recordset field or Copy's source value (Null-safe)
     QVariant fromXmlText(const QString &text) const;    // element text of the record XML
     QString toXmlText(const QVariant &value) const;     // element text of the record XML
-    void addTo(SQLStatement &statement, const QVariant &value) const; // SaveData's setter
+    void addTo(SQLStatement &statement, const QVariant &value) const; // the composed save's setter
+    // The value SaveData binds: what addTo would write as a literal, so the
+    // stored value is the same either way.
+    QVariant boundValue(const QVariant &value) const;
 
     RecordColumn &savedAs(const QString &n) { savedName = n; return *this; }
     RecordColumn &declaredAs(const QString &n) { tableName = n; return *this; }
@@ -96,6 +99,14 @@ public:
     QVector<RecordColumn> columns;
     int keyIndex = -1;
     int secretIndex = -1; // the one column held in the secret store, if any
+
+    // SaveData's statements, one per shape, with "?" for every value: the
+    // key test, the insert (key first, then the other columns in order) and
+    // the update (the other columns in order, then the key). One text each
+    // keeps one prepared statement each in the connection's cache.
+    QString keyQuery;
+    QString insertStatement;
+    QString updateStatement;
 
     const RecordColumn &keyColumn() const { return columns[keyIndex]; }
     // The column named so, letter case ignored; nullptr when none is.

@@ -7,20 +7,45 @@
 #include <QRandomGenerator>
 #include <atomic>
 
+namespace {
+
+// The local time to the second as "yyyyMMddHHmmss". Turning the clock into
+// local time consults the time-zone data, which costs more than the digest;
+// bulk work makes thousands of IDs a second, so the text is made once per
+// second of the clock and reused within it.
+QByteArray localSecondText()
+{
+    thread_local qint64 second = -1;
+    thread_local QByteArray text;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        second = now;
+        text = QDateTime::fromSecsSinceEpoch(now).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    }
+    return text;
+}
+
+// Sets this process apart from others sharing the database: its id and one
+// strong random number, drawn once.
+const QByteArray &processTag()
+{
+    static const QByteArray tag = QByteArray::number(QCoreApplication::applicationPid()) + '-'
+                                + QByteArray::number(QRandomGenerator::system()->generate64());
+    return tag;
+}
+
+} // namespace
+
 QString idgen::GetNextRecordID()
 {
     // The time alone repeats within a second and a small random number within
     // a few thousand calls; the process-wide counter makes every call of this
-    // process unique and the process id and strong random number set
-    // processes sharing one database apart.
+    // process unique and the process tag sets processes apart.
     static std::atomic<quint64> counter{0};
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString input = now.toString(QStringLiteral("yyyyMMddHHmmsszzz"))
-                        + QString::number(QCoreApplication::applicationPid()) + u'-'
-                        + QString::number(++counter) + u'-'
-                        + QString::number(QRandomGenerator::system()->generate64());
+    QByteArray input = localSecondText();
+    input += processTag();
+    input += '-';
+    input += QByteArray::number(++counter);
     hbMD5 md5;
-    md5.InputValue = input;
-    md5.Hash();
-    return md5.OutputValue();
+    return md5.DigestBytesToHexStr(input);
 }

@@ -172,6 +172,49 @@ TEST_F(RecordSave, CopyTakesLikeNamedColumnsAndFailsAtAMissingOne)
 
 } // namespace
 
+namespace {
+
+// Saves go through bound values; the text ErrorMessage shows is still the
+// statement the builder composes, made when the database refuses the save.
+TEST_F(RecordSave, ARefusedSaveShowsTheComposedStatementAndBoundValuesStoreAsLiteralsWould)
+{
+    auto v = record<qdclientscustom>();
+    v.Account = "A'1";
+    v.BoolValue = -1;
+    v.CustomRecID = "C";
+    v.DateValue = QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9));
+    v.NumericValue = 1.1f;
+    v.TextValue = "x";
+    ASSERT_TRUE(v.SaveData());
+    db::Recordset rs;
+    rs.Open("SELECT NumericValue = 1.1, typeof(NumericValue), DateValue, typeof(BoolValue) FROM qdclientscustom "
+            "WHERE RecID = ?", db.connection(), {v.RecID});
+    EXPECT_EQ(rs.Fields(0).toInt(), 1) << "the REAL the literal 1.1 makes";
+    EXPECT_EQ(rs.Fields(1).toString(), "real");
+    EXPECT_EQ(rs.Fields(2).toDateTime(), v.DateValue);
+    EXPECT_EQ(rs.Fields(3).toString(), "integer");
+    rs.Close();
+
+    db.connection()->Execute("CREATE TRIGGER refuse_update BEFORE UPDATE ON qdclientscustom "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    db.connection()->Execute("CREATE TRIGGER refuse_insert BEFORE INSERT ON qdclientscustom "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const QString values = "'A''1', -1, 'C', {ts '2024-02-29 13:05:09'}, 1.1, 'x'";
+    const QString code = ".....(SysCode: " + QString::number(HbqdError::CommandFailed) + "). ";
+    EXPECT_FALSE(v.SaveData());
+    EXPECT_EQ(v.ErrorMessage, "UPDATE qdclientscustom SET Account = 'A''1', BoolValue = -1, CustomRecID = 'C', "
+                              "DateValue = {ts '2024-02-29 13:05:09'}, NumericValue = 1.1, TextValue = 'x' "
+                              "WHERE RecID = '" + v.RecID + "';" + code);
+
+    v.RecID.clear();
+    EXPECT_FALSE(v.SaveData());
+    EXPECT_EQ(v.ErrorMessage, "INSERT INTO qdclientscustom (RecID, Account, BoolValue, CustomRecID, DateValue, "
+                              "NumericValue, TextValue) VALUES ('" + v.RecID + "', " + values + ");" + code);
+    EXPECT_EQ(rows("qdclientscustom"), 1);
+}
+
+} // namespace
+
 TEST_F(RecordSave, ATextHoldingANulCharacterFailsWithAMessageThatSaysSo)
 {
     for (const bool existing : {false, true}) {
