@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/campaigns/CampaignCommands.h"
+#include "app/contacts/CustomPropertyCommands.h"
 #include "app/sending/AccountCommands.h"
 #include "app/campaigns/CatalogCommands.h"
 #include "app/shell/ShellCommands.h"
@@ -12,6 +13,7 @@ void connectFeatureCommands(frmQDMain &window)
     ConnectCampaignCommands(window);
     ConnectAccountCommands(window);
     ConnectCatalogCommands(window);
+    ConnectCustomPropertyCommands(window);
 }
 
 bool startProgram()
