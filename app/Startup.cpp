@@ -3,6 +3,7 @@
 #include "app/campaigns/CampaignCommands.h"
 #include "app/contacts/ContactCommands.h"
 #include "app/lists/ListCommands.h"
+#include "app/contacts/CustomPropertyCommands.h"
 #include "app/sending/AccountCommands.h"
 #include "app/campaigns/CatalogCommands.h"
 #include "app/sending/AccountCommands.h"
@@ -19,6 +20,7 @@ void connectFeatureCommands(frmQDMain &window)
     ConnectCatalogCommands(window);
     ConnectSendingCommands(window);
     ConnectContactCommands(window);
+    ConnectCustomPropertyCommands(window);
 }
 
 bool startProgram()

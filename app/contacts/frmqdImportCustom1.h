@@ -32,6 +32,8 @@ public:
     QString Value() const { return m_value; }
     // The picked date when the date picker was shown; null otherwise.
     QDate DateValue() const { return m_date; }
+    // Which entry LoadData showed: 0 text, 1 editable list, 2 pick-only list, 3 date.
+    int entryCode() const { return static_cast<int>(m_entry); }
     bool Cancelled() const { return m_cancelled; }
 
     // Shows the entry control for the codes.

@@ -1,0 +1,72 @@
+#include "app/contacts/CustomPropertyCommands.h"
+
+#include "app/contacts/frmContactCustom.h"
+#include "app/contacts/frmqdSetMultipleProperties.h"
+#include "app/shell/CommandTable.h"
+#include "app/shell/MemberList.h"
+#include "app/shell/MemberListModel.h"
+#include "app/shell/frmQDMain.h"
+#include "common/GeneralModule.h"
+#include "common/ui/DialogHelpers.h"
+#include "common/ui/DialogOpener.h"
+
+#include <QItemSelectionModel>
+
+void openSetProperties(QWidget *owner, const QList<SelectedContact> &contacts)
+{
+    ShowWaitPointer();
+    frmqdSetMultipleProperties window(owner);
+    openDialog(window, [&](frmqdSetMultipleProperties &w) {
+        w.Clear();
+        for (const SelectedContact &c : contacts)
+            w.Add(c.account, c.email, c.name);
+        w.Init();
+    });
+}
+
+QString openCustomValues(QWidget *owner, const QString &accountKey)
+{
+    return openCustomValuesOn(DialogData::shared(), owner, accountKey);
+}
+
+QString openCustomValuesOn(const DialogData &data, QWidget *owner, const QString &accountKey)
+{
+    ShowWaitPointer();
+    frmContactCustom window(owner);
+    window.setConnection(data.connection);
+    window.setIDGenerator(data.idGenerator);
+    window.Account = accountKey;
+    window.Init();
+    if (window.CustomFieldCount() < 1) {
+        ShowNormalPointer();
+        const QString refusal = QStringLiteral("Cannot Display Custom Properties.  There Are None Defined.  Use "
+                                               "Setup To Define Custom Properties.");
+        ShowErrorMessage(refusal);
+        return refusal;
+    }
+    window.LoadData();
+    DialogSeam::execDialog(&window);
+    return QString();
+}
+
+static QList<SelectedContact> selectedContacts(const frmQDMain &window)
+{
+    QList<int> rows;
+    for (const QModelIndex &index : window.ListView1->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QList<SelectedContact> contacts;
+    for (int r : rows) {
+        const MemberListRow &row = window.memberList()->row(r);
+        contacts.append({row.text(MemberListRow::Account), row.text(MemberListRow::Email),
+                         row.text(MemberListRow::Client)});
+    }
+    return contacts;
+}
+
+void ConnectCustomPropertyCommands(frmQDMain &window)
+{
+    frmQDMain *w = &window;
+    w->commands().handle(QStringLiteral("mnuListMemberOps_SetProperties"),
+                         [w] { openSetProperties(w, selectedContacts(*w)); });
+}

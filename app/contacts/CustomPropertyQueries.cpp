@@ -1,0 +1,152 @@
+#include "app/contacts/CustomPropertyQueries.h"
+
+#include "app/contacts/CustomValueCodec.h"
+#include "common/core/AsciiCase.h"
+#include "common/core/DateValues.h"
+#include "hbQDSupport/db/Connection.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/records/GeneralUtilities.h"
+#include "hbQDSupport/records/idgen.h"
+#include "hbQDSupport/records/qdclientscustom.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace CustomPropertyQueries {
+
+std::vector<CustomProperty> definitions(const Connection &connection)
+{
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT RecID, Caption, FieldType, FieldListType, Seq FROM qdcustomfielddef "
+                           "ORDER BY Seq, Caption;"),
+            connection, QVariantList{}, db::adOpenForwardOnly);
+    std::vector<CustomProperty> out;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        CustomProperty p;
+        p.RecID = GeneralUtilities::NCString(rs.Fields(0));
+        p.Caption = GeneralUtilities::NCString(rs.Fields(1));
+        p.FieldType = GeneralUtilities::NCLong(rs.Fields(2));
+        p.FieldListType = GeneralUtilities::NCLong(rs.Fields(3));
+        p.Seq = GeneralUtilities::NCLong(rs.Fields(4));
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+QStringList choices(const Connection &connection, const QString &propertyKey)
+{
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT TextValue FROM qdcustomfieldlistdef WHERE CustomRecID = ? ORDER BY Seq, TextValue;"),
+            connection, QVariantList{propertyKey}, db::adOpenForwardOnly);
+    QStringList out;
+    for (; !rs.Eof(); rs.MoveNext())
+        out << GeneralUtilities::NCString(rs.Fields(0));
+    return out;
+}
+
+QStringList pickList(const Connection &connection, const CustomProperty &property)
+{
+    using namespace CustomValueCodec;
+    const bool listed = property.FieldType != YesNo && property.FieldListType != ListNotUsed;
+    return CustomValueCodec::pickList(property.FieldType, property.FieldListType,
+                                      listed ? choices(connection, property.RecID) : QStringList());
+}
+
+static QString pairKey(const QString &account, const QString &propertyKey)
+{
+    return AsciiCase::fold(account) + u'\n' + AsciiCase::fold(propertyKey);
+}
+
+ValueRows::ValueRows(const Connection &connection, const QStringList &accounts)
+{
+    // One bound JSON array for any number of contacts: one statement per load.
+    const QString list = QString::fromUtf8(
+        QJsonDocument(QJsonArray::fromStringList(accounts)).toJson(QJsonDocument::Compact));
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT RecID, Account, CustomRecID, TextValue, NumericValue, DateValue, BoolValue "
+                           "FROM qdclientscustom WHERE Account IN (SELECT value FROM json_each(?)) "
+                           "ORDER BY CustomRecID, rowid;"),
+            connection, QVariantList{list}, db::adOpenForwardOnly);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        auto row = std::make_unique<qdclientscustom>();
+        row->RecID = GeneralUtilities::NCString(rs.Fields(0));
+        row->Account = GeneralUtilities::NCString(rs.Fields(1));
+        row->CustomRecID = GeneralUtilities::NCString(rs.Fields(2));
+        row->TextValue = GeneralUtilities::NCString(rs.Fields(3));
+        row->NumericValue = GeneralUtilities::NCSingle(rs.Fields(4));
+        const QVariant date = rs.Fields(5);
+        row->DateValue = date.isNull() ? DateValues::zeroDate() : GeneralUtilities::NCDate(date);
+        row->BoolValue = GeneralUtilities::NCLong(rs.Fields(6));
+        m_rows.push_back(std::move(row));
+    }
+    // Keep the first row of each pair: walk backwards so the earliest wins.
+    for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it)
+        m_first.insert(pairKey((*it)->Account, (*it)->CustomRecID), it->get());
+}
+
+ValueRows::~ValueRows() = default;
+
+void ValueRows::remember(const qdclientscustom &row)
+{
+    auto copy = std::make_unique<qdclientscustom>(row);
+    m_first.insert(pairKey(row.Account, row.CustomRecID), copy.get());
+    m_rows.push_back(std::move(copy));
+}
+
+void ValueRows::forget(const QString &account, const QString &propertyKey)
+{
+    m_first.remove(pairKey(account, propertyKey));
+}
+
+const qdclientscustom *ValueRows::find(const QString &account, const QString &propertyKey) const
+{
+    return m_first.value(pairKey(account, propertyKey), nullptr);
+}
+
+void deleteValue(const Connection &connection, const QString &valueKey)
+{
+    connection->Execute(QStringLiteral("DELETE FROM qdclientscustom WHERE RecID = ?;"), {valueKey});
+}
+
+static QVariantList valueColumns(const qdclientscustom &row)
+{
+    return {row.TextValue, double(row.NumericValue), DateValues::toStoredText(row.DateValue), row.BoolValue};
+}
+
+void updateValue(const Connection &connection, const qdclientscustom &row)
+{
+    QVariantList params = valueColumns(row);
+    params << row.RecID;
+    connection->Execute(QStringLiteral("UPDATE qdclientscustom SET TextValue = ?, NumericValue = ?, DateValue = ?, "
+                                       "BoolValue = ? WHERE RecID = ?;"),
+                        params);
+}
+
+void insertValue(const Connection &connection, idgen &ids, qdclientscustom &row)
+{
+    row.RecID = ids.GetNextRecordID();
+    QVariantList params{row.RecID, row.Account, row.CustomRecID};
+    params << valueColumns(row);
+    connection->Execute(QStringLiteral("INSERT INTO qdclientscustom (RecID, Account, CustomRecID, TextValue, "
+                                       "NumericValue, DateValue, BoolValue) VALUES (?, ?, ?, ?, ?, ?, ?);"),
+                        params);
+}
+
+void deleteProperty(const Connection &connection, const QString &propertyKey)
+{
+    db::Transaction transaction(*connection);
+    connection->Execute(QStringLiteral("DELETE FROM qdcustomfieldlistdef WHERE CustomRecID = ?;"), {propertyKey});
+    connection->Execute(QStringLiteral("DELETE FROM qdclientscustom WHERE CustomRecID = ?;"), {propertyKey});
+    connection->Execute(QStringLiteral("DELETE FROM qdcustomfielddef WHERE RecID = ?;"), {propertyKey});
+    transaction.commit();
+}
+
+void setSequences(const Connection &connection, const std::vector<std::pair<QString, qint32>> &sequences)
+{
+    db::Transaction transaction(*connection);
+    for (const auto &[key, seq] : sequences)
+        connection->Execute(QStringLiteral("UPDATE qdcustomfielddef SET Seq = ? WHERE RecID = ?;"), {seq, key});
+    transaction.commit();
+}
+
+} // namespace CustomPropertyQueries

@@ -1,0 +1,101 @@
+// The tables behind the value windows, over a real database file.
+#include "app/contacts/ContactCustomValues.h"
+#include "app/contacts/CustomValueSheet.h"
+#include "common/ui/DataArray.h"
+#include "tests/app/contacts/CustomFixture.h"
+
+class CustomValueTables : public CustomFixture
+{
+};
+
+TEST_F(CustomValueTables, OneContactClearInsertAndUpdate)
+{
+    const QString region = addProperty("Region", 0);
+    const QString score = addProperty("Score", 1, 0, 1);
+    const QString account = addContact("a@x.com", "Acme");
+    ContactCustomValues table;
+    table.init(connection());
+    ASSERT_EQ(table.CustomFieldCount(), 2);
+
+    auto rows = table.load(connection(), account);
+    EXPECT_EQ(rows->value(1, ContactCustomValues::Name).toString(), "Region (Text)");
+    EXPECT_EQ(rows->value(2, ContactCustomValues::Number).toString(), "2.");
+    rows->setValue(1, ContactCustomValues::Value, "North");
+    EXPECT_EQ(table.save(connection(), *ids, account, *rows), "");
+    EXPECT_EQ(values(region, "TextValue"), QStringList{"North"});
+
+    rows = table.load(connection(), account); // a second save updates
+    rows->setValue(1, ContactCustomValues::Value, "South");
+    rows->setValue(2, ContactCustomValues::Value, "12abc");
+    EXPECT_EQ(table.save(connection(), *ids, account, *rows), "");
+    EXPECT_EQ(values(region, "TextValue"), QStringList{"South"});
+    EXPECT_EQ(values(score, "NumericValue"), QStringList{"12"});
+
+    rows = table.load(connection(), account);
+    rows->setValue(1, ContactCustomValues::Value, "   ");
+    EXPECT_EQ(table.save(connection(), *ids, account, *rows), "");
+    EXPECT_EQ(values(region, "RecID"), QStringList());
+    EXPECT_EQ(count("qdclientscustom"), 1);
+    EXPECT_EQ(ContactCustomValues::contactName(connection(), account), "Acme");
+}
+
+TEST_F(CustomValueTables, ANonDateIsRefusedAndNothingIsWritten)
+{
+    const QString text = addProperty("Note", 0);
+    addProperty("Birthday", 3, 0, 1);
+    const QString account = addContact("a@x.com");
+    ContactCustomValues table;
+    table.init(connection());
+    auto rows = table.load(connection(), account);
+    rows->setValue(1, ContactCustomValues::Value, "kept?");
+    rows->setValue(2, ContactCustomValues::Value, "soon");
+    const QString refusal = table.save(connection(), *ids, account, *rows);
+    EXPECT_TRUE(refusal.contains("Birthday")) << refusal.toStdString();
+    EXPECT_EQ(values(text, "TextValue"), QStringList());
+}
+
+TEST_F(CustomValueTables, ManyContactsFillSaveAndEmptyAColumn)
+{
+    const QString tier = addProperty("Tier", 0, 2, 0, {"Gold", "Silver"});
+    const QString flag = addProperty("Active", 5, 2, 1);
+    CustomValueSheet sheet;
+    for (const char *email : {"a@x.com", "b@x.com", "c@x.com"})
+        sheet.add(addContact(email), email, email);
+    sheet.init(connection());
+    EXPECT_EQ(sheet.pickListOfColumn(3), (QStringList{"", "Gold", "Silver"}));
+    EXPECT_EQ(sheet.pickListOfColumn(4), (QStringList{"", "YES", "NO"}));
+    EXPECT_EQ(sheet.propertyOfColumn(2), nullptr);
+
+    auto rows = sheet.load(connection());
+    CustomValueSheet::fillColumn(*rows, 3, "Gold");
+    rows->setValue(2, 4, "no");
+    EXPECT_EQ(sheet.save(connection(), *ids, *rows), "");
+    EXPECT_EQ(values(tier, "TextValue"), (QStringList{"Gold", "Gold", "Gold"}));
+    EXPECT_EQ(values(flag, "BoolValue"), QStringList{"0"});
+
+    rows = sheet.load(connection());
+    EXPECT_EQ(rows->value(2, 4).toString(), "NO");
+    CustomValueSheet::fillColumn(*rows, 3, "");
+    EXPECT_EQ(sheet.save(connection(), *ids, *rows), "");
+    EXPECT_EQ(values(tier, "RecID"), QStringList());
+    EXPECT_EQ(count("qdclientscustom"), 1);
+}
+
+TEST_F(CustomValueTables, ManyContactsUpdateKeepsTheOtherColumns)
+{
+    const QString score = addProperty("Score", 1);
+    const QString account = addContact("a@x.com");
+    connection()->Execute("INSERT INTO qdclientscustom (RecID, Account, CustomRecID, TextValue, NumericValue, "
+                          "DateValue, BoolValue) VALUES ('v1', ?, ?, 'earlier', 0, '1899-12-30 00:00:00', -1);",
+                          {account, score});
+    CustomValueSheet sheet;
+    sheet.add(account, "a@x.com", "");
+    sheet.add(account, "a@x.com", ""); // listed twice: still one row
+    sheet.init(connection());
+    auto rows = sheet.load(connection());
+    rows->setValue(1, 3, "5");
+    rows->setValue(2, 3, "5");
+    EXPECT_EQ(sheet.save(connection(), *ids, *rows), "");
+    EXPECT_EQ(values(score, "TextValue"), QStringList{"earlier"});
+    EXPECT_EQ(values(score, "NumericValue"), QStringList{"5"});
+}
