@@ -3,6 +3,7 @@
 #include "app/campaigns/CampaignCommands.h"
 #include "app/sending/AccountCommands.h"
 #include "app/campaigns/CatalogCommands.h"
+#include "app/shell/MemberClipboardCommands.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/hbQDModule.h"
 
@@ -12,6 +13,7 @@ void connectFeatureCommands(frmQDMain &window)
     ConnectCampaignCommands(window);
     ConnectAccountCommands(window);
     ConnectCatalogCommands(window);
+    ConnectMemberClipboardCommands(window);
 }
 
 bool startProgram()
