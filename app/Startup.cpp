@@ -8,6 +8,7 @@
 #include "app/campaigns/CatalogCommands.h"
 #include "app/sending/AccountCommands.h"
 #include "app/sending/SendingCommands.h"
+#include "app/shell/MemberClipboardCommands.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/hbQDModule.h"
 
@@ -21,6 +22,7 @@ void connectFeatureCommands(frmQDMain &window)
     ConnectSendingCommands(window);
     ConnectContactCommands(window);
     ConnectCustomPropertyCommands(window);
+    ConnectMemberClipboardCommands(window);
 }
 
 bool startProgram()

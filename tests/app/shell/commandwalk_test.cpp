@@ -12,6 +12,8 @@
 #include "tests/app/shell/ShellFixture.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QTest>
@@ -22,7 +24,7 @@
 namespace {
 
 // The program as main() starts it, with every feature's commands connected,
-// on a campaign of two members.
+// on a campaign of four members (Cut takes one at a time).
 class CommandWalk : public ShellFixture
 {
 protected:
@@ -41,7 +43,7 @@ protected:
         campaign.IDGenerator = ApplicationContext::RecordIdGenerator();
         campaign.CampaignName = QStringLiteral("Spring");
         ASSERT_TRUE(campaign.SaveData());
-        for (const char *email : {"ann@x.example", "bob@x.example"}) {
+        for (const char *email : {"ann@x.example", "bob@x.example", "cy@x.example", "dee@x.example"}) {
             qdclients contact;
             contact.setConnection(ApplicationContext::DbConnection());
             contact.IDGenerator = ApplicationContext::RecordIdGenerator();
@@ -56,7 +58,7 @@ protected:
         }
         window->LoadMarketingCampaigns();
         window->SetCurrentNodeByKey(campaign.RecID);
-        ASSERT_EQ(window->memberList()->rowCount(), 2);
+        ASSERT_EQ(window->memberList()->rowCount(), 4);
     }
     void TearDown() override
     {
@@ -87,7 +89,7 @@ protected:
 };
 
 // Every entry a user can reach either does something (asks, opens a window
-// or an address, or changes the selection) or is disabled and says it is
+// or an address, changes the selection or the clipboard) or is disabled and says it is
 // not available yet.
 TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
 {
@@ -121,8 +123,10 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
         }
         selectFirstRowOnly();
         asked.clear();
+        const QString clipboardBefore = QGuiApplication::clipboard()->text();
         entry->trigger();
-        EXPECT_TRUE(!asked.isEmpty() || selectedRows() != 1) << name.toStdString() << " did nothing";
+        EXPECT_TRUE(!asked.isEmpty() || selectedRows() != 1 || QGuiApplication::clipboard()->text() != clipboardBefore)
+            << name.toStdString() << " did nothing";
         EXPECT_NE(entry->toolTip(), CommandTable::NotAvailableYet) << name.toStdString();
         acting << name;
     }
@@ -135,7 +139,8 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
           "mnuHelp_Contents", "mnuHelp_CurrentScreen", "mnuListOps_newlist", "mnuListOps_CampaignHistory",
           "mnuListOps_Properties", "mnuListOps_Refresh", "mnuListOps_Delete", "mnuListOps_CampaignOperations",
           "mnuListMemberOps_selectall", "mnuListMemberOps_SelectNone",
-          "mnuListMemberOps_CampaignSpecific", "Toolbar1_Campaign", "Toolbar1_SelectAll", "Toolbar1_Help",
+          "mnuListMemberOps_CampaignSpecific", "mnuListMemberOps_Copy", "mnuListMemberOps_Cut",
+          "mnuListMemberOps_Paste", "Toolbar1_Campaign", "Toolbar1_SelectAll", "Toolbar1_Help",
           "mnuFile_NewContact", "mnuListOps_newcontact", "mnuListMemberOps_NewContact", "mnuListMemberOps_Properties",
           "mnuListMemberOps_Delete", "mnuListMemberOps_DeleteAll", "mnuEdit_Delete", "mnuListMemberOps_SetEffectiveDates",
           "mnuListMemberOpsA_SetNextContact", "mnuListMemberOpsA_SetCity", "mnuListMemberOpsA_SetState",

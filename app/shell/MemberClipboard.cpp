@@ -1,0 +1,123 @@
+#include "app/shell/MemberClipboard.h"
+
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/db/Connection.h"
+#include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/records/qdclients.h"
+#include "hbQDSupport/records/qdclientsmrktcmp.h"
+
+#include <QDate>
+#include <QDomDocument>
+
+namespace MemberClipboard {
+namespace {
+
+QDateTime today()
+{
+    return QDateTime(QDate::currentDate(), QTime(0, 0));
+}
+
+template <typename Record>
+void save(Record &record)
+{
+    if (!record.SaveData())
+        throw HbqdError(HbqdError::CommandFailed, record.ErrorMessage);
+}
+
+} // namespace
+
+QString memberListXml(const QStringList &addresses)
+{
+    QDomDocument document;
+    QDomElement root = document.createElement(QStringLiteral("ROOT"));
+    root.setAttribute(QStringLiteral("SRC"), QStringLiteral("ZRK"));
+    document.appendChild(root);
+    for (const QString &address : addresses) {
+        QDomElement email = document.createElement(QStringLiteral("EMAIL"));
+        email.appendChild(document.createTextNode(address));
+        root.appendChild(email);
+    }
+    return document.toString(-1);
+}
+
+std::optional<QStringList> readMemberListXml(const QString &text)
+{
+    QDomDocument document;
+    if (!document.setContent(text))
+        return std::nullopt;
+    const QDomNodeList children = document.documentElement().childNodes();
+    QStringList addresses;
+    for (int i = 0; i < children.size(); ++i) {
+        const QDomElement child = children.at(i).toElement();
+        if (child.isNull())
+            return std::nullopt;
+        addresses.append(child.text());
+    }
+    return addresses;
+}
+
+void removeMemberships(const std::shared_ptr<db::Connection> &connection, const QString &campaignKey,
+                       const QStringList &membershipIds)
+{
+    db::Transaction transaction(*connection);
+    for (const QString &id : membershipIds)
+        connection->Execute(QStringLiteral("DELETE FROM qdclientsmrktcmp WHERE RecID = ? AND CampaignRecID = ?;"),
+                            QVariantList{id, campaignKey});
+    transaction.commit();
+}
+
+QString contactForAddress(const std::shared_ptr<db::Connection> &connection, const std::shared_ptr<idgen> &generator,
+                          const QString &address, bool *created)
+{
+    db::Recordset found;
+    found.Open(QStringLiteral("SELECT Account FROM qdclients WHERE EMail = ?;"), connection, QVariantList{address});
+    if (created)
+        *created = found.Eof();
+    if (!found.Eof())
+        return found.Fields(QStringLiteral("Account")).toString();
+    qdclients contact;
+    contact.setConnection(connection);
+    contact.IDGenerator = generator;
+    contact.Email = address;
+    contact.RecordAddedDate = today();
+    save(contact);
+    return contact.Account;
+}
+
+QString addMembership(const std::shared_ptr<db::Connection> &connection, const std::shared_ptr<idgen> &generator,
+                      const QString &account, const QString &campaignKey)
+{
+    db::Recordset found;
+    found.Open(QStringLiteral("SELECT RecID FROM qdclientsmrktcmp WHERE Account = ? AND CampaignRecID = ?;"),
+               connection, QVariantList{account, campaignKey});
+    if (!found.Eof())
+        return QString();
+    qdclientsmrktcmp membership;
+    membership.setConnection(connection);
+    membership.IDGenerator = generator;
+    membership.Account = account;
+    membership.CampaignRecID = campaignKey;
+    membership.EffectiveDate = today();
+    save(membership);
+    return membership.RecID;
+}
+
+void pasteAddresses(const std::shared_ptr<db::Connection> &connection, const std::shared_ptr<idgen> &generator,
+                    const QString &campaignKey, const QStringList &addresses)
+{
+    db::Transaction transaction(*connection);
+    for (const QString &address : addresses)
+        addMembership(connection, generator, contactForAddress(connection, generator, address), campaignKey);
+    transaction.commit();
+}
+
+void addAccounts(const std::shared_ptr<db::Connection> &connection, const std::shared_ptr<idgen> &generator,
+                 const QString &campaignKey, const QStringList &accounts)
+{
+    db::Transaction transaction(*connection);
+    for (const QString &account : accounts)
+        addMembership(connection, generator, account, campaignKey);
+    transaction.commit();
+}
+
+} // namespace MemberClipboard
