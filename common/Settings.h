@@ -101,6 +101,11 @@ inline constexpr SettingValue<QString> TestModeEmail{u"testmodeemail", u""};
 // The folder of the message editor program, which the editor writes at every start.
 inline constexpr SettingValue<QString> EditorPath{u"EditorPath", &defaultEditorFolder};
 
+// The full path of the last copy Backup made; Restore proposes it.
+inline constexpr SettingValue<QString> LastBackup{u"LastBackup", u""};
+// "Y" once the first-run sample messages are installed.
+inline constexpr SettingValue<QString> RunOnce{u"runonce", u""};
+
 // Passwords and accounts the old programs had built in. The first read
 // stores the built-in value, so it can be changed without a new build.
 inline constexpr SettingValue<QString> DatabasePassword{u"DatabasePassword", u"tsl#qd2004"};

@@ -2,7 +2,7 @@
 
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
-#include "common/MaintenanceSettingNames.h"
+#include "common/Settings.h"
 #include "common/ProgramFolders.h"
 #include "common/SettingsStore.h"
 #include "common/core/AppPaths.h"
@@ -112,13 +112,13 @@ int InstallSampleMessages(const std::shared_ptr<db::Connection> &connection, con
         if (registerSample(connection, generator, path, sample))
             ++installed;
     }
-    WriteRegistryString(SettingNames::RunOnce, HarborlynSettingsKey, QStringLiteral("Y"));
+    Settings::RunOnce.setValue(QStringLiteral("Y"));
     return installed;
 }
 
 void installSampleMessagesOnce()
 {
-    if (ReadRegistryString(SettingNames::RunOnce, HarborlynSettingsKey) == u"Y")
+    if (Settings::RunOnce.text() == u"Y")
         return;
     const QString resources = ProgramFolders::resourcesFolder();
     InstallSampleMessages(ApplicationContext::DbConnection(), ApplicationContext::RecordIdGenerator(),

@@ -4,7 +4,7 @@
 #include "app/shell/hbQDModule.h"
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
-#include "common/MaintenanceSettingNames.h"
+#include "common/Settings.h"
 #include "common/PrivateDB.h"
 #include "common/ProgramVersion.h"
 #include "common/Settings.h"
@@ -240,7 +240,7 @@ void frmqdDatabaseLocation::backupDatabase()
     QString failure;
     try {
         db::copyDatabaseFile(database, target, [this](qint64 done, qint64 total) { showProgress(done, total); });
-        WriteRegistryString(SettingNames::LastBackup, HarborlynSettingsKey, target);
+        Settings::LastBackup.setValue(target);
     } catch (const HbqdError &error) {
         failure = error.message();
     }
@@ -287,7 +287,7 @@ void frmqdDatabaseLocation::RestoreDatabase()
     if (m_operationRunning)
         return;
     const QString database = databasePath();
-    const QString lastBackup = ReadRegistryString(SettingNames::LastBackup, HarborlynSettingsKey);
+    const QString lastBackup = Settings::LastBackup.text();
     if (lastBackup.trimmed().isEmpty()) {
         ShowErrorMessage(QStringLiteral("Cannot Restore Database.  A Backup Has Not Yet Been Performed."));
         return;

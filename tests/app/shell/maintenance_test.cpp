@@ -1,6 +1,6 @@
 #include "app/shell/frmqdDatabaseLocation.h"
 #include "common/GeneralModule.h"
-#include "common/MaintenanceSettingNames.h"
+#include "common/Settings.h"
 #include "common/ui/LinkLabel.h"
 #include "hbQDSupport/db/DatabaseMaintenance.h"
 #include "tests/app/shell/MainWindowFixture.h"
@@ -103,7 +103,7 @@ TEST_F(Maintenance, BackupCopiesTheOpenDatabaseAndRemembersTheCopy)
     EXPECT_EQ(script.asked()[1].filter, QStringLiteral("Database Files (*.mdb);;All Files (*)"));
     EXPECT_EQ(script.asked()[2].text,
               QStringLiteral("Database: ") + database + QStringLiteral("\n\nCopied To: ") + target);
-    EXPECT_EQ(read(SettingNames::LastBackup), target);
+    EXPECT_EQ(read(Settings::LastBackup.name()), target);
     EXPECT_EQ(count(target, "SELECT count(*) FROM qdclients"), 50);
     EXPECT_EQ(count(target, "SELECT count(*) FROM qdmrktcmp WHERE CampaignName = 'Spring Offer'"), 1);
     // The shared connection is open again and the main window works on it.
@@ -124,7 +124,7 @@ TEST_F(Maintenance, BackupOntoTheDatabaseItselfIsRefused)
     click(dialog.lblBackup);
     click(dialog.lblBackup);
     EXPECT_EQ(script.prompts().last(), QStringLiteral("Cannot Backup Database.  Source And Target Are The Same."));
-    EXPECT_EQ(read(SettingNames::LastBackup), folder.path() + QStringLiteral("/../") + QFileInfo(folder.path()).fileName()
+    EXPECT_EQ(read(Settings::LastBackup.name()), folder.path() + QStringLiteral("/../") + QFileInfo(folder.path()).fileName()
                                                    + QStringLiteral("/x.mdb"));
     EXPECT_EQ(ApplicationContext::DbConnection()->State(), 1);
 }
@@ -176,7 +176,7 @@ TEST_F(Maintenance, RestoreRefusesWhatIsNoBackupOfOurs)
         c.Execute("CREATE TABLE orders (id INTEGER)");
     }
     addCampaign(QStringLiteral("Kept"));
-    write(SettingNames::LastBackup, text);
+    write(Settings::LastBackup.name(), text);
     struct Case {
         const char *name;
         QString source;
@@ -211,7 +211,7 @@ TEST_F(Maintenance, RestoreBringsBackWhatOnlyTheBackupHolds)
     addCampaign(QStringLiteral("Only In The Backup"));
     const QString backup = folder.path() + QStringLiteral("/backup.mdb");
     db::copyDatabaseFile(database, backup);
-    write(SettingNames::LastBackup, backup);
+    write(Settings::LastBackup.name(), backup);
     ApplicationContext::DbConnection()->Execute("DELETE FROM qdmrktcmp");
     window->LoadMarketingCampaigns();
     ASSERT_FALSE(campaignNames(window->TreeView1).contains(QStringLiteral("Only In The Backup")));
@@ -229,7 +229,7 @@ TEST_F(Maintenance, RestoreBringsBackWhatOnlyTheBackupHolds)
                               + QStringLiteral("\n\nTHIS ACTION IS NON-REVERSABLE.  DO YOU WISH TO CONTINUE?"));
     EXPECT_EQ(prompts[2], QStringLiteral("Database: ") + backup + QStringLiteral("\n\nCopied To: ") + database);
     EXPECT_TRUE(campaignNames(window->TreeView1).contains(QStringLiteral("Only In The Backup")));
-    EXPECT_EQ(read(SettingNames::LastBackup), backup);
+    EXPECT_EQ(read(Settings::LastBackup.name()), backup);
     EXPECT_EQ(read(QStringLiteral("Data")), database);
 }
 

@@ -1,7 +1,7 @@
 #include "app/shell/ModuleRunOnce.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/hbQDModule.h"
-#include "common/MaintenanceSettingNames.h"
+#include "common/Settings.h"
 #include "common/PrivateDB.h"
 #include "common/ProgramFolders.h"
 #include "tests/app/shell/ShellFixture.h"
@@ -89,17 +89,17 @@ TEST_F(Samples, FirstRunInstallsTheFourShippedSamplesOnce)
     const QByteArray inlinePrefix = "Inline: " + QFile::encodeName(ProgramFolders::resourcesFolder());
     EXPECT_TRUE(withInline.contains(inlinePrefix + "/samples/samplelogo.png, samplelogo\r\n"));
     EXPECT_TRUE(QFileInfo::exists(ProgramFolders::resourcesFolder() + QStringLiteral("/samples/samplelogo.png")));
-    EXPECT_EQ(read(SettingNames::RunOnce), QStringLiteral("Y"));
+    EXPECT_EQ(read(Settings::RunOnce.name()), QStringLiteral("Y"));
 
     // Done once: a deleted sample row stays deleted at the next start.
     ApplicationContext::DbConnection()->Execute("DELETE FROM qdcatalogitem WHERE BaseFileName = 'textsample.txt'");
     ModuleRunOnce::installSampleMessagesOnce();
     EXPECT_EQ(sampleRows().size(), 3);
     // Cleared, it runs again and replaces its rows instead of adding to them.
-    write(SettingNames::RunOnce, QString());
+    write(Settings::RunOnce.name(), QString());
     ModuleRunOnce::installSampleMessagesOnce();
     ModuleRunOnce::installSampleMessagesOnce();
-    write(SettingNames::RunOnce, QStringLiteral("y")); // only "Y" counts as done
+    write(Settings::RunOnce.name(), QStringLiteral("y")); // only "Y" counts as done
     ModuleRunOnce::installSampleMessagesOnce();
     EXPECT_EQ(sampleRows().size(), 4);
 }
@@ -123,7 +123,7 @@ TEST_F(Samples, AMissingTemplateSkipsOnlyItsSample)
               QByteArray("[HEADER]\r\nAttach: x\r\n[/HEADER]\r\nAt the end: /opt/o'hara"));
     EXPECT_EQ(contents(sampleFolder() + QStringLiteral("/attachsample.htm")), QByteArray("no token \xe9\r\n"));
     EXPECT_FALSE(QFileInfo::exists(sampleFolder() + QStringLiteral("/htmlsample.htm")));
-    EXPECT_EQ(read(SettingNames::RunOnce), QStringLiteral("Y"));
+    EXPECT_EQ(read(Settings::RunOnce.name()), QStringLiteral("Y"));
 }
 
 TEST_F(Samples, StartUpInstallsThemOnTheFirstStart)
@@ -133,5 +133,5 @@ TEST_F(Samples, StartUpInstallsThemOnTheFirstStart)
     ASSERT_TRUE(hbQDModule::Main());
     std::unique_ptr<frmQDMain> window(hbQDModule::MainWindow());
     EXPECT_EQ(sampleRows().size(), 4);
-    EXPECT_EQ(read(SettingNames::RunOnce), QStringLiteral("Y"));
+    EXPECT_EQ(read(Settings::RunOnce.name()), QStringLiteral("Y"));
 }
