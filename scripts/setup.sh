@@ -16,6 +16,9 @@ packages=(
   fonts-dejavu-core
 )
 
+# Extra packages a caller needs beyond these (the fuzzing set-up adds clang).
+packages+=("$@")
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
