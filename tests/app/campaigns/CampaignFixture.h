@@ -7,7 +7,7 @@
 #include "tests/support/QueryRows.h"
 #include "hbQDSupport/records/RecordSchema.h"
 #include "hbQDSupport/db/Recordset.h"
-#include "tests/support/TempDatabase.h"
+#include "tests/support/RecordFixture.h"
 #include "hbQDSupport/records/idgen.h"
 #include "hbQDSupport/records/qdcatalogitem.h"
 #include "hbQDSupport/records/qdclients.h"
@@ -21,23 +21,13 @@
 
 // A database file with every table, and helpers that put campaigns, their
 // messages, catalog entries and members into it.
-class CampaignFixture : public ::testing::Test
+class CampaignFixture : public RecordFixture
 {
 protected:
-    void SetUp() override
-    {
-        RecordSchema::ensure(*db.connection());
-        ApplicationContext::AppTitle = QStringLiteral("Harborlyn Tessaline v1.0");
-        ApplicationContext::HeaderImagesPath.clear();
-    }
-
-    std::shared_ptr<db::Connection> connection() const { return db.connection(); }
 
     QString addCampaign(const QString &name, qint32 type = 0, const QString &description = QString())
     {
-        qdmrktcmp campaign;
-        campaign.setConnection(connection());
-        campaign.IDGenerator = ids;
+        auto campaign = newRecord<qdmrktcmp>();
         campaign.CampaignName = name;
         campaign.CampaignType = type;
         campaign.CampaignDescription = description;
@@ -49,9 +39,7 @@ protected:
     QString addItem(const QString &campaignKey, qint32 interval, const QString &file,
                     const QString &description = QString())
     {
-        qdmrktcmpitems item;
-        item.setConnection(connection());
-        item.IDGenerator = ids;
+        auto item = newRecord<qdmrktcmpitems>();
         item.CampaignRecID = campaignKey;
         item.Interval = interval;
         item.MessageFileName = file;
@@ -64,9 +52,7 @@ protected:
     QString addContact(const QString &email, const QString &last = QString(), const QString &first = QString(),
                        const QString &company = QString())
     {
-        qdclients contact;
-        contact.setConnection(connection());
-        contact.IDGenerator = ids;
+        auto contact = newRecord<qdclients>();
         contact.Email = email;
         contact.Last = last;
         contact.First = first;
@@ -79,9 +65,7 @@ protected:
     QString addMembership(const QString &account, const QString &campaignKey,
                           const QDate &effective = QDate(2024, 5, 1))
     {
-        qdclientsmrktcmp membership;
-        membership.setConnection(connection());
-        membership.IDGenerator = ids;
+        auto membership = newRecord<qdclientsmrktcmp>();
         membership.Account = account;
         membership.CampaignRecID = campaignKey;
         membership.EffectiveDate = QDateTime(effective, QTime(0, 0));
@@ -95,9 +79,7 @@ protected:
     void addCatalogEntry(const QString &baseName, const QString &fullPath, const QString &description = QString(),
                          const QString &category = QString())
     {
-        qdcatalogitem entry;
-        entry.setConnection(connection());
-        entry.IDGenerator = ids;
+        auto entry = newRecord<qdcatalogitem>();
         entry.BaseFileName = baseName;
         entry.FileName = fullPath;
         entry.Description = description;
@@ -137,6 +119,4 @@ protected:
         return editor;
     }
 
-    TempDatabase db;
-    std::shared_ptr<idgen> ids = std::make_shared<idgen>();
 };

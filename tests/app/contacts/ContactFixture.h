@@ -12,9 +12,7 @@ class ContactFixture : public CampaignFixture
 protected:
     QString addContact(const QString &email, const std::function<void(qdclients &)> &fill = {})
     {
-        qdclients contact;
-        contact.setConnection(connection());
-        contact.IDGenerator = ids;
+        auto contact = newRecord<qdclients>();
         contact.Email = email;
         if (fill)
             fill(contact);
@@ -24,9 +22,7 @@ protected:
     QString addMember(const QString &account, const QString &campaign,
                       const QDateTime &effective = QDateTime(QDate(2024, 5, 6), QTime(0, 0)))
     {
-        qdclientsmrktcmp member;
-        member.setConnection(connection());
-        member.IDGenerator = ids;
+        auto member = newRecord<qdclientsmrktcmp>();
         member.Account = account;
         member.CampaignRecID = campaign;
         member.EffectiveDate = effective;
@@ -35,9 +31,7 @@ protected:
     }
     void addSentItem(const QString &account, const QString &campaign)
     {
-        qdsentitems sent;
-        sent.setConnection(connection());
-        sent.IDGenerator = ids;
+        auto sent = newRecord<qdsentitems>();
         sent.Account = account;
         sent.CampaignRecID = campaign;
         EXPECT_TRUE(sent.SaveData()) << sent.ErrorMessage.toStdString();
@@ -48,15 +42,11 @@ protected:
         const QString account = addContact(email);
         addMember(account, campaign);
         addSentItem(account, campaign);
-        qdclientscustom value;
-        value.setConnection(connection());
-        value.IDGenerator = ids;
+        auto value = newRecord<qdclientscustom>();
         value.Account = account;
         value.TextValue = QStringLiteral("Gold");
         EXPECT_TRUE(value.SaveData());
-        qdolxref mail;
-        mail.setConnection(connection());
-        mail.IDGenerator = ids;
+        auto mail = newRecord<qdolxref>();
         mail.Account = account;
         EXPECT_TRUE(mail.SaveData());
         return account;

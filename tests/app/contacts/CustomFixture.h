@@ -9,30 +9,21 @@
 #include "hbQDSupport/records/qdcustomfielddef.h"
 #include "hbQDSupport/records/qdcustomfieldlistdef.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TempDatabase.h"
+#include "tests/support/RecordFixture.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
 // A database file with every table, and helpers that define custom
 // properties, add contacts and read the value rows back.
-class CustomFixture : public ::testing::Test
+class CustomFixture : public RecordFixture
 {
 protected:
-    void SetUp() override
-    {
-        RecordSchema::ensure(*db.connection());
-        ApplicationContext::HeaderImagesPath.clear();
-    }
-
-    std::shared_ptr<db::Connection> connection() const { return db.connection(); }
 
     QString addProperty(const QString &caption, int fieldType, int listType = 0, int seq = 0,
                         const QStringList &choices = {})
     {
-        qdcustomfielddef d;
-        d.setConnection(connection());
-        d.IDGenerator = ids;
+        auto d = newRecord<qdcustomfielddef>();
         d.Caption = caption;
         d.FieldType = fieldType;
         d.FieldListType = listType;
@@ -40,9 +31,7 @@ protected:
         EXPECT_TRUE(d.SaveData()) << d.ErrorMessage.toStdString();
         int n = 0;
         for (const QString &c : choices) {
-            qdcustomfieldlistdef l;
-            l.setConnection(connection());
-            l.IDGenerator = ids;
+            auto l = newRecord<qdcustomfieldlistdef>();
             l.CustomRecID = d.RecID;
             l.Seq = ++n;
             l.TextValue = c;
@@ -53,9 +42,7 @@ protected:
 
     QString addContact(const QString &email, const QString &company = {})
     {
-        qdclients c;
-        c.setConnection(connection());
-        c.IDGenerator = ids;
+        auto c = newRecord<qdclients>();
         c.Email = email;
         c.Company = company;
         EXPECT_TRUE(c.SaveData()) << c.ErrorMessage.toStdString();
@@ -82,6 +69,4 @@ protected:
         return rs.Fields(0).toInt();
     }
 
-    TempDatabase db;
-    std::shared_ptr<idgen> ids = std::make_shared<idgen>();
 };

@@ -6,30 +6,20 @@
 #include "hbQDSupport/records/idgen.h"
 #include "hbQDSupport/records/qdsmtpaccounts.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TempDatabase.h"
+#include "tests/support/RecordFixture.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
 // A database file with every table, and helpers that put SMTP accounts into
 // it and read them back.
-class AccountFixture : public ::testing::Test
+class AccountFixture : public RecordFixture
 {
 protected:
-    void SetUp() override
-    {
-        RecordSchema::ensure(*db.connection());
-        ApplicationContext::AppTitle = QStringLiteral("Harborlyn Tessaline v1.0");
-        ApplicationContext::HeaderImagesPath.clear();
-    }
-
-    std::shared_ptr<db::Connection> connection() const { return db.connection(); }
 
     qdsmtpaccounts newAccount() const
     {
-        qdsmtpaccounts a;
-        a.setConnection(connection());
-        a.IDGenerator = ids;
+        auto a = newRecord<qdsmtpaccounts>();
         return a;
     }
 
@@ -56,6 +46,4 @@ protected:
         return out;
     }
 
-    TempDatabase db;
-    std::shared_ptr<idgen> ids = std::make_shared<idgen>();
 };
