@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 using namespace ContactSearch;
 
@@ -193,8 +194,6 @@ void frmqdFindItem::placeOnScreen()
     // 770 pixels wide, the list's height as designed; centred, then moved up
     // to an eighth of the screen's height.
     resize(770, std::max(sizeHint().height(), 4800 / TwipsPerPixel + 140));
-    setMinimumSize(770, size().height());
-    setMinimumSize(0, 0);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + area.height() / 8);

@@ -79,9 +79,11 @@ public:
     // Shows the popup at a point of the list (when it holds rows).
     void showPopup(const QPoint &globalPos);
 
+    // Exit and Escape: hidden, contents kept.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
     void buildSearchRow();

@@ -2,9 +2,11 @@
 #include "app/contacts/ContactSends.h"
 #include "app/contacts/frmContact.h"
 #include "app/contacts/frmqdFindItem.h"
+#include "app/shell/MemberListModel.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "common/ui/LinkLabel.h"
 #include "common/ui/ReportList.h"
+#include "hbQDSupport/db/Recordset.h"
 #include "tests/app/shell/MainWindowFixture.h"
 #include "tests/support/DialogScript.h"
 
@@ -12,9 +14,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 
 using namespace ContactSearch;
@@ -127,7 +131,7 @@ TEST_F(FindWindow, AHeaderClickSortsLaterSearchesAndClosingOnlyHides)
     search(w, QStringLiteral("Email"), QStringLiteral("%"));
     EXPECT_EQ(shown(w, EmailAddress), (QStringList{QStringLiteral("b@y.com"), QStringLiteral("a@z.com")}));
 
-    EXPECT_TRUE(w->close() == false || !w->isVisible());
+    w->close();
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(w->Cancelled());
     EXPECT_EQ(frmqdFindItem::loaded(), w);
@@ -142,7 +146,7 @@ TEST_F(FindWindow, AHeaderClickSortsLaterSearchesAndClosingOnlyHides)
 TEST_F(FindWindow, TheListCommandsWorkOnTheRowsAsShown)
 {
     for (const char *email : {"a@x.com", "b@x.com", "c@x.com"})
-        addContact(QLatin1String(email), [email](qdclients &c) { c.Last = QLatin1String(email).toUpper(); });
+        addContact(QLatin1String(email), [email](qdclients &c) { c.Last = QString::fromLatin1(email).toUpper(); });
     frmqdFindItem *w = find();
     DialogScript script;
     script.ok();
