@@ -214,14 +214,12 @@ void frmqdFindItem::RedoLastSearch()
 
 void frmqdFindItem::search(bool redo)
 {
-    m_redoing = redo;
     const auto mode = SearchMode(cmbSearchType->currentData().toInt());
     Refusal refusal;
     const std::optional<Search> request = read(mode, txt->text(), &refusal);
     if (!request) {
         ShowNormalPointer();
         ShowErrorMessage(refusal.message);
-        m_redoing = false;
         return;
     }
     QList<Row> found;
@@ -230,7 +228,6 @@ void frmqdFindItem::search(bool redo)
     } catch (const HbqdError &e) {
         ShowNormalPointer();
         ShowErrorMessage(QStringLiteral("Cannot Search.  ") + e.message());
-        m_redoing = false;
         return;
     }
     setColumnTwips(EmailAddress, 2880);
@@ -251,7 +248,6 @@ void frmqdFindItem::search(bool redo)
     m_lastSearchMode = mode;
     if (!redo)
         ListView1->setFocus();
-    m_redoing = false;
 }
 
 QList<QTreeWidgetItem *> frmqdFindItem::rows() const

@@ -37,8 +37,6 @@ public:
     // Runs the search again with the text and type as they stand, leaving
     // the focus where it is (the window may be hidden).
     void RedoLastSearch();
-    // The search does its work when the window is shown; nothing to load.
-    void LoadData() {}
 
     QLabel *lblSearch = nullptr;
     QLineEdit *txt = nullptr;
@@ -97,5 +95,4 @@ private:
 
     qint16 m_lastSearchMode = 0;
     bool m_cancelled = true;
-    bool m_redoing = false;
 };
