@@ -110,8 +110,8 @@ void frmqdRemove::buildAddressArea()
 
 void frmqdRemove::buildTargets()
 {
-    ListView1 = new ReportList(QStringLiteral("ListView1"), {QStringLiteral("Campaign"), QStringLiteral("Description")},
-                               this);
+    ListView1 =
+        new ReportList(QStringLiteral("ListView1"), {QStringLiteral("Campaign"), QStringLiteral("Description")}, this);
     ListView1->setSelectionMode(QAbstractItemView::MultiSelection);
     ListView1->setColumnWidth(0, 200);
     // The splitter keeps room for both sides, as the design's drag limits do.
@@ -130,8 +130,8 @@ void frmqdRemove::buildMenu()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    mnuFile_CommaDelimited = entry("mnuFile_CommaDelimited", "Load From Comma Delimited File",
-                                   &frmqdRemove::loadCommaDelimited);
+    mnuFile_CommaDelimited =
+        entry("mnuFile_CommaDelimited", "Load From Comma Delimited File", &frmqdRemove::loadCommaDelimited);
     mnuFile_xml = entry("mnuFile_xml", "Load From XML Document File", &frmqdRemove::loadXml);
     mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuFile_Sep1"));
     mnuFile_Custom = entry("mnuFile_Custom", "Load From Custom Process", &frmqdRemove::loadFromCustomProcess);

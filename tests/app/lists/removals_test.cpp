@@ -102,13 +102,14 @@ TEST(RemovalSources, FilesGiveTheirAddressesOrNothingWhenTheyAreNotWhatTheySeem)
         {"an empty value between commas, blanks around values",
          writeTestFile(folder, "b.txt", " a@x.com ,,\"b, c@x.com\"\n"), false,
          QStringList({"a@x.com", "", "b, c@x.com"})},
-        {"a contact export", writeTestFile(folder, "c.xml",
-                                           "<ROOT><ITEM><FIRST>A</FIRST><EMAIL> a@x.com </EMAIL></ITEM>"
-                                           "<ITEM><EMAIL>b@x.com</EMAIL><EMAIL>z@x.com</EMAIL></ITEM></ROOT>"),
+        {"a contact export",
+         writeTestFile(folder, "c.xml",
+                       "<ROOT><ITEM><FIRST>A</FIRST><EMAIL> a@x.com </EMAIL></ITEM>"
+                       "<ITEM><EMAIL>b@x.com</EMAIL><EMAIL>z@x.com</EMAIL></ITEM></ROOT>"),
          true, QStringList({"a@x.com", "b@x.com"})},
         {"a root without children", writeTestFile(folder, "d.xml", "<ROOT/>"), true, QStringList()},
-        {"a child without EMAIL", writeTestFile(folder, "e.xml", "<ROOT><ITEM><FIRST>A</FIRST></ITEM></ROOT>"),
-         true, std::nullopt},
+        {"a child without EMAIL", writeTestFile(folder, "e.xml", "<ROOT><ITEM><FIRST>A</FIRST></ITEM></ROOT>"), true,
+         std::nullopt},
         {"addresses directly under the root", writeTestFile(folder, "f.xml", "<ROOT><EMAIL>a@x.com</EMAIL></ROOT>"),
          true, std::nullopt},
         {"no XML", writeTestFile(folder, "g.xml", "a@x.com"), true, std::nullopt},
@@ -140,8 +141,9 @@ protected:
     }
     void addSent(const QString &account, const QString &campaign)
     {
-        connection()->Execute(QStringLiteral("INSERT INTO qdsentitems (RecID, Account, CampaignRecID) VALUES (?, ?, ?)"),
-                              {ids()->GetNextRecordID(), account, campaign});
+        connection()->Execute(
+            QStringLiteral("INSERT INTO qdsentitems (RecID, Account, CampaignRecID) VALUES (?, ?, ?)"),
+            {ids()->GetNextRecordID(), account, campaign});
     }
     // "address:campaign name" of every sent item, sorted.
     static QStringList sentItems()
@@ -192,9 +194,8 @@ TEST_F(RemovalDatabase, TheMasterListDeletesEveryContactWithTheAddressAndAllItsR
     connection()->Execute(QStringLiteral("INSERT INTO qdolxref (RecID, Account) VALUES (?, ?)"),
                           {ids()->GetNextRecordID(), twin});
     // The master list wins over the campaign chosen with it.
-    EXPECT_EQ(runRemovals(connection(), {QStringLiteral("bob@x.com"), QStringLiteral("x' OR '1'='1")},
-                          {true, {autumn}}),
-              2);
+    EXPECT_EQ(
+        runRemovals(connection(), {QStringLiteral("bob@x.com"), QStringLiteral("x' OR '1'='1")}, {true, {autumn}}), 2);
     for (const QString &account : {bob, twin})
         for (const char *table : {"qdclients", "qdclientsmrktcmp", "qdsentitems", "qdclientscustom", "qdolxref"})
             EXPECT_EQ(count(table, account), 0) << table;
@@ -206,9 +207,9 @@ TEST_F(RemovalDatabase, ARefusedDeleteLeavesEverythingAsItWas)
 {
     connection()->Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON qdsentitems "
                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    EXPECT_THROW(runRemovals(connection(), {QStringLiteral("ann@x.com"), QStringLiteral("bob@x.com")},
-                             {false, {spring}}),
-                 HbqdError);
+    EXPECT_THROW(
+        runRemovals(connection(), {QStringLiteral("ann@x.com"), QStringLiteral("bob@x.com")}, {false, {spring}}),
+        HbqdError);
     EXPECT_EQ(membersOf(spring), QStringList({"Ann@X.com", "bob@x.com"}));
 }
 
