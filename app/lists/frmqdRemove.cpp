@@ -210,7 +210,7 @@ void frmqdRemove::removeCommand()
     }
     if (failure.isEmpty()) {
         if (frmQDMain *window = hbQDModule::MainWindow())
-            reloadList(*window, CurrentNode.Key);
+            reloadList(*window, CurrentNode.Key.isEmpty() ? RootNodeKey : CurrentNode.Key);
         ShowNormalPointer();
         if (AskYesNo(QStringLiteral("Removal Process Complete.  ") + QString::number(processed)
                      + QStringLiteral(" Addresses Processed.  Do You Wish To Clear The List?")))
