@@ -3,6 +3,7 @@
 #include "app/shell/MemberList.h"
 #include "app/shell/PictureBox.h"
 #include "app/shell/ShellCommands.h"
+#include "app/shell/TreeNodeKeys.h"
 #include "common/Settings.h"
 #include "tests/app/shell/ProgramFixture.h"
 #include "tests/support/DialogScript.h"
@@ -252,7 +253,7 @@ TEST_F(Menus, SendBulkRefusesTheRootAndTakesEveryMember)
     }
     EXPECT_EQ(sends, 0);
 
-    for (const QString &key : {MasterListKey, campaignKey}) {
+    for (const QString &key : QStringList{MasterListKey, campaignKey}) {
         window->SetCurrentNodeByKey(key);
         window->ListView1->clearSelection();
         QTest::keyClick(window.get(), Qt::Key_F2);
@@ -323,7 +324,8 @@ TEST_F(Menus, FontSettingLimitsSavesAndRepaintsTheHeaders)
 TEST_F(Menus, PrintSetupRemembersTheChosenPrinter)
 {
     QAction *entry = window->commands().action(QStringLiteral("mnuFile_PrintSetup"));
-    for (const char *answer : {"Office Laser", nullptr, "Label Writer"}) {
+    const char *const answers[] = {"Office Laser", nullptr, "Label Writer"};
+    for (const char *answer : answers) {
         DialogScript script;
         answer ? script.printer(QLatin1String(answer)) : script.cancel();
         entry->trigger();
