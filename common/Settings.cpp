@@ -5,6 +5,8 @@
 #include "common/core/NumberRounding.h"
 #include "hbQDSupport/records/GeneralUtilities.h"
 
+#include <QUrl>
+
 template <>
 QString SettingValue<QString>::fromText(const QString &text)
 {
@@ -64,6 +66,16 @@ QString defaultDatabasePath()
 QString defaultEditorFolder()
 {
     return ProgramFolders::programFolder();
+}
+
+QString defaultHelpUrl()
+{
+    return QUrl::fromLocalFile(ProgramFolders::resourcesFolder() + QStringLiteral("/help/")).toString();
+}
+
+QString defaultHomePage()
+{
+    return QUrl::fromLocalFile(ProgramFolders::resourcesFolder() + QStringLiteral("/pages/start.html")).toString();
 }
 
 } // namespace Settings

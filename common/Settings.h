@@ -86,14 +86,19 @@ namespace Settings {
 // Defaults that depend on where the programs and their data are.
 QString defaultDatabasePath();
 QString defaultEditorFolder();
+// The help pages and the start page installed with the programs.
+QString defaultHelpUrl();
+QString defaultHomePage();
 
 // The contact database file. The opener writes the default back on first start.
 inline constexpr SettingValue<QString> Data{u"Data", &defaultDatabasePath};
 inline constexpr SettingValue<QString> FontName{u"FontName", u"Arial"};
 inline constexpr SettingValue<double> FontSize{u"FontSize", u"9"};
-inline constexpr SettingValue<QString> HelpURL{u"HelpURL", u"https://www.harborlyn.example/help/help.php"};
+// Where help pages are: a web address that takes "?code=vrn" and the page's
+// code, or a folder of pages named by their code (the installed pages).
+inline constexpr SettingValue<QString> HelpURL{u"HelpURL", &defaultHelpUrl};
 // The home address of the main window's web pane.
-inline constexpr SettingValue<QString> OtherUrl{u"otherurl", u"https://www.harborlyn.example/tsl/app/index.php"};
+inline constexpr SettingValue<QString> OtherUrl{u"otherurl", &defaultHomePage};
 // The main window's state when it was last closed: 0 normal, 1 minimised, 2 maximised.
 inline constexpr SettingValue<int> StartupWindowState{u"startupwindowstate", u"2"};
 inline constexpr SettingValue<bool> TestModeEnabled{u"testmodeenabled", u"N"};

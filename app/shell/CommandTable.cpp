@@ -5,6 +5,21 @@
 #include <QAction>
 #include <QCoreApplication>
 
+namespace {
+
+// The commands whose windows this version of the program does not have:
+// importing and exporting contact files (and updating contacts from one),
+// the message editor program, and everything that needs Outlook. A handler
+// given to one of them later still enables it.
+constexpr const char *CommandsNotInThisVersion[] = {
+    "mnuListMemberOps_Import",        "mnuListOps_import",       "mnuListMemberOps_Export",
+    "mnuListOps_export",              "mnuFile_Export",          "Toolbar_Export",
+    "mnuTools_Updates",               "mnuTools_ShowEditor",     "setupm_archiveoutlookmessages",
+    "setup_archivemaintenance",       "mnuListMemberOps_SendByOutlook",
+};
+
+} // namespace
+
 void CommandTable::addEntry(const QString &name, QAction *action, const QString &runs, bool busyPointer)
 {
     Q_ASSERT(!m_entries.contains(name));
@@ -73,6 +88,21 @@ bool CommandTable::isAvailable(const QString &name) const
     return it != m_entries.cend() && bool(it->handler);
 }
 
+bool CommandTable::isNotInThisVersion(const QString &name)
+{
+    for (const char *withdrawn : CommandsNotInThisVersion)
+        if (name == QLatin1String(withdrawn))
+            return true;
+    return false;
+}
+
+QString CommandTable::unavailableReason(const QString &name) const
+{
+    if (isAvailable(name))
+        return QString();
+    return isNotInThisVersion(target(name)) ? NotInThisVersion : NotAvailableYet;
+}
+
 void CommandTable::setApplicable(const QString &name, bool applicable, const QString &whyNot)
 {
     const auto it = m_entries.find(name);
@@ -97,5 +127,7 @@ void CommandTable::refresh(const QString &name)
     const bool available = isAvailable(name);
     entry.action->setEnabled(available && entry.applicable);
     // whyNot is empty while the entry applies.
-    entry.action->setToolTip(!available ? NotAvailableYet : entry.whyNot.isEmpty() ? entry.toolTip : entry.whyNot);
+    entry.action->setToolTip(!available ? unavailableReason(name)
+                             : entry.whyNot.isEmpty() ? entry.toolTip
+                                                      : entry.whyNot);
 }

@@ -15,8 +15,10 @@ class QAction;
 // no entry of their own. The shell only builds the entries; a feature folder
 // gives a command its handler from its Connect*Commands function, and from
 // then on the command's entries are enabled. Until then every entry of the
-// command is disabled with the tooltip NotAvailableYet, so nothing the user
-// can click is silently inert.
+// command is disabled with a tooltip saying why, so nothing the user can
+// click is silently inert: NotInThisVersion for the commands whose windows
+// this version of the program does not have (the list is in
+// CommandTable.cpp), NotAvailableYet for every other.
 class CommandTable : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,7 @@ public:
     using Handler = std::function<void()>;
 
     inline static const QString NotAvailableYet = QStringLiteral("Not available yet");
+    inline static const QString NotInThisVersion = QStringLiteral("Not available in this version");
 
     explicit CommandTable(QObject *parent = nullptr) : QObject(parent) {}
 
@@ -43,6 +46,12 @@ public:
     // Runs the command's handler; false when it has none (or no such command).
     bool run(const QString &name) const;
     bool isAvailable(const QString &name) const;
+    // Whether the command (or the one the entry runs) is one this version
+    // of the program does not have.
+    static bool isNotInThisVersion(const QString &name);
+    // Why an entry is disabled now: NotInThisVersion, NotAvailableYet, or
+    // empty when it has a handler.
+    QString unavailableReason(const QString &name) const;
 
     // Whether an entry applies to what is selected now; an entry whose
     // command has no handler stays disabled either way. whyNot is the

@@ -64,12 +64,7 @@ frmQDMain::frmQDMain(QWidget *parent) : QMainWindow(parent)
                    + Settings::Data.text() + u']');
     m_commands->action(QStringLiteral("mnuHelp_About"))->setText(QStringLiteral("About ") + ApplicationContext::AppTitle);
 
-    ApplyUserFont(this);
-    for (PictureBox *strip : {lblLeftPanel, lblRightPanel}) {
-        QFont f = strip->font();
-        f.setPointSizeF(8);
-        strip->setFont(f);
-    }
+    applyFonts();
     CenterForm(this);
 
     const int headerHeight = QFontMetrics(lblLeftPanel->font()).height() + 8;
@@ -87,6 +82,30 @@ frmQDMain::frmQDMain(QWidget *parent) : QMainWindow(parent)
     layout()->activate();
     m_minimumLayout = m_panes->size();
     layoutPanes();
+}
+
+void frmQDMain::applyFonts()
+{
+    ApplyUserFont(this);
+    // The pane headers keep their small size in the user's font.
+    for (PictureBox *strip : {lblLeftPanel, lblRightPanel}) {
+        QFont f = strip->font();
+        f.setPointSizeF(8);
+        strip->setFont(f);
+    }
+}
+
+void frmQDMain::userFontChanged()
+{
+    applyFonts();
+    writePictureBox(lblLeftPanel, QStringLiteral("Campaigns"));
+    QTreeWidgetItem *node = TreeView1->currentItem();
+    if (!node || IsRootNodeSelected()) {
+        lblRightPanel->Cls();
+        return;
+    }
+    writePictureBox(lblRightPanel, QStringLiteral("Members Of ") + node->text(0));
+    WriteTitle(node);
 }
 
 void frmQDMain::buildMenus()

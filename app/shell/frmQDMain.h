@@ -108,6 +108,9 @@ public:
     // Every menu entry, popup entry and toolbar button by its control name;
     // feature folders give the commands their handlers.
     CommandTable &commands() const { return *m_commands; }
+    // Takes the user font again after it was changed: the window's font and
+    // the pane headers repainted for the selected node.
+    void userFontChanged();
     // Asks and ends the program (File > Exit).
     void exitProgram();
 
@@ -124,6 +127,7 @@ protected:
 
 private:
     void buildMenus();
+    void applyFonts();
     void buildToolbar();
     void buildPanes();
     void buildStatusBar();

@@ -12,10 +12,13 @@ class QWidget;
 // font, equal button widths, and the one wait / normal mouse pointer.
 
 // Opens the help page of a window (its "HelpCode" property) in the browser:
-// the help address setting (Settings::HelpURL, or its default), "?code=", "vrn" and the code.
+// the help address setting (Settings::HelpURL) followed by "?code=", "vrn"
+// and the code; or, when the setting names a local folder (by default the
+// pages installed with the program), that folder's page named by the code,
+// else its contents page.
 // For the main window ("frmqdmain") topics 1, 2 and 3 open the contents,
 // getting-started and technical-support pages. Only http and https
-// addresses are opened; nothing is reported.
+// addresses and local .html pages are opened; nothing is reported.
 void ShowHelp(QWidget *window, std::optional<int> topic = std::nullopt);
 // The address ShowHelp opens for a help code and topic.
 QString HelpAddress(const QString &helpCode, std::optional<int> topic = std::nullopt);

@@ -3,6 +3,9 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -49,6 +52,22 @@ Reply realDialog(QWidget *owner, const Request &r)
         return {QDesktopServices::openUrl(QUrl(r.value)), {}};
     case Kind::Window:
         return {r.dialog->exec() == QDialog::Accepted, {}};
+    case Kind::Font: {
+        QFont initial;
+        initial.fromString(r.value);
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, initial, owner, r.title);
+        return {ok, ok ? chosen.toString() : QString()};
+    }
+    case Kind::PrintSetup: {
+        QPrinter printer;
+        if (!r.value.isEmpty())
+            printer.setPrinterName(r.value);
+        QPrintDialog dialog(&printer, owner);
+        dialog.setWindowTitle(r.title);
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        return {ok, ok ? printer.printerName() : QString()};
+    }
     }
     return {};
 }
@@ -117,6 +136,23 @@ std::optional<QString> saveFileName(QWidget *owner, const QString &title, const 
 bool openUrl(const QUrl &url)
 {
     return ask(nullptr, {Kind::OpenUrl, {}, {}, url.toString(), {}, nullptr, {}}).accepted;
+}
+
+std::optional<QFont> chooseFont(QWidget *owner, const QFont &initial)
+{
+    const Reply reply = ask(owner, {Kind::Font, {}, {}, initial.toString(), {}, nullptr, {}});
+    QFont chosen;
+    if (!reply.accepted || !chosen.fromString(reply.value))
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<QString> setUpPrinter(QWidget *owner, const QString &printerName)
+{
+    const Reply reply = ask(owner, {Kind::PrintSetup, {}, {}, printerName, {}, nullptr, {}});
+    if (!reply.accepted)
+        return std::nullopt;
+    return reply.value;
 }
 
 int execDialog(QDialog *dialog)

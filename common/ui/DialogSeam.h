@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -24,6 +25,8 @@ enum class Kind {
     SaveFile,
     OpenUrl,     // a web page or file opened by the desktop
     Window,      // one of our own windows shown modally
+    Font,        // the font dialog: value is QFont::toString() in and out
+    PrintSetup,  // the printer set-up dialog: value is the printer's name in and out
 };
 
 struct Request {
@@ -62,6 +65,11 @@ std::optional<QString> saveFileName(QWidget *owner, const QString &title,
                                     const QString &startFile, const QString &filter);
 // Hands an address or a file to the desktop; false when nothing opened it.
 bool openUrl(const QUrl &url);
+// The font dialog preset to initial; nothing when the user cancelled.
+std::optional<QFont> chooseFont(QWidget *owner, const QFont &initial);
+// The printer set-up dialog preset to the named printer (the default one when
+// empty); the chosen printer's name, or nothing when the user cancelled.
+std::optional<QString> setUpPrinter(QWidget *owner, const QString &printerName);
 // Shows one of our windows modally; returns QDialog::exec()'s result.
 int execDialog(QDialog *dialog);
 

@@ -19,6 +19,8 @@ const char *kindName(Kind kind)
     case Kind::SaveFile: return "save dialog";
     case Kind::OpenUrl: return "open address";
     case Kind::Window: return "window";
+    case Kind::Font: return "font dialog";
+    case Kind::PrintSetup: return "printer set-up dialog";
     }
     return "?";
 }
@@ -65,7 +67,15 @@ DialogScript &DialogScript::file(const QString &path)
 }
 DialogScript &DialogScript::cancel()
 {
-    return queue({{Kind::Input, Kind::OpenFile, Kind::SaveFile}, {false, {}}, {}});
+    return queue({{Kind::Input, Kind::OpenFile, Kind::SaveFile, Kind::Font, Kind::PrintSetup}, {false, {}}, {}});
+}
+DialogScript &DialogScript::font(const QFont &chosen)
+{
+    return queue({{Kind::Font}, {true, chosen.toString()}, {}});
+}
+DialogScript &DialogScript::printer(const QString &name)
+{
+    return queue({{Kind::PrintSetup}, {true, name}, {}});
 }
 DialogScript &DialogScript::window(std::function<void(QDialog *)> action)
 {

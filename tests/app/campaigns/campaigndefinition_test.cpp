@@ -22,6 +22,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QUrl>
 
 using namespace CampaignMessageSequence;
 
@@ -138,7 +139,7 @@ TEST_F(CampaignDefinition, NewCampaignStartsEmptyWithSpareRows)
     DialogScript script;
     QTest::mouseClick(w->CommandHelp, Qt::LeftButton);
     EXPECT_EQ(script.openedUrls(),
-              QStringList{QStringLiteral("https://www.harborlyn.example/help/help.php?code=vrnfrmcampaigndefinition")});
+              QStringList{QUrl::fromLocalFile(ProgramFolders::resourcesFolder() + QStringLiteral("/help/frmcampaigndefinition.html")).toString()});
 
     // Exit writes nothing and asks nothing.
     w->txtTitle->setText(QStringLiteral("never saved"));

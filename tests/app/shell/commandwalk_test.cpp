@@ -1,4 +1,3 @@
-#include "app/Startup.h"
 #include "app/shell/CampaignTree.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/MemberList.h"
@@ -6,10 +5,7 @@
 #include "app/shell/frmQDMain.h"
 #include "app/shell/hbQDModule.h"
 #include "common/ui/DialogSeam.h"
-#include "hbQDSupport/records/qdclients.h"
-#include "hbQDSupport/records/qdclientsmrktcmp.h"
-#include "hbQDSupport/records/qdmrktcmp.h"
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/app/shell/ProgramFixture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -20,53 +16,12 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
-#include <memory>
 
 namespace {
 
-// The program as main() starts it, with every feature's commands connected,
-// on a campaign of four members (Cut takes one at a time).
-class CommandWalk : public ShellFixture
+class CommandWalk : public ProgramFixture
 {
 protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        write(QStringLiteral("otherurl"), QStringLiteral("about:blank"));
-        write(QStringLiteral("startupwindowstate"), QStringLiteral("0"));
-        ASSERT_TRUE(startProgram());
-        window.reset(hbQDModule::MainWindow());
-        ASSERT_TRUE(window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-
-        qdmrktcmp campaign;
-        campaign.setConnection(ApplicationContext::DbConnection());
-        campaign.IDGenerator = ApplicationContext::RecordIdGenerator();
-        campaign.CampaignName = QStringLiteral("Spring");
-        ASSERT_TRUE(campaign.SaveData());
-        for (const char *email : {"ann@x.example", "bob@x.example", "cy@x.example", "dee@x.example"}) {
-            qdclients contact;
-            contact.setConnection(ApplicationContext::DbConnection());
-            contact.IDGenerator = ApplicationContext::RecordIdGenerator();
-            contact.Email = QLatin1String(email);
-            ASSERT_TRUE(contact.SaveData());
-            qdclientsmrktcmp member;
-            member.setConnection(ApplicationContext::DbConnection());
-            member.IDGenerator = ApplicationContext::RecordIdGenerator();
-            member.Account = contact.Account;
-            member.CampaignRecID = campaign.RecID;
-            ASSERT_TRUE(member.SaveData());
-        }
-        window->LoadMarketingCampaigns();
-        window->SetCurrentNodeByKey(campaign.RecID);
-        ASSERT_EQ(window->memberList()->rowCount(), 4);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ShellFixture::TearDown();
-    }
-
     // The entries of a menu and its sub-menus (a sub-menu's own entry opens it).
     static void collect(QMenu *menu, QList<QAction *> &entries)
     {
@@ -93,13 +48,11 @@ protected:
         return shown;
     }
     int selectedRows() const { return window->ListView1->selectionModel()->selectedRows().size(); }
-
-    std::unique_ptr<frmQDMain> window;
 };
 
 // Every entry a user can reach either does something (asks, opens a window
-// or an address, changes the selection or the clipboard) or is disabled and says it is
-// not available yet.
+// or an address, changes the selection or the clipboard) or is disabled and
+// says why: not in this version, or not available yet.
 TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
 {
     QList<QAction *> entries;
@@ -126,8 +79,9 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
         const QString name = entry->objectName();
         ASSERT_FALSE(name.isEmpty()) << entry->text().toStdString();
         if (!entry->isEnabled()) {
-            EXPECT_EQ(entry->toolTip(), CommandTable::NotAvailableYet) << name.toStdString();
             EXPECT_FALSE(window->commands().isAvailable(name)) << name.toStdString();
+            EXPECT_EQ(entry->toolTip(), window->commands().unavailableReason(name)) << name.toStdString();
+            EXPECT_FALSE(entry->toolTip().isEmpty()) << name.toStdString();
             continue;
         }
         selectFirstRowOnly();
@@ -146,6 +100,7 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
                     || shownWindow)
             << name.toStdString() << " did nothing";
         EXPECT_NE(entry->toolTip(), CommandTable::NotAvailableYet) << name.toStdString();
+        EXPECT_NE(entry->toolTip(), CommandTable::NotInThisVersion) << name.toStdString();
         acting << name;
     }
     DialogSeam::setHandler(previous);
@@ -163,7 +118,8 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
           "mnuListMemberOps_Delete", "mnuListMemberOps_DeleteAll", "mnuEdit_Delete", "mnuListMemberOps_SetEffectiveDates",
           "mnuListMemberOpsA_SetNextContact", "mnuListMemberOpsA_SetCity", "mnuListMemberOpsA_SetState",
           "mnuListMemberOpsA_SetCountry", "mnuListMemberOpsA_SetPostal", "Toolbar1_Contact", "mnuEdit_Find",
-          "Toolbar1_Find"})
+          "Toolbar1_Find", "mnuFile_PrintSetup", "mnuFile_Printa_campaignsummary", "mnuSetup_Font",
+          "mnuSetup_DatabaseLocation", "mnuHelp_About", "mnuHelp_GettingStarted", "mnuHelp_TechnicalSupport"})
         EXPECT_TRUE(acting.contains(QLatin1String(name))) << name;
     for (const char *name : {"mnuTools_SendPreset", "mnuTools_SendBulk", "mnuListMemberOps_SendPreset"})
         EXPECT_FALSE(acting.contains(QLatin1String(name))) << name;

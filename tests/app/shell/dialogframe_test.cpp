@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
+#include <QFileInfo>
 #include <QVBoxLayout>
 
 namespace {
@@ -105,9 +107,11 @@ TEST_F(DialogFrameTest, UserFontReachesEveryControl)
 
 TEST_F(DialogFrameTest, HelpOpensThePageForTheHelpCode)
 {
+    // By default the pages installed with the program, one per code; a code
+    // without its own page shows the contents.
     QWidget mainWindow;
     mainWindow.setProperty("HelpCode", QStringLiteral("frmqdmain"));
-    const QString base = Settings::HelpURL.defaultValue() + QStringLiteral("?code=vrn");
+    const QString pages = ProgramFolders::resourcesFolder() + QStringLiteral("/help/");
     const struct {
         std::optional<int> topic;
         const char *code;
@@ -116,20 +120,23 @@ TEST_F(DialogFrameTest, HelpOpensThePageForTheHelpCode)
     for (const auto &c : cases) {
         DialogScript script;
         ShowHelp(&mainWindow, c.topic);
-        EXPECT_EQ(script.openedUrls(), QStringList{base + QLatin1String(c.code)});
+        const QString page = pages + QLatin1String(c.code) + QStringLiteral(".html");
+        EXPECT_TRUE(QFileInfo(page).isFile()) << c.code;
+        EXPECT_EQ(script.openedUrls(), QStringList{QUrl::fromLocalFile(page).toString()}) << c.code;
     }
 
     SampleDialog dialog;
+    const QString contents = QUrl::fromLocalFile(pages + QStringLiteral("contents.html")).toString();
     {
         DialogScript script;
         QTest::mouseClick(dialog.help, Qt::LeftButton);
-        EXPECT_EQ(script.openedUrls(), QStringList{base + QStringLiteral("frmqdtestmode")});
+        EXPECT_EQ(script.openedUrls(), QStringList{contents});
     }
     write(QStringLiteral("HelpURL"), QStringLiteral("   "));
     {
         DialogScript script;
         ShowHelp(&dialog);
-        EXPECT_EQ(script.openedUrls(), QStringList{base + QStringLiteral("frmqdtestmode")});
+        EXPECT_EQ(script.openedUrls(), QStringList{contents});
     }
     write(QStringLiteral("HelpURL"), QStringLiteral("http://help.local/h.php"));
     {
@@ -137,8 +144,9 @@ TEST_F(DialogFrameTest, HelpOpensThePageForTheHelpCode)
         ShowHelp(&dialog);
         EXPECT_EQ(script.openedUrls(), QStringList{QStringLiteral("http://help.local/h.php?code=vrnfrmqdtestmode")});
     }
-    // Only web pages: a setting naming a program or a file opens nothing.
-    for (const char *unsafe : {"file:///bin/sh", "/usr/bin/xterm", "javascript:alert(1)"}) {
+    // Web pages and local HTML pages only: a setting naming a program or
+    // another file opens nothing.
+    for (const char *unsafe : {"file:///bin/sh", "file:///bin/", "/usr/bin/xterm", "javascript:alert(1)"}) {
         write(QStringLiteral("HelpURL"), QLatin1String(unsafe));
         DialogScript script;
         ShowHelp(&dialog);

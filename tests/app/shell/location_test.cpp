@@ -1,4 +1,5 @@
 #include "tests/support/DialogScript.h"
+#include "common/ProgramFolders.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "app/shell/frmqdDatabaseLocation.h"
 
@@ -6,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <QTest>
 
 using Location = ShellFixture;
@@ -75,7 +77,7 @@ TEST_F(Location, EnteringThePathSelectsItAndHelpOpensItsPage)
     DialogScript script;
     QTest::mouseClick(dialog.CommandHelp, Qt::LeftButton);
     EXPECT_EQ(script.openedUrls(),
-              QStringList{QStringLiteral("https://www.harborlyn.example/help/help.php?code=vrnfrmqddatabaselocation")});
+              QStringList{QUrl::fromLocalFile(ProgramFolders::resourcesFolder() + QStringLiteral("/help/frmqddatabaselocation.html")).toString()});
 }
 
 TEST_F(Location, ASaveTheStoreRefusesIsReportedAndTheDialogStaysOpen)

@@ -37,7 +37,7 @@ TEST_F(SettingsCatalogue, ValuesReadTheStoredTextUnderTheirOldNamesOrTheDefaultW
         {"test mode N", "testmodeenabled", "N", [] { return QVariant(Settings::TestModeEnabled.value()); }, false},
         {"test mode missing", "testmodeenabled", {}, [] { return QVariant(Settings::TestModeEnabled.value()); }, false},
         {"home address blank", "otherurl", "   ", [] { return QVariant(Settings::OtherUrl.value()); },
-         "https://www.harborlyn.example/tsl/app/index.php"},
+         Settings::defaultHomePage()},
         {"help address", "HelpURL", "http://help.local/h.php", [] { return QVariant(Settings::HelpURL.value()); },
          "http://help.local/h.php"},
         {"database missing: the data folder's file",

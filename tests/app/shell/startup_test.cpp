@@ -9,6 +9,7 @@
 #include "app/shell/hbQDModule.h"
 #include "app/Startup.h"
 #include "common/PrivateDB.h"
+#include "common/Settings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -59,8 +60,11 @@ TEST_F(Startup, FirstStartCreatesTheDatabaseAndShowsTheMainWindowMaximised)
     EXPECT_TRUE(window->wb1->isVisible());
     EXPECT_FALSE(window->ListView1->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Harborlyn Tessaline v1.0 [") + defaultDatabasePath() + u']');
-    EXPECT_EQ(ApplicationContext::HomePageUrl, QStringLiteral("https://www.harborlyn.example/tsl/app/index.php"));
+    EXPECT_EQ(ApplicationContext::HomePageUrl, Settings::defaultHomePage());
     EXPECT_EQ(window->commands().action(QStringLiteral("mnuHelp_About"))->text(), QStringLiteral("About Harborlyn Tessaline v1.0"));
+    // The start page is the program's own, installed with it: no network needed.
+    EXPECT_FALSE(window->wb1->showingOfflinePage());
+    EXPECT_TRUE(window->wb1->toPlainText().contains(QStringLiteral("Choose Master List on the left")));
 }
 
 TEST_F(Startup, SettingsShapeTheStart)
@@ -73,7 +77,7 @@ TEST_F(Startup, SettingsShapeTheStart)
     EXPECT_TRUE(window->isMinimized());
     EXPECT_EQ(ApplicationContext::UserFontName, QStringLiteral("  DejaVu Sans  "));
     EXPECT_EQ(ApplicationContext::UserFontSize, 10.5f);
-    EXPECT_EQ(ApplicationContext::HomePageUrl, QStringLiteral("https://www.harborlyn.example/tsl/app/index.php"));
+    EXPECT_EQ(ApplicationContext::HomePageUrl, Settings::defaultHomePage());
     window.reset();
 
     write(QStringLiteral("startupwindowstate"), QStringLiteral("0"));

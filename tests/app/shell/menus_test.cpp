@@ -1,0 +1,340 @@
+#include "app/shell/CampaignTree.h"
+#include "app/shell/CommandTable.h"
+#include "app/shell/MemberList.h"
+#include "app/shell/PictureBox.h"
+#include "app/shell/ShellCommands.h"
+#include "app/shell/TreeNodeKeys.h"
+#include "common/Settings.h"
+#include "tests/app/shell/ProgramFixture.h"
+#include "tests/support/DialogScript.h"
+
+#include <QAction>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QTreeWidgetItem>
+
+namespace {
+
+// How an entry stands on a node: enabled; disabled because its command
+// waits for its window (Yet) or is not in this version (Ver); disabled
+// because it does not apply to the node (Off); or not shown
+// there at all (Hid: no popup on the root).
+enum class Is { On, Yet, Ver, Off, Hid };
+constexpr Is On = Is::On, Yet = Is::Yet, Ver = Is::Ver, Off = Is::Off, Hid = Is::Hid;
+
+struct Entry {
+    const char *menu;
+    const char *caption;
+    const char *shortcut;
+    Is root, master, campaign;
+};
+
+// The menu bar, then the two popups, in menu order.
+const Entry Entries[] = {
+    {"&File", "New Contact", "", On, On, On},
+    {"&File", "New Campaign", "", On, On, On},
+    {"&File", "Import Contacts", "", Ver, Ver, Ver},
+    {"&File", "Export Contacts", "", Ver, Ver, Ver},
+    {"Print", "Campaign Summary", "", On, On, On},
+    {"Print", "Member Listing", "", On, On, On},
+    {"&File", "Print Setup", "", On, On, On},
+    {"&File", "E&xit", "", On, On, On},
+    {"&Edit", "Cut", "", Off, On, On},
+    {"&Edit", "Copy", "", On, On, On},
+    {"&Edit", "Paste", "", Off, On, On},
+    {"&Edit", "Select All", "", On, On, On},
+    {"&Edit", "Select None", "", On, On, On},
+    {"&Edit", "Delete", "", On, On, On},
+    {"&Edit", "Find Contact", "Ctrl+F", On, On, On},
+    {"&Tools", "Send Single Preset Message", "F1", Yet, Yet, Yet},
+    {"&Tools", "Send Bulk Email", "F2", Yet, Yet, Yet},
+    {"&Tools", "Send Quick Text Blast", "", Yet, Yet, Yet},
+    {"&Tools", "Add Members Using Effective Dates", "", On, On, On},
+    {"&Tools", "Add Members Using Address Info", "", On, On, On},
+    {"&Tools", "Add Members Using Custom Properties", "", Yet, Yet, Yet},
+    {"&Tools", "Advanced List Operations", "", On, On, On},
+    {"&Tools", "Contact (List) Updates", "", Ver, Ver, Ver},
+    {"&Tools", "Contact (List) Removals", "", On, On, On},
+    {"&Tools", "Show Campaign History", "", On, On, On},
+    {"&Tools", "Process Campaigns", "", On, On, On},
+    {"&Tools", "Create New Message", "", Ver, Ver, Ver},
+    {"Set&up", "Message File Catalog", "", On, On, On},
+    {"Set&up", "Configure EMail Accounts", "", On, On, On},
+    {"Set&up", "Single Message Send Configuration", "", Yet, Yet, Yet},
+    {"Set&up", "Custom Property Definitions", "", Yet, Yet, Yet},
+    {"Set&up", "Archive Outlook Messages", "", Ver, Ver, Ver},
+    {"Set&up", "Outlook Message Archive Maintenance", "", Ver, Ver, Ver},
+    {"Set&up", "Font Name, Size", "", On, On, On},
+    {"Set&up", "Database Maintenance", "", On, On, On},
+    {"Set&up", "Test Mode Setup", "", Yet, Yet, Yet},
+    {"&Help", "Contents", "", On, On, On},
+    {"&Help", "Setup Instructions (Getting Started)", "", On, On, On},
+    {"&Help", "Learning Current Screen", "", On, On, On},
+    {"&Help", "Technical Support", "", On, On, On},
+    {"&Help", "About Harborlyn Tessaline v1.0", "", On, On, On},
+    {"&ListOps", "New Campaign (List)", "", Hid, On, On},
+    {"&ListOps", "New Contact / Member", "", Hid, On, On},
+    {"&ListOps", "Add Members Using Effective Dates", "", Hid, Off, On},
+    {"&ListOps", "Add Members Using Address Info", "", Hid, Off, On},
+    {"&ListOps", "Add Members Using Custom Properties", "", Hid, Yet, Yet},
+    {"&ListOps", "Add Members Using Advanced Operations", "", Hid, Off, On},
+    {"&ListOps", "Refresh", "", Hid, Off, On},
+    {"&ListOps", "Import Contacts", "", Hid, Ver, Ver},
+    {"&ListOps", "Export Contacts", "", Hid, Ver, Ver},
+    {"&ListOps", "Print Contacts", "", Hid, On, On},
+    {"&ListOps", "Process Campaign", "", Hid, Off, On},
+    {"&ListOps", "Campaign Operations", "", Hid, Off, On},
+    {"&ListOps", "Campaign History", "", Hid, Off, On},
+    {"&ListOps", "Delete Campaign", "", Hid, Off, On},
+    {"&ListOps", "Campaign Properties", "", Hid, Off, On},
+    {"ListMemberOps", "New Member", "", Hid, On, On},
+    {"ListMemberOps", "Send Single Message (Preset)", "Alt+Q", Hid, Yet, Yet},
+    {"ListMemberOps", "Send Single Message (Bulk)", "", Hid, Yet, Yet},
+    {"ListMemberOps", "Send Quick Text Message (Bulk)", "", Hid, Yet, Yet},
+    {"ListMemberOps", "Send Message Using Outlook", "", Hid, Ver, Ver},
+    {"ListMemberOps", "Send Message Using Default", "", Hid, Yet, Yet},
+    {"ListMemberOps", "Cut", "", Hid, Off, On},
+    {"ListMemberOps", "Copy", "", Hid, On, On},
+    {"ListMemberOps", "Paste", "", Hid, Off, On},
+    {"ListMemberOps", "Set Effective Dates", "", Hid, On, On},
+    {"ListMemberOps", "Set Next Contact Date", "", Hid, On, On},
+    {"Set Address Fields", "Set City", "", Hid, On, On},
+    {"Set Address Fields", "Set State", "", Hid, On, On},
+    {"Set Address Fields", "Set Country", "", Hid, On, On},
+    {"Set Address Fields", "Set Postal Code", "", Hid, On, On},
+    {"ListMemberOps", "Set Custom Properties", "", Hid, On, On},
+    {"ListMemberOps", "Select All", "", Hid, On, On},
+    {"ListMemberOps", "Select None", "", Hid, On, On},
+    {"ListMemberOps", "Print Selected Members", "", Hid, On, On},
+    {"ListMemberOps", "Delete", "", Hid, On, On},
+    {"ListMemberOps", "Delete All ", "", Hid, On, On},
+    {"ListMemberOps", "Import Contacts", "", Hid, Ver, Ver},
+    {"ListMemberOps", "Export Contacts", "", Hid, Ver, Ver},
+    {"ListMemberOps", "Member Campaign Properties", "", Hid, Off, On},
+    {"ListMemberOps", "Member Properties", "", Hid, On, On},
+};
+
+class Menus : public ProgramFixture
+{
+protected:
+    // Every entry of a menu and its sub-menus as (menu caption, entry).
+    static void collect(QMenu *menu, QList<std::pair<QString, QAction *>> &entries)
+    {
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            if (a->menu())
+                collect(a->menu(), entries);
+            else
+                entries.append({menu->title(), a});
+        }
+    }
+    void select(const QString &key)
+    {
+        if (key.isEmpty())
+            window->SetRootNodeAsCurrent();
+        else
+            window->SetCurrentNodeByKey(key);
+    }
+    // The popups take their rules as the user opens them.
+    void openPopups()
+    {
+        QTest::mouseClick(window->TreeView1->viewport(), Qt::RightButton, {},
+                          window->TreeView1->visualItemRect(window->TreeView1->currentItem()).center());
+        window->mnuListOps->hide();
+        QTest::mouseClick(window->ListView1->viewport(), Qt::RightButton, {}, QPoint(20, 5));
+        window->mnuListMemberOps->hide();
+    }
+    QString rightHeader() const { return window->lblRightPanel->printedText(); }
+};
+
+TEST_F(Menus, EntriesCaptionsShortcutsAndEnablingPerNode)
+{
+    QStringList bar;
+    for (QAction *menu : window->menuBar()->actions())
+        if (menu->isVisible())
+            bar << menu->text();
+    EXPECT_EQ(bar, (QStringList{"&File", "&Edit", "&Tools", "Set&up", "&Help"}));
+
+    QList<std::pair<QString, QAction *>> entries;
+    for (QMenu *menu : {window->mnuFile, window->mnuEdit, window->mnuTools, window->mnuSetup, window->mnuHelp,
+                        window->mnuListOps, window->mnuListMemberOps})
+        collect(menu, entries);
+    ASSERT_EQ(entries.size(), std::size(Entries));
+
+    const struct {
+        const char *node;
+        QString key;
+        Is Entry::*column;
+    } nodes[] = {{"root", QString(), &Entry::root},
+                 {"master list", MasterListKey, &Entry::master},
+                 {"campaign", campaignKey, &Entry::campaign}};
+    for (const auto &n : nodes) {
+        select(n.key);
+        if (!n.key.isEmpty())
+            openPopups();
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const Entry &c = Entries[i];
+            const auto &[menu, action] = entries.at(i);
+            const std::string where = std::string(n.node) + ": " + c.menu + " > " + c.caption;
+            EXPECT_EQ(menu, QLatin1String(c.menu)) << where;
+            EXPECT_EQ(action->text(), QLatin1String(c.caption)) << where;
+            EXPECT_EQ(action->shortcut(), QKeySequence(QLatin1String(c.shortcut))) << where;
+            const Is expected = c.*n.column;
+            if (expected == Hid)
+                continue;
+            EXPECT_EQ(action->isEnabled(), expected == On) << where;
+            const QString reason = expected == Yet   ? CommandTable::NotAvailableYet
+                                   : expected == Ver ? CommandTable::NotInThisVersion
+                                                     : QString();
+            if (!reason.isEmpty())
+                EXPECT_EQ(action->toolTip(), reason) << where;
+            else
+                EXPECT_FALSE(action->toolTip() == CommandTable::NotAvailableYet
+                             || action->toolTip() == CommandTable::NotInThisVersion)
+                    << where;
+        }
+    }
+}
+
+TEST_F(Menus, TheToolbarsTwelveButtons)
+{
+    struct Case {
+        const char *caption;
+        const char *toolTip;
+        Is is;
+    };
+    const Case cases[] = {
+        {"Campaign", "Create A New Campaign", On},    {"Contact", "Add A New Member", On},
+        {"Find", "Find A Contact", On},              {"SelectAll", "", On},
+        {"Single", "", Yet},                          {"Bulk", "Send Bulk EMail Message", Yet},
+        {"Process", "Process All Campaigns", On},     {"Import", "Import Contact Information", Ver},
+        {"Export", "Export Contact Information", Ver}, {"Removals", "", On},
+        {"Catalog", "Accesses The File Catalog", On}, {"Help", "Help On Current Screen", On},
+    };
+    const QList<QAction *> buttons = window->Toolbar1->actions();
+    ASSERT_EQ(buttons.size(), std::size(cases));
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const Case &c = cases[i];
+        EXPECT_EQ(buttons[i]->text(), QLatin1String(c.caption)) << c.caption;
+        EXPECT_EQ(buttons[i]->isEnabled(), c.is == On) << c.caption;
+        const QString toolTip = c.is == Yet   ? CommandTable::NotAvailableYet
+                                : c.is == Ver ? CommandTable::NotInThisVersion
+                                              : QLatin1String(c.toolTip);
+        // Without a tool tip of its own a button answers with its caption.
+        EXPECT_EQ(buttons[i]->toolTip(), toolTip.isEmpty() ? QLatin1String(c.caption) : toolTip) << c.caption;
+    }
+}
+
+// Send Bulk Email waits for the member popup's bulk send; then F2 refuses
+// the root and otherwise sends to every member of the list.
+TEST_F(Menus, SendBulkRefusesTheRootAndTakesEveryMember)
+{
+    CommandTable &commands = window->commands();
+    QAction *f2 = commands.action(QStringLiteral("mnuTools_SendBulk"));
+    EXPECT_FALSE(f2->isEnabled());
+    int sends = 0;
+    int selectedWhenSent = 0;
+    commands.handle(QStringLiteral("mnuListMemberOps_SendBulk"), [&] {
+        ++sends;
+        selectedWhenSent = window->ListView1->selectionModel()->selectedRows().size();
+    });
+    EXPECT_TRUE(f2->isEnabled());
+    EXPECT_TRUE(commands.action(QStringLiteral("Toolbar1_Bulk"))->isEnabled());
+
+    window->SetRootNodeAsCurrent();
+    {
+        DialogScript script;
+        script.ok();
+        QTest::keyClick(window.get(), Qt::Key_F2);
+        EXPECT_EQ(script.prompts(), QStringList{"Cannot Send Bulk Mail.  Selected Item Is Not A Valid List."});
+    }
+    EXPECT_EQ(sends, 0);
+
+    for (const QString &key : QStringList{MasterListKey, campaignKey}) {
+        window->SetCurrentNodeByKey(key);
+        window->ListView1->clearSelection();
+        QTest::keyClick(window.get(), Qt::Key_F2);
+        EXPECT_EQ(selectedWhenSent, 4) << key.toStdString();
+    }
+    EXPECT_EQ(sends, 2);
+}
+
+TEST_F(Menus, FontSettingLimitsSavesAndRepaintsTheHeaders)
+{
+    const QString tooLarge = QStringLiteral("Font Size Cannot Exceed 12 points.  The size specified is greater than 12 "
+                                            "points.  It has been reset to 12 points.");
+    struct Case {
+        const char *name;
+        double chosen;
+        bool german;
+        const char *stored;
+        QStringList prompts;
+    };
+    const Case cases[] = {
+        {"above the limit", 14, false, "12", {tooLarge}},
+        {"small", 6, false, "6", {}},
+        {"at the limit", 12, false, "12", {}},
+        {"half point, comma locale", 10.5, true, "10.5", {}},
+    };
+    for (const Case &c : cases) {
+        if (c.german)
+            QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QFont chosen(QStringLiteral("DejaVu Serif"));
+        chosen.setPointSizeF(c.chosen);
+        DialogScript script;
+        script.font(chosen);
+        if (!c.prompts.isEmpty())
+            script.ok();
+        changeUserFont(*window);
+        QLocale::setDefault(QLocale::c());
+        EXPECT_EQ(script.prompts(), c.prompts) << c.name;
+        EXPECT_EQ(read(QStringLiteral("FontName")), QStringLiteral("DejaVu Serif")) << c.name;
+        EXPECT_EQ(read(QStringLiteral("FontSize")), QLatin1String(c.stored)) << c.name;
+        EXPECT_EQ(ApplicationContext::UserFontSize, QString::fromLatin1(c.stored).toFloat()) << c.name;
+        EXPECT_EQ(window->TreeView1->font().pointSizeF(), QString::fromLatin1(c.stored).toDouble()) << c.name;
+        EXPECT_EQ(window->TreeView1->font().family(), QStringLiteral("DejaVu Serif")) << c.name;
+    }
+    EXPECT_EQ(rightHeader(), QStringLiteral("Members Of Spring"));
+    EXPECT_EQ(window->lblLeftPanel->printedText(), QStringLiteral("Campaigns"));
+
+    // Cancel changes nothing; with the root selected the right header is cleared.
+    window->SetRootNodeAsCurrent();
+    window->writePictureBox(window->lblRightPanel, QStringLiteral("stale"));
+    {
+        DialogScript script;
+        script.cancel();
+        changeUserFont(*window);
+    }
+    EXPECT_EQ(read(QStringLiteral("FontSize")), QStringLiteral("10.5"));
+    EXPECT_EQ(rightHeader(), QStringLiteral("stale"));
+    {
+        QFont chosen(QStringLiteral("DejaVu Sans"));
+        chosen.setPointSizeF(9);
+        DialogScript script;
+        script.font(chosen);
+        changeUserFont(*window);
+    }
+    EXPECT_TRUE(rightHeader().isEmpty());
+}
+
+// The printer dialog opens on the printer chosen last; Cancel keeps it.
+TEST_F(Menus, PrintSetupRemembersTheChosenPrinter)
+{
+    QAction *entry = window->commands().action(QStringLiteral("mnuFile_PrintSetup"));
+    const char *const answers[] = {"Office Laser", nullptr, "Label Writer"};
+    for (const char *answer : answers) {
+        DialogScript script;
+        answer ? script.printer(QLatin1String(answer)) : script.cancel();
+        entry->trigger();
+    }
+    DialogScript script;
+    script.cancel();
+    entry->trigger();
+    ASSERT_EQ(script.asked().size(), 1);
+    EXPECT_EQ(script.asked().first().value, QStringLiteral("Label Writer"));
+}
+
+} // namespace
