@@ -111,7 +111,7 @@ TEST_F(CustomListBuilds, PickListsAndUnreadableDates)
         {"a list without rows", {empty, {}, TextField, PickOnly}, QStringList{QString()} + blanks},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(pickList(connection(), c.property), c.items) << c.name;
+        EXPECT_EQ(CustomListCriteria::pickList(connection(), c.property), c.items) << c.name;
 
     EXPECT_EQ(unreadableCriterion({on(since, DateOnly, "[IS_BLANK]"), on(level, TextField, "soon")}), QString());
     EXPECT_EQ(unreadableCriterion({on(since, DateOnly, "soon")}),
