@@ -17,7 +17,7 @@ bool refuse(const char *text)
 
 bool IsListActionAvailable(const frmQDMain &window)
 {
-    if (!window.IsMasterListSelected() && !window.IsRootNodeSelected())
+    if (!window.selectedKey().isEmpty() && !window.IsMasterListSelected() && !window.IsRootNodeSelected())
         return true;
     return refuse("Cannot Perform Action.  This Action Is Not Available To The Currently Selected Campaign (List).");
 }

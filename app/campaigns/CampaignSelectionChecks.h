@@ -8,8 +8,8 @@ class frmQDMain;
 // selected. Shared by the Tools menu's list builders and export (the
 // member-listing report makes its own check beside the report writer).
 
-// The list builders reached from the Tools menu: false on the master list
-// and on the root.
+// The list tools reached from the Tools menu: false on the master list,
+// on the root and with nothing selected.
 bool IsListActionAvailable(const frmQDMain &window);
 // Export of every member of the selected list: false on the root.
 bool canExportSelectedList(const frmQDMain &window);

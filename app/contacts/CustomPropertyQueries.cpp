@@ -59,13 +59,24 @@ static QString pairKey(const QString &account, const QString &propertyKey)
 
 ValueRows::ValueRows(const Connection &connection, const QStringList &accounts)
 {
-    // One bound JSON array for any number of contacts: one statement per load.
-    const QString list = QString::fromUtf8(
-        QJsonDocument(QJsonArray::fromStringList(accounts)).toJson(QJsonDocument::Compact));
+    load(connection, "Account", accounts);
+}
+
+ValueRows::ValueRows(const Connection &connection, const OfProperties &properties)
+{
+    load(connection, "CustomRecID", properties.keys);
+}
+
+void ValueRows::load(const Connection &connection, const char *keyColumn, const QStringList &keys)
+{
+    // One bound JSON array for any number of keys: one statement per load.
+    const QString list =
+        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact));
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT RecID, Account, CustomRecID, TextValue, NumericValue, DateValue, BoolValue "
-                           "FROM qdclientscustom WHERE Account IN (SELECT value FROM json_each(?)) "
-                           "ORDER BY CustomRecID, rowid;"),
+                           "FROM qdclientscustom WHERE %1 IN (SELECT value FROM json_each(?)) "
+                           "ORDER BY CustomRecID, rowid;")
+                .arg(QLatin1String(keyColumn)),
             connection, QVariantList{list}, db::adOpenForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
         auto row = std::make_unique<qdclientscustom>();

@@ -44,6 +44,11 @@ class ValueRows
 {
 public:
     ValueRows(const Connection &connection, const QStringList &accounts);
+    // Every contact's rows of these properties (the list builder's read).
+    struct OfProperties {
+        QStringList keys;
+    };
+    ValueRows(const Connection &connection, const OfProperties &properties);
     ~ValueRows();
     // Null when the contact has no row for the property.
     const qdclientscustom *find(const QString &account, const QString &propertyKey) const;
@@ -52,6 +57,9 @@ public:
     void forget(const QString &account, const QString &propertyKey);
 
 private:
+    // Reads the rows whose keyColumn is one of keys.
+    void load(const Connection &connection, const char *keyColumn, const QStringList &keys);
+
     std::vector<std::unique_ptr<qdclientscustom>> m_rows;
     QHash<QString, const qdclientscustom *> m_first; // folded account + '\n' + folded key
 };

@@ -75,11 +75,7 @@ void frmContactCustom::LoadData()
 
 void frmContactCustom::rebuildDropDown()
 {
-    const QStringList items = m_values.pickListOfRow(TDBGrid1->bookmark().value_or(0));
-    auto rows = std::make_shared<DataArray>(1, std::max<int>(1, items.size()), 0, 0);
-    for (int k = 0; k < items.size(); ++k)
-        rows->setValue(k + 1, 0, items[k]);
-    TDBDropDown1->setArray(rows);
+    TDBDropDown1->setChoices(m_values.pickListOfRow(TDBGrid1->bookmark().value_or(0)));
 }
 
 void frmContactCustom::saveCommand()

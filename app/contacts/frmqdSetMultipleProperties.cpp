@@ -108,11 +108,7 @@ void frmqdSetMultipleProperties::rebuildDropDown(int column)
     if (column == m_dropDownColumn || column < 0)
         return;
     m_dropDownColumn = column;
-    const QStringList items = m_sheet.pickListOfColumn(column);
-    auto rows = std::make_shared<DataArray>(1, std::max<int>(1, items.size()), 0, 0);
-    for (int k = 0; k < items.size(); ++k)
-        rows->setValue(k + 1, 0, items[k]);
-    TDBDropDown1->setArray(rows);
+    TDBDropDown1->setChoices(m_sheet.pickListOfColumn(column));
 }
 
 void frmqdSetMultipleProperties::headerClick(int column)

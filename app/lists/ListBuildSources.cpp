@@ -76,6 +76,16 @@ ListBuildSource addressSource(const QString &sourceKey, const QStringList &boxes
     return source;
 }
 
+ListBuildSource accountsOf(const QString &sourceKey)
+{
+    if (isMasterList(sourceKey))
+        return {QStringLiteral("SELECT Account FROM qdclients;"), {}, {}};
+    return {QStringLiteral("SELECT qdclients.Account FROM qdclients INNER JOIN qdclientsmrktcmp "
+                           "ON qdclients.Account = qdclientsmrktcmp.Account WHERE qdclientsmrktcmp.CampaignRecID = ?;"),
+            {sourceKey},
+            {}};
+}
+
 ListBuildSource dateRangeSource(const QString &sourceKey, const QDate &first, const QDate &last)
 {
     // The day after the last one bounds the range from above, so a time of

@@ -5,9 +5,9 @@
 #include <QDate>
 #include <QStringList>
 
-// The sources of the address and date-range builders: which contacts of a
-// source list (every contact for the master list, else the list's members)
-// each reads, with every typed value bound.
+// The sources of the list builders: which contacts of a source list (every
+// contact for the master list, else the list's members) each reads, with
+// every typed value bound.
 namespace ListBuildSources {
 
 // The address builder's eight boxes, in their order on the window.
@@ -24,6 +24,9 @@ ListBuildSource addressSource(const QString &sourceKey, const QStringList &boxes
 
 // The domain test of the "Dot Com:" box.
 bool domainMatches(const QString &email, const QString &domain);
+
+// Every contact of the source list, in no particular order.
+ListBuildSource accountsOf(const QString &sourceKey);
 
 // Contacts added (master list) or made members of the source list within
 // the days first..last, both included, at any time of those days.

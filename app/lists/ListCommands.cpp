@@ -1,8 +1,9 @@
 #include "app/lists/ListCommands.h"
 
-#include "app/lists/ListTargetCheck.h"
+#include "app/campaigns/CampaignSelectionChecks.h"
 #include "app/lists/frmAdvancedListOps.h"
 #include "app/lists/frmBldListAddressInfo.h"
+#include "app/lists/frmBldListCustom.h"
 #include "app/lists/frmBldListEffectiveDates.h"
 #include "app/lists/frmqdRemove.h"
 #include "app/shell/CampaignTree.h"
@@ -21,24 +22,37 @@ ListNode selectedNode(const frmQDMain &window)
     return {window.selectedKey(), item ? item->text(0) : QString()};
 }
 
+struct AlwaysShow {
+    template <class Tool>
+    bool operator()(Tool &) const
+    {
+        return true;
+    }
+};
+
+// The custom-property builder has nothing to ask without a property.
+struct HasCustomFields {
+    bool operator()(frmBldListCustom &tool) const { return canBuildOnCustomFields(tool.CustomFieldCount()); }
+};
+
 // Opened without an owner, as the tools have always been.
-template <class Tool>
+template <class Tool, class MayShow>
 void openListTool(const frmQDMain &window)
 {
     ShowWaitPointer();
     Tool tool;
-    const ListNode node = selectedNode(window);
-    openDialog(tool, [&node](Tool &t) { t.CurrentNode = node; });
+    const auto setTarget = [node = selectedNode(window)](Tool &t) { t.CurrentNode = node; };
+    openDialogIf(DialogData::shared(), tool, setTarget, MayShow{});
     ShowNormalPointer();
 }
 
-template <class Tool>
+template <class Tool, class MayShow = AlwaysShow>
 void connectTool(CommandTable &commands, frmQDMain *window, const char *popupEntry, const char *toolsEntry)
 {
-    commands.handle(QLatin1String(popupEntry), [window] { openListTool<Tool>(*window); });
+    commands.handle(QLatin1String(popupEntry), [window] { openListTool<Tool, MayShow>(*window); });
     commands.handle(QLatin1String(toolsEntry), [window] {
-        if (checkListToolTarget(window->selectedKey()))
-            openListTool<Tool>(*window);
+        if (IsListActionAvailable(*window))
+            openListTool<Tool, MayShow>(*window);
     });
 }
 
@@ -61,4 +75,6 @@ void ConnectListCommands(frmQDMain &window)
     connectTool<frmBldListAddressInfo>(commands, &window, "mnuListOps_AddressInfo", "mnuTools_AddressInfo");
     connectTool<frmBldListEffectiveDates>(commands, &window, "mnuListOps_AddUsingDates", "mnuTools_EffectiveDates");
     commands.handle(QStringLiteral("mnuTools_Removals"), [w = &window] { openRemovals(*w); });
+    connectTool<frmBldListCustom, HasCustomFields>(commands, &window, "mnuListOps_AddUsingCustom",
+                                                   "mnuTools_CustomProperties");
 }

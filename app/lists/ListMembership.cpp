@@ -2,6 +2,7 @@
 
 #include "app/shell/TreeNodeKeys.h"
 #include "common/core/AsciiCase.h"
+#include "common/core/DateValues.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/idgen.h"
@@ -9,7 +10,7 @@
 ListMembership::ListMembership(std::shared_ptr<db::Connection> connection, std::shared_ptr<idgen> ids,
                                const QString &listKey)
     : m_connection(std::move(connection)), m_ids(std::move(ids)), m_listKey(listKey),
-      m_today(QDate::currentDate(), QTime(0, 0))
+      m_today(DateValues::toStoredText(QDateTime(QDate::currentDate(), QTime(0, 0))))
 {
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT Account FROM qdclientsmrktcmp WHERE CampaignRecID = ?;"), m_connection,

@@ -35,7 +35,7 @@ private:
     std::shared_ptr<db::Connection> m_connection;
     std::shared_ptr<idgen> m_ids;
     QString m_listKey;
-    QDateTime m_today;
+    QString m_today; // midnight today in its stored form, made once and bound as text per insert
     QSet<QString> m_members; // folded as the database compares them
 };
 

@@ -33,17 +33,26 @@ struct NoDialogKeys {
     }
 };
 
+// Hands over, sets the keys and loads as openDialogOn below, but shows the
+// loaded dialog only when mayShow (given the dialog) agrees, having said why
+// not; 0 (rejected) when it is not shown.
+template <class Dialog, class SetKeys, class MayShow>
+int openDialogIf(const DialogData &data, Dialog &dialog, SetKeys &&setKeys, MayShow &&mayShow)
+{
+    dialog.setConnection(data.connection);
+    dialog.setIDGenerator(data.idGenerator);
+    setKeys(dialog);
+    dialog.LoadData();
+    return mayShow(dialog) ? DialogSeam::execDialog(&dialog) : 0;
+}
+
 // Returns what the dialog's exec returned; the caller reads the dialog's
 // results (Cancelled, a selection) afterwards. A dialog opened from another
 // dialog passes that one's dialogData(), so both work on the same file.
 template <class Dialog, class SetKeys = NoDialogKeys>
 int openDialogOn(const DialogData &data, Dialog &dialog, SetKeys &&setKeys = {})
 {
-    dialog.setConnection(data.connection);
-    dialog.setIDGenerator(data.idGenerator);
-    setKeys(dialog);
-    dialog.LoadData();
-    return DialogSeam::execDialog(&dialog);
+    return openDialogIf(data, dialog, std::forward<SetKeys>(setKeys), [](Dialog &) { return true; });
 }
 
 // The same on the program's one connection and generator.

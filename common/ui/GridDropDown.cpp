@@ -1,5 +1,9 @@
 #include "common/ui/GridDropDown.h"
 
+#include "common/ui/DataArray.h"
+
+#include <algorithm>
+
 GridDropDown::GridDropDown(QObject *parent)
     : QObject(parent), m_model(new DataGridModel(this))
 {
@@ -9,6 +13,14 @@ GridDropDown::GridDropDown(QObject *parent)
 void GridDropDown::setArray(std::shared_ptr<DataArray> array)
 {
     m_model->setArray(std::move(array));
+}
+
+void GridDropDown::setChoices(const QStringList &items)
+{
+    auto rows = std::make_shared<DataArray>(1, std::max<int>(1, int(items.size())), 0, 0);
+    for (int k = 0; k < items.size(); ++k)
+        rows->setValue(k + 1, 0, items[k]);
+    setArray(std::move(rows));
 }
 
 void GridDropDown::refresh()

@@ -3,6 +3,7 @@
 #include "common/ui/DataGridModel.h"
 
 #include <QObject>
+#include <QStringList>
 #include <memory>
 
 // The choices a grid column offers in a drop-down list, kept in a DataArray
@@ -18,6 +19,8 @@ public:
     explicit GridDropDown(QObject *parent = nullptr);
 
     void setArray(std::shared_ptr<DataArray> array);
+    // Binds a one-column array of these texts, item k in row k.
+    void setChoices(const QStringList &items);
     const std::shared_ptr<DataArray> &array() const { return m_model->array(); }
     void refresh();
 

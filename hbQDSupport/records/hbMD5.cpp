@@ -106,11 +106,16 @@ void hbMD5::MD5Final()
 
 QString hbMD5::GetValues() const
 {
-    QString out;
-    out.reserve(32);
+    // Every record ID passes through here: a table, not a formatted print per byte.
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    QString out(32, Qt::Uninitialized);
+    QChar *p = out.data();
     for (uint32_t word : m_state)
-        for (int i = 0; i < 4; ++i)
-            out += QString::asprintf("%02X", (word >> (8 * i)) & 0xff);
+        for (int i = 0; i < 4; ++i) {
+            const unsigned byte = (word >> (8 * i)) & 0xff;
+            *p++ = QLatin1Char(Hex[byte >> 4]);
+            *p++ = QLatin1Char(Hex[byte & 0xf]);
+        }
     return out;
 }
 

@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 
 namespace {
 
@@ -13,7 +15,7 @@ namespace {
 // local time consults the time-zone data, which costs more than the digest;
 // bulk work makes thousands of IDs a second, so the text is made once per
 // second of the clock and reused within it.
-QByteArray localSecondText()
+const QByteArray &localSecondText()
 {
     thread_local qint64 second = -1;
     thread_local QByteArray text;
@@ -42,10 +44,17 @@ QString idgen::GetNextRecordID()
     // a few thousand calls; the process-wide counter makes every call of this
     // process unique and the process tag sets processes apart.
     static std::atomic<quint64> counter{0};
-    QByteArray input = localSecondText();
-    input += processTag();
-    input += '-';
-    input += QByteArray::number(++counter);
+    const QByteArray &second = localSecondText();
+    const QByteArray &tag = processTag();
+    // The text is digested from the stack: bulk work makes an ID per row.
+    char input[128];
+    char *end = std::copy(second.cbegin(), second.cend(), input);
+    end = std::copy(tag.cbegin(), tag.cend(), end);
+    *end++ = '-';
+    end = std::to_chars(end, input + sizeof input, ++counter).ptr;
     hbMD5 md5;
-    return md5.DigestBytesToHexStr(input);
+    md5.MD5Init();
+    md5.MD5Update(end - input, reinterpret_cast<const unsigned char *>(input));
+    md5.MD5Final();
+    return md5.GetValues();
 }

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 TEST(hbMD5, KnownDigestsAndBlockBoundaries)
 {
@@ -54,6 +56,31 @@ TEST(idgen, IdsAreHexAndDistinctInBulk)
         seen.insert(id);
     }
     EXPECT_EQ(seen.size(), 100000);
+}
+
+TEST(idgen, GeneratorsOnSeveralThreadsNeverRepeatAnId)
+{
+    // Each thread has its own generator, as the programs' windows and the
+    // sending engine do; all share one process.
+    constexpr int Threads = 4, PerThread = 25000;
+    std::vector<QStringList> made(Threads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&made, t] {
+            idgen gen;
+            for (int i = 0; i < PerThread; ++i)
+                made[t] << gen.GetNextRecordID();
+        });
+    for (std::thread &t : threads)
+        t.join();
+    const QRegularExpression form("^[0-9A-F]{32}$");
+    QSet<QString> seen;
+    for (const QStringList &ids : made)
+        for (const QString &id : ids) {
+            ASSERT_TRUE(form.match(id).hasMatch()) << id.toStdString();
+            seen.insert(id);
+        }
+    EXPECT_EQ(seen.size(), Threads * PerThread);
 }
 
 TEST(hbBase64, EncodesAndDecodes)

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "app/contacts/CustomPropertyQueries.h"
+#include "app/contacts/CustomValueCodec.h"
 #include "common/ApplicationContext.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/RecordSchema.h"
 #include "hbQDSupport/records/idgen.h"
 #include "hbQDSupport/records/qdclients.h"
+#include "hbQDSupport/records/qdclientscustom.h"
 #include "hbQDSupport/records/qdclientsmrktcmp.h"
+#include "hbQDSupport/records/qdcustomfielddef.h"
+#include "hbQDSupport/records/qdcustomfieldlistdef.h"
 #include "hbQDSupport/records/qdmrktcmp.h"
 #include "tests/support/TempDatabase.h"
 
@@ -15,7 +20,7 @@
 
 // A database file with every table, on the application's connection (so the
 // commands and windows of the main program work on it), and helpers that
-// put contacts, campaigns and memberships into it.
+// put contacts, campaigns, memberships and custom property values into it.
 class ListsFixture : public ::testing::Test
 {
 protected:
@@ -61,6 +66,37 @@ protected:
         member.CampaignRecID = campaign;
         member.EffectiveDate = effective;
         EXPECT_TRUE(member.SaveData());
+    }
+
+    static QString addProperty(const QString &caption, int fieldType, int listType = 0, const QStringList &choices = {})
+    {
+        qdcustomfielddef d;
+        d.setConnection(connection());
+        d.IDGenerator = ids();
+        d.Caption = caption;
+        d.FieldType = fieldType;
+        d.FieldListType = listType;
+        EXPECT_TRUE(d.SaveData());
+        int n = 0;
+        for (const QString &c : choices) {
+            qdcustomfieldlistdef l;
+            l.setConnection(connection());
+            l.IDGenerator = ids();
+            l.CustomRecID = d.RecID;
+            l.Seq = ++n;
+            l.TextValue = c;
+            EXPECT_TRUE(l.SaveData());
+        }
+        return d.RecID;
+    }
+    // Stores a contact's value as the value windows store a typed text.
+    static void setValue(const QString &account, const QString &property, int fieldType, const QString &text)
+    {
+        qdclientscustom row;
+        row.Account = account;
+        row.CustomRecID = property;
+        ASSERT_TRUE(CustomValueCodec::storeText(row, fieldType, text, true));
+        CustomPropertyQueries::insertValue(connection(), *ids(), row);
     }
 
     // The members of a list as their addresses, sorted.

@@ -1,5 +1,6 @@
 #include "app/lists/ListCommands.h"
 #include "app/lists/frmBldListAddressInfo.h"
+#include "app/lists/frmBldListCustom.h"
 #include "app/lists/frmBldListEffectiveDates.h"
 #include "app/lists/frmqdRemove.h"
 #include "app/shell/CommandTable.h"
@@ -8,6 +9,8 @@
 #include "common/ui/DataArray.h"
 #include "common/ui/ReportList.h"
 #include "app/shell/frmQDMain.h"
+#include "common/ui/DataGrid.h"
+#include "common/ui/GridDropDown.h"
 #include "tests/app/lists/ListsFixture.h"
 #include "tests/support/DialogScript.h"
 
@@ -111,15 +114,14 @@ TEST_F(ListWindows, ToolsEntriesRefuseTheRootAndTheMasterList)
     start();
     for (const QString &key : {RootNodeKey, MasterListKey}) {
         window->SetCurrentNodeByKey(key);
-        for (const char *command : {"mnuTools_AdvancedListOps", "mnuTools_AddressInfo", "mnuTools_EffectiveDates"}) {
+        for (const char *command : {"mnuTools_AdvancedListOps", "mnuTools_AddressInfo", "mnuTools_EffectiveDates",
+                                    "mnuTools_CustomProperties"}) {
             DialogScript script;
             script.ok();
             trigger(command);
             EXPECT_EQ(script.prompts(), QStringList{RefusedTarget}) << command << " on " << key.toStdString();
         }
     }
-    // The custom-property builder is not there yet and says so.
-    EXPECT_FALSE(window->commands().isAvailable(QStringLiteral("mnuTools_CustomProperties")));
 }
 
 TEST_F(ListWindows, DateBuildOnADayFromAnotherList)
@@ -177,6 +179,69 @@ TEST_F(ListWindows, RemovalsOpenFromTheRootThroughTheToolbarAndWorkOnTheSharedDa
     EXPECT_EQ(script.prompts().last(),
               QStringLiteral("Removal Process Complete.  1 Addresses Processed.  Do You Wish To Clear The List?"));
     EXPECT_TRUE(membersOf(spring).isEmpty());
+}
+
+TEST_F(ListWindows, CustomBuilderNeedsAPropertyAndBuildsOnTheGridsCriteria)
+{
+    const QString target = addCampaign(QStringLiteral("Target"));
+    const QString ann = addContact(QStringLiteral("ann@x.example"));
+    addContact(QStringLiteral("bob@x.example"));
+    start();
+    window->SetCurrentNodeByKey(target);
+    {
+        DialogScript script;
+        script.ok(); // no window follows
+        trigger("mnuListOps_AddUsingCustom");
+        EXPECT_EQ(script.prompts(),
+                  QStringList{QStringLiteral(
+                      "Cannot Build List On Custom Fields.  No Custom Fields Defined.  Define Them In Setup.")});
+    }
+
+    const QString level = addProperty(QStringLiteral("Level"), CustomValueCodec::TextField, CustomValueCodec::PickOnly,
+                                      {QStringLiteral("GOLD"), QStringLiteral("SILVER")});
+    addProperty(QStringLiteral("Member"), CustomValueCodec::YesNo);
+    setValue(ann, level, CustomValueCodec::TextField, QStringLiteral("gold"));
+    DialogScript script;
+    script
+        .window([](QDialog *d) {
+            auto *tool = static_cast<frmBldListCustom *>(d);
+            EXPECT_EQ(tool->windowTitle(), QStringLiteral("Build List Using Custom Properties"));
+            EXPECT_EQ(tool->HelpCode(), QStringLiteral("frmbldlistcustom"));
+            ASSERT_EQ(tool->CustomFieldCount(), 2);
+            const DataArray &rows = *tool->TDBGrid1->array();
+            EXPECT_EQ(rows.value(1, frmBldListCustom::FieldName).toString(), QStringLiteral("Level (Text)"));
+            EXPECT_EQ(rows.value(2, frmBldListCustom::FieldName).toString(), QStringLiteral("Member (Yes/No)"));
+            EXPECT_TRUE(tool->TDBGrid1->isColumnHidden(frmBldListCustom::CustomRecID));
+
+            // The drop-down follows the current row.
+            const auto choices = [tool] {
+                QStringList out;
+                const DataArray &items = *tool->TDBDropDown1->array();
+                for (int r = 1; r <= items.rowCount(); ++r)
+                    out << items.value(r, 0).toString();
+                return out;
+            };
+            tool->TDBGrid1->setBookmark(1);
+            EXPECT_EQ(choices(), (QStringList{QString(), QStringLiteral("GOLD"), QStringLiteral("SILVER"),
+                                              QStringLiteral("[IS_BLANK]"), QStringLiteral("[IS_NOT_BLANK]")}));
+            tool->TDBGrid1->setBookmark(2);
+            EXPECT_EQ(choices(), (QStringList{QString(), QStringLiteral("YES"), QStringLiteral("NO")}));
+
+            // Blanks alone ask nothing; a declined question changes nothing.
+            tool->TDBGrid1->array()->setValue(1, frmBldListCustom::Value, QStringLiteral("GOLD"));
+            tool->TDBGrid1->array()->setValue(2, frmBldListCustom::Value, QStringLiteral("   "));
+            QTest::mouseClick(tool->CommandSave, Qt::LeftButton);
+            QTest::mouseClick(tool->CommandSave, Qt::LeftButton);
+            QTest::mouseClick(tool->CommandCancel, Qt::LeftButton);
+        })
+        .no()
+        .yes()
+        .ok();
+    trigger("mnuTools_CustomProperties");
+    EXPECT_EQ(script.prompts(),
+              (QStringList{QStringLiteral("Confirm Building List?"), QStringLiteral("Confirm Building List?"),
+                           QStringLiteral("Process Complete.  2 Records Processed.")}));
+    EXPECT_EQ(membersOf(target), QStringList{QStringLiteral("ann@x.example")});
 }
 
 } // namespace
