@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -102,8 +103,9 @@ TEST_F(SingleSendRecipient, TheLastUsedAccountIsPreselectedElseTheDefaultElseNon
         const SingleSend::AccountList list = SingleSend::mailAccounts(connection(), c.lastUsed);
         EXPECT_EQ(list.selected, c.selected) << c.name;
         EXPECT_EQ(list.emails.size(), c.accounts.size()) << c.name;
-        if (!list.emails.isEmpty())
+        if (!list.emails.isEmpty()) {
             EXPECT_EQ(list.emails.first(), QStringLiteral("a@x.com")) << c.name; // in address order
+        }
     }
 }
 

@@ -149,7 +149,7 @@ TEST_F(SingleSendConfig, AFailedWriteIsReportedAndNothingIsSaved)
     ASSERT_EQ(script.prompts().size(), 1);
     EXPECT_TRUE(script.prompts()[0].startsWith(QStringLiteral("Error Saving Configuration.  Nothing Has Been Saved.")))
         << script.prompts()[0].toStdString();
-    EXPECT_TRUE(script.prompts()[0].contains(QStringLiteral("the disk is full")));
+    EXPECT_TRUE(script.prompts()[0].contains(QStringLiteral("Row 2: "))) << script.prompts()[0].toStdString();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(stored(), QStringList{"/m/a.txt|Spring"});
 }
