@@ -226,16 +226,21 @@ void frmSingleSend::send()
     Settings::LastAccountSent.setValue(accountText);
 
     std::shared_ptr<qdclients> contact;
-    try {
-        if (chkSave->isChecked())
+    if (chkSave->isChecked()) {
+        try {
             contact = SingleSend::saveRecipient(m_connection, m_idGenerator,
                                                 {email, dtContact->date(), txtNote->text(), path});
-        else
+        } catch (const HbqdError &e) {
+            // The message still goes; the user learns that the contact was not kept.
+            ShowErrorMessage(QStringLiteral("Error Saving Contact.  ") + e.message());
+        }
+    }
+    if (!contact) {
+        try {
             contact = SingleSend::findContact(m_connection, email);
-    } catch (const HbqdError &e) {
-        // The message still goes; the user learns that the contact did not keep it.
-        ShowErrorMessage(QStringLiteral("Error Saving Contact.  ") + e.message());
-        contact = nullptr;
+        } catch (const HbqdError &) {
+            contact = nullptr; // the merge fields stay empty
+        }
     }
 
     const qint32 result = SingleSend::send(message, *account, contact, email, m_client);

@@ -2,7 +2,6 @@
 #include "app/sending/frmSingleSend.h"
 #include "common/Settings.h"
 #include "common/core/HbqdError.h"
-#include "hbQDSupport/records/qdsinglemessageconfig.h"
 #include "tests/app/sending/SendingFixture.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/SmtpTestServer.h"
@@ -36,14 +35,6 @@ protected:
         SendingFixture::TearDown();
     }
 
-    static QString addRule(const QString &file, const QString &campaign)
-    {
-        qdsinglemessageconfig rule;
-        rule.MessageFileName = file;
-        rule.CampaignRecID = campaign;
-        save(rule);
-        return rule.RecID;
-    }
     static QString addContact(const QString &email, const QDate &contactDate, const QString &notes)
     {
         qdclients contact;

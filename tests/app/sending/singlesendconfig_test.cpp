@@ -2,7 +2,6 @@
 #include "app/sending/frmSingleSendConfig.h"
 #include "common/ui/DataGrid.h"
 #include "common/ui/GridDropDown.h"
-#include "hbQDSupport/records/qdsinglemessageconfig.h"
 #include "tests/app/sending/SendingFixture.h"
 #include "tests/support/DialogScript.h"
 
@@ -17,14 +16,6 @@ namespace {
 class SingleSendConfig : public SendingFixture
 {
 protected:
-    static QString addRule(const QString &file, const QString &campaign)
-    {
-        qdsinglemessageconfig rule;
-        rule.MessageFileName = file;
-        rule.CampaignRecID = campaign;
-        save(rule);
-        return rule.RecID;
-    }
     std::unique_ptr<frmSingleSendConfig> open()
     {
         auto w = std::make_unique<frmSingleSendConfig>();
