@@ -8,6 +8,7 @@
 #include "app/campaigns/CatalogCommands.h"
 #include "app/sending/AccountCommands.h"
 #include "app/sending/SendingCommands.h"
+#include "app/sending/SingleSendCommands.h"
 #include "app/shell/MemberClipboardCommands.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/hbQDModule.h"
@@ -20,6 +21,7 @@ void connectFeatureCommands(frmQDMain &window)
     ConnectAccountCommands(window);
     ConnectCatalogCommands(window);
     ConnectSendingCommands(window);
+    ConnectSingleSendCommands(window);
     ConnectContactCommands(window);
     ConnectCustomPropertyCommands(window);
     ConnectMemberClipboardCommands(window);

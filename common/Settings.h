@@ -111,6 +111,15 @@ inline constexpr SettingValue<QString> LastBackup{u"LastBackup", u""};
 // "Y" once the first-run sample messages are installed.
 inline constexpr SettingValue<QString> RunOnce{u"runonce", u""};
 
+// The single send's memory of its last send: the message file, whether the
+// recipient was saved ("Y" or "N") and the sending account's address.
+inline constexpr SettingValue<QString> LastFileSent{u"LastFileSent", u""};
+inline constexpr SettingValue<bool> LastFileSentSaved{u"LastFileSentSaved", u"N"};
+inline constexpr SettingValue<QString> LastAccountSent{u"LastAccountSent", u""};
+// The single-send log's full path; blank until the first line is written
+// (then "singlesend.log" beside the database).
+inline constexpr SettingValue<QString> SingleSendLog{u"singlesendlog", u""};
+
 // Passwords and accounts the old programs had built in. The first read
 // stores the built-in value, so it can be changed without a new build.
 inline constexpr SettingValue<QString> DatabasePassword{u"DatabasePassword", u"tsl#qd2004"};

@@ -1,6 +1,11 @@
 #include "app/campaigns/frmCampaignSpecific.h"
 
 #include "app/campaigns/CampaignSpecificQuery.h"
+#include "app/campaigns/frmContactCampaignHistory.h"
+#include "common/ui/DialogHelpers.h"
+#include "common/ui/DialogOpener.h"
+#include "common/ui/LinkLabel.h"
+#include "hbQDSupport/engine/CampaignTypeCodes.h"
 #include "hbQDSupport/db/Connection.h"
 #include "common/core/DateValues.h"
 #include "common/GeneralModule.h"
@@ -78,6 +83,10 @@ frmCampaignSpecific::frmCampaignSpecific(QWidget *parent)
     fields->addRow(QStringLiteral("Member Name:"), lblMemberName);
     fields->addRow(QStringLiteral("Campaign:"), lblCampaignName);
     fields->addRow(QStringLiteral("Effective Date:"), dtEffectiveDate);
+    lblHistory = new LinkLabel(QStringLiteral("lblHistory"), QStringLiteral("History"), this);
+    lblHistory->hide();
+    connect(lblHistory, &LinkLabel::clicked, this, &frmCampaignSpecific::showHistory);
+    fields->addRow(QString(), lblHistory);
     body()->addLayout(fields);
     body()->addStretch(1);
 
@@ -119,6 +128,20 @@ void frmCampaignSpecific::LoadData()
         m_dateMissing = false;
     }
     dtEffectiveDate->setDate(m_dateMissing ? dtEffectiveDate->minimumDate() : m_membership->EffectiveDate.date());
+    // Only sequential-offset and incremental runs record what each member was sent.
+    lblHistory->setVisible(m_campaign->CampaignType == CampaignTypeCodes::SequentialOffset
+                           || m_campaign->CampaignType == CampaignTypeCodes::Incremental);
+}
+
+void frmCampaignSpecific::showHistory()
+{
+    ShowWaitPointer();
+    frmContactCampaignHistory history(this);
+    openDialogOn(dialogData(), history, [this](frmContactCampaignHistory &h) {
+        h.Account = m_contact->Account;
+        h.CampaignRecID = m_campaign->RecID;
+    });
+    ShowNormalPointer();
 }
 
 void frmCampaignSpecific::save()

@@ -5,6 +5,7 @@
 #include <QPersistentModelIndex>
 #include <memory>
 
+class LinkLabel;
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -37,12 +38,16 @@ public:
     QLabel *lblMemberName = nullptr;
     QLabel *lblCampaignName = nullptr;
     QDateEdit *dtEffectiveDate = nullptr;
+    // Opens the member's sent status in this campaign; shown only for the
+    // campaign types that record what was sent.
+    LinkLabel *lblHistory = nullptr;
     QPushButton *CommandSave = nullptr;
     QPushButton *CommandCancel = nullptr;
     QPushButton *CommandHelp = nullptr;
 
 private:
     void save();
+    void showHistory();
 
     std::unique_ptr<qdclientsmrktcmp> m_membership;
     std::unique_ptr<qdclients> m_contact;

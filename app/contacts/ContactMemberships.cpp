@@ -196,7 +196,7 @@ bool KeepSpareRows(DataArray &rows, int currentRow)
     return true;
 }
 
-QString MatchTypedNames(DataArray &rows, const DataArray &choices)
+QString MatchTypedNames(DataArray &rows, const DataArray &choices, int nameColumn, int campaignColumn)
 {
     auto keyOfName = [&choices](const QString &name) -> std::optional<QString> {
         for (int c = choices.lowerBound(DataArray::Rows) + 1; c <= choices.upperBound(DataArray::Rows); ++c)
@@ -211,16 +211,16 @@ QString MatchTypedNames(DataArray &rows, const DataArray &choices)
         return QString();
     };
     for (int r = firstRow(rows); r <= lastRow(rows); ++r) {
-        const QString name = cellText(rows, r, NameColumn);
+        const QString name = cellText(rows, r, nameColumn);
         if (isBlank(name))
             continue;
-        const QString key = cellText(rows, r, CampaignColumn);
+        const QString key = cellText(rows, r, campaignColumn);
         if (!isBlank(key) && nameOfKey(key).compare(name.trimmed(), Qt::CaseInsensitive) == 0)
             continue;
         const std::optional<QString> typed = keyOfName(name);
         if (!typed)
             return name.trimmed();
-        rows.setValue(r, CampaignColumn, *typed);
+        rows.setValue(r, campaignColumn, *typed);
     }
     return QString();
 }

@@ -55,8 +55,10 @@ bool KeepSpareRows(DataArray &rows, int currentRow);
 
 // Names typed rather than picked are matched to a campaign's key, without
 // regard to case. Returns the first name that matches no campaign; empty
-// when every named row has its campaign.
-QString MatchTypedNames(DataArray &rows, const DataArray &choices);
+// when every named row has its campaign. Another grid of campaign names
+// (the single-send rules) names its own two columns.
+QString MatchTypedNames(DataArray &rows, const DataArray &choices, int nameColumn = NameColumn,
+                        int campaignColumn = CampaignColumn);
 
 // True when two rows name the same campaign key (letter case ignored).
 bool HasDuplicateCampaigns(const DataArray &rows);

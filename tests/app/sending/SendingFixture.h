@@ -11,6 +11,7 @@
 #include "hbQDSupport/records/qdmrktcmp.h"
 #include "hbQDSupport/records/qdmrktcmphistory.h"
 #include "hbQDSupport/records/qdmrktcmpitems.h"
+#include "hbQDSupport/records/qdsinglemessageconfig.h"
 #include "hbQDSupport/records/qdsmtpaccounts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/QueryRows.h"
@@ -108,6 +109,15 @@ protected:
         member.EffectiveDate = QDateTime(since, QTime(0, 0));
         save(member);
         return contact.Account;
+    }
+    // A single-send rule: recipients of the file (or "*.*") join the campaign.
+    static QString addRule(const QString &file, const QString &campaign)
+    {
+        qdsinglemessageconfig rule;
+        rule.MessageFileName = file;
+        rule.CampaignRecID = campaign;
+        save(rule);
+        return rule.RecID;
     }
     // A message file that greets the contact by first name.
     QString messageFile(const QString &name, const QString &subject = QStringLiteral("Hello"))

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QDialog>
 #include <QMenu>
 #include <QTest>
@@ -119,9 +120,10 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
           "mnuListMemberOpsA_SetNextContact", "mnuListMemberOpsA_SetCity", "mnuListMemberOpsA_SetState",
           "mnuListMemberOpsA_SetCountry", "mnuListMemberOpsA_SetPostal", "Toolbar1_Contact", "mnuEdit_Find",
           "Toolbar1_Find", "mnuFile_PrintSetup", "mnuFile_Printa_campaignsummary", "mnuSetup_Font",
-          "mnuSetup_DatabaseLocation", "mnuHelp_About", "mnuHelp_GettingStarted", "mnuHelp_TechnicalSupport"})
+          "mnuSetup_DatabaseLocation", "mnuHelp_About", "mnuHelp_GettingStarted", "mnuHelp_TechnicalSupport",
+          "mnuListMemberOps_SendPreset", "mnuSetup_SingleMessageConfig"})
         EXPECT_TRUE(acting.contains(QLatin1String(name))) << name;
-    for (const char *name : {"mnuTools_SendPreset", "mnuTools_SendBulk", "mnuListMemberOps_SendPreset"})
+    for (const char *name : {"mnuTools_SendPreset", "mnuTools_SendBulk"})
         EXPECT_FALSE(acting.contains(QLatin1String(name))) << name;
 }
 
@@ -137,6 +139,7 @@ TEST_F(CommandWalk, ShortcutsAndTheDoubleClickFollowTheirCommands)
         {"mnuTools_SendPreset", QKeySequence(Qt::Key_F1)},
         {"mnuTools_SendBulk", QKeySequence(Qt::Key_F2)},
         {"mnuListMemberOps_SendPreset", QKeySequence(Qt::ALT | Qt::Key_Q)},
+        {"mnuEdit_Find", QKeySequence(Qt::CTRL | Qt::Key_F)},
     };
     CommandTable &commands = window->commands();
     for (const Case &c : cases) {
@@ -146,6 +149,10 @@ TEST_F(CommandWalk, ShortcutsAndTheDoubleClickFollowTheirCommands)
         EXPECT_FALSE(entry->isEnabled()) << c.name;
         EXPECT_EQ(entry->toolTip(), CommandTable::NotAvailableYet) << c.name;
     }
+
+    QAction *sendPreset = commands.action(QStringLiteral("mnuListMemberOps_SendPreset"));
+    EXPECT_EQ(sendPreset->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Q));
+    EXPECT_TRUE(sendPreset->isEnabled());
 
     // Member Properties has its handler (the contact editor); a test handler
     // in its place counts the double click.
@@ -159,6 +166,25 @@ TEST_F(CommandWalk, ShortcutsAndTheDoubleClickFollowTheirCommands)
     QTest::mouseClick(window->ListView1->viewport(), Qt::LeftButton, {}, rowRect.center());
     QTest::mouseDClick(window->ListView1->viewport(), Qt::LeftButton, {}, rowRect.center());
     EXPECT_EQ(runs, 1);
+}
+
+// The member popup's preset send opens the single send on the address of
+// the member list's current row.
+TEST_F(CommandWalk, ThePresetSendOpensTheSingleSendOnTheSelectedMember)
+{
+    window->ListView1->setCurrentIndex(window->memberList()->index(2, 0));
+    QStringList shown;
+    const DialogSeam::Handler previous = DialogSeam::setHandler([&shown](const DialogSeam::Request &r) {
+        if (r.kind != DialogSeam::Kind::Window)
+            return DialogSeam::Reply{};
+        const auto *email = r.dialog->findChild<QLineEdit *>(QStringLiteral("txtEmail"));
+        shown << r.text + (email ? u':' + email->text() : QString());
+        return DialogSeam::Reply{};
+    });
+    window->commands().run(QStringLiteral("mnuListMemberOps_SendPreset"));
+    window->commands().run(QStringLiteral("mnuSetup_SingleMessageConfig"));
+    DialogSeam::setHandler(previous);
+    EXPECT_EQ(shown, (QStringList{"frmSingleSend:cy@x.example", "frmSingleSendConfig"}));
 }
 
 } // namespace

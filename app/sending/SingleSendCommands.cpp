@@ -1,0 +1,36 @@
+#include "app/sending/SingleSendCommands.h"
+
+#include "app/sending/SingleSendOpener.h"
+#include "app/shell/CommandTable.h"
+#include "app/shell/MemberList.h"
+#include "app/shell/MemberListModel.h"
+#include "app/shell/MemberListRow.h"
+#include "app/shell/frmQDMain.h"
+#include "common/ui/DialogHelpers.h"
+
+namespace {
+
+// The selected member's address; a list with rows but no current row offers
+// its first member, an empty list no address.
+QString selectedMemberEmail(const frmQDMain &window)
+{
+    const MemberListModel *rows = window.memberList();
+    if (rows->rowCount() == 0)
+        return QString();
+    const QModelIndex current = window.ListView1->currentIndex();
+    const int row = current.isValid() && current.row() < rows->rowCount() ? current.row() : 0;
+    return rows->row(row).text(MemberListRow::Email);
+}
+
+} // namespace
+
+void ConnectSingleSendCommands(frmQDMain &window)
+{
+    frmQDMain *w = &window;
+    CommandTable &commands = w->commands();
+    commands.handle(QStringLiteral("mnuListMemberOps_SendPreset"), [w] {
+        ShowWaitPointer();
+        openSingleSend(w, selectedMemberEmail(*w));
+    });
+    commands.handle(QStringLiteral("mnuSetup_SingleMessageConfig"), [w] { openSingleSendConfig(w); });
+}

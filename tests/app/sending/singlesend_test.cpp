@@ -1,0 +1,344 @@
+#include "app/sending/SingleSend.h"
+#include "app/sending/frmSingleSend.h"
+#include "common/Settings.h"
+#include "common/core/HbqdError.h"
+#include "tests/app/sending/SendingFixture.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/SmtpTestServer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class SingleSendFixture : public SendingFixture
+{
+protected:
+    void SetUp() override
+    {
+        SendingFixture::SetUp();
+        for (const auto *setting : {&Settings::LastFileSent, &Settings::LastAccountSent, &Settings::SingleSendLog})
+            setting->setValue(QString());
+        Settings::LastFileSentSaved.setValue(false);
+        Settings::Data.setValue(files.filePath(QStringLiteral("contacts.db")));
+    }
+    void TearDown() override
+    {
+        Settings::Data.setValue(QString());
+        Settings::SingleSendLog.setValue(QString());
+        SendingFixture::TearDown();
+    }
+
+    static QString addContact(const QString &email, const QDate &contactDate, const QString &notes)
+    {
+        qdclients contact;
+        contact.Email = email;
+        contact.ContactDate = QDateTime(contactDate, QTime(0, 0));
+        contact.Notes = notes;
+        save(contact);
+        return contact.Account;
+    }
+    QString logText() const
+    {
+        QFile log(files.filePath(QStringLiteral("singlesend.log")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+    // The window as every opener loads it.
+    std::unique_ptr<frmSingleSend> open(const QString &email, const QString &file = QString())
+    {
+        auto w = std::make_unique<frmSingleSend>();
+        w->setConnection(connection());
+        w->setIDGenerator(ids());
+        w->setEmail(email);
+        w->setMessageFileName(file);
+        w->LoadData();
+        w->show();
+        return w;
+    }
+
+    static QString day(const QDate &date) { return date.toString(Qt::ISODate); }
+};
+
+using SingleSendRecipient = SingleSendFixture;
+using SingleSendWindow = SingleSendFixture;
+
+} // namespace
+
+TEST_F(SingleSendRecipient, TheLastUsedAccountIsPreselectedElseTheDefaultElseNone)
+{
+    struct Case {
+        const char *name;
+        QList<std::pair<QString, int>> accounts; // address, Default
+        QString lastUsed;
+        int selected;
+    };
+    const Case cases[] = {
+        {"no accounts", {}, "", -1},
+        {"no default, nothing used", {{"b@x.com", 0}, {"a@x.com", 0}}, "", -1},
+        {"the default", {{"b@x.com", 1}, {"a@x.com", 0}}, "", 1},
+        {"the last of two defaults", {{"b@x.com", 1}, {"a@x.com", 1}}, "", 1},
+        {"last used over the default", {{"b@x.com", 0}, {"a@x.com", 1}}, "B@X.COM", 1},
+        {"last used that is gone", {{"b@x.com", 0}, {"a@x.com", 1}}, "c@x.com", 0},
+    };
+    for (const Case &c : cases) {
+        connection()->Execute(QStringLiteral("DELETE FROM qdsmtpaccounts"));
+        for (const auto &[email, isDefault] : c.accounts)
+            addAccount(email, QString(), isDefault);
+        const SingleSend::AccountList list = SingleSend::mailAccounts(connection(), c.lastUsed);
+        EXPECT_EQ(list.selected, c.selected) << c.name;
+        EXPECT_EQ(list.emails.size(), c.accounts.size()) << c.name;
+        if (!list.emails.isEmpty()) {
+            EXPECT_EQ(list.emails.first(), QStringLiteral("a@x.com")) << c.name; // in address order
+        }
+    }
+}
+
+TEST_F(SingleSendRecipient, ANewAddressBecomesAContactEnrolledByEveryRuleForTheFile)
+{
+    const QString c = addCampaign(QStringLiteral("C"), 0);
+    const QString d = addCampaign(QStringLiteral("D"), 1);
+    const QString e = addCampaign(QStringLiteral("E"), 2);
+    addRule(QStringLiteral("*.*"), c);
+    addRule(QStringLiteral("/m/OFFER.TXT"), d);
+    addRule(QStringLiteral("/m/offer.txt"), d); // a second rule for D enrols once
+    addRule(QStringLiteral("/m/other.txt"), e);
+    addRule(QStringLiteral("/m/offer.txt"), QString()); // a rule without a campaign enrols nowhere
+    const QDate today = QDate::currentDate();
+
+    const auto contact = SingleSend::saveRecipient(
+        connection(), ids(),
+        {QStringLiteral("o'neil@x.com"), today.addDays(3), QStringLiteral("met at the fair"), "/m/offer.txt"});
+    ASSERT_TRUE(contact);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Account, EMail, date(RecordAddedDate), date(ContactDate), Notes "
+                                  "FROM qdclients")),
+              QStringList{contact->Account + "|o'neil@x.com|" + day(today) + "|" + day(today.addDays(3))
+                          + "|met at the fair"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT c.CampaignName, date(m.EffectiveDate) FROM qdclientsmrktcmp AS m "
+                                  "JOIN qdmrktcmp AS c ON c.RecID = m.CampaignRecID WHERE m.Account = ? "
+                                  "ORDER BY c.CampaignName"),
+                   {contact->Account}),
+              (QStringList{"C|" + day(today), "D|" + day(today)}));
+}
+
+TEST_F(SingleSendRecipient, AnExistingContactTakesOnlyALaterDateAndANonBlankNoteAndKeepsItsMemberships)
+{
+    const QDate today = QDate::currentDate();
+    const QString c = addCampaign(QStringLiteral("C"), 0);
+    addRule(QStringLiteral("*.*"), c);
+    struct Case {
+        const char *name;
+        QDate chosen;
+        QString note;
+        QString expected; // contact date | notes
+    };
+    const Case cases[] = {
+        {"later date, blank note", today.addDays(9), "  ", day(today.addDays(9)) + "|old"},
+        {"same date, new note", today.addDays(5), "new", day(today.addDays(5)) + "|new"},
+        {"earlier date, no note", today.addDays(1), "", day(today.addDays(5)) + "|old"},
+    };
+    for (const Case &k : cases) {
+        connection()->Execute(QStringLiteral("DELETE FROM qdclients"));
+        connection()->Execute(QStringLiteral("DELETE FROM qdclientsmrktcmp"));
+        const QString account = addContact(QStringLiteral("Ann@X.com"), today.addDays(5), QStringLiteral("old"));
+        qdclientsmrktcmp member;
+        member.Account = account;
+        member.CampaignRecID = c;
+        member.EffectiveDate = QDateTime(QDate(2020, 1, 2), QTime(0, 0));
+        save(member);
+
+        const auto contact =
+            SingleSend::saveRecipient(connection(), ids(), {QStringLiteral("ann@x.com"), k.chosen, k.note, "/m/a.txt"});
+        EXPECT_EQ(contact->Account, account) << k.name;
+        EXPECT_EQ(rows(QStringLiteral("SELECT date(ContactDate), Notes FROM qdclients")), QStringList{k.expected})
+            << k.name;
+        EXPECT_EQ(rows(QStringLiteral("SELECT date(EffectiveDate) FROM qdclientsmrktcmp")),
+                  QStringList{QStringLiteral("2020-01-02")})
+            << k.name;
+    }
+}
+
+TEST_F(SingleSendRecipient, AFailedMembershipWriteLeavesNoContactBehind)
+{
+    addRule(QStringLiteral("*.*"), addCampaign(QStringLiteral("C"), 0));
+    connection()->Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON qdclientsmrktcmp "
+                                         "BEGIN SELECT RAISE(ABORT, 'no memberships today'); END"));
+    EXPECT_THROW(SingleSend::saveRecipient(connection(), ids(),
+                                           {QStringLiteral("new@x.com"), QDate::currentDate(), QString(), "/m/a.txt"}),
+                 HbqdError);
+    EXPECT_EQ(count(QStringLiteral("qdclients")), 0);
+}
+
+TEST_F(SingleSendWindow, SendsSavesEnrolsRemembersAndLogs)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.start());
+    addAccount(QStringLiteral("other@x.com"), QString(), 1, server.port());
+    addAccount(QStringLiteral("shop@x.com"), QString(), 0, server.port());
+    Settings::LastAccountSent.setValue(QStringLiteral("shop@x.com"));
+    const QString file = messageFile(QStringLiteral("offer.txt"), QStringLiteral("Offer"));
+    const QString c = addCampaign(QStringLiteral("C"), 0);
+    const QString d = addCampaign(QStringLiteral("D"), 1);
+    addRule(QStringLiteral("*.*"), c);
+    addRule(file.toUpper(), d);
+
+    auto w = open(QStringLiteral("new@x.com"), u' ' + file);
+    EXPECT_EQ(w->cmbMailAccounts->currentText(), QStringLiteral("shop@x.com"));
+    w->chkSave->setChecked(true);
+    w->txtNote->setText(QStringLiteral("asked for prices"));
+    DialogScript script;
+    script.yes().ok();
+    QTest::mouseClick(w->CommandSave, Qt::LeftButton);
+    EXPECT_EQ(script.prompts(), (QStringList{"Confirm Sending Message?", "Message Has Been Sent."}));
+    EXPECT_EQ(script.asked().value(1).kind, DialogSeam::Kind::Information);
+
+    ASSERT_TRUE(server.waitForSessions(1));
+    const SmtpTestServer::Message sent = server.sessions().value(0).messages.value(0);
+    EXPECT_EQ(sent.mailFrom, QStringLiteral("shop@x.com"));
+    EXPECT_EQ(sent.rcptTos, QStringList{QStringLiteral("new@x.com")});
+    EXPECT_TRUE(sent.content.contains("Subject: Offer"));
+
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(rows(QStringLiteral("SELECT EMail, date(RecordAddedDate), date(ContactDate), Notes FROM qdclients")),
+              QStringList{"new@x.com|" + day(today) + "|" + day(today.addDays(3)) + "|asked for prices"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT c.CampaignName, date(m.EffectiveDate) FROM qdclientsmrktcmp AS m "
+                                  "JOIN qdmrktcmp AS c ON c.RecID = m.CampaignRecID ORDER BY 1")),
+              (QStringList{"C|" + day(today), "D|" + day(today)}));
+    EXPECT_EQ(Settings::LastFileSent.text(), file);
+    EXPECT_EQ(Settings::LastFileSentSaved.text(), QStringLiteral("Y"));
+    EXPECT_EQ(Settings::LastAccountSent.text(), QStringLiteral("shop@x.com"));
+    EXPECT_EQ(Settings::SingleSendLog.text(), files.filePath(QStringLiteral("singlesend.log")));
+    EXPECT_TRUE(logText().startsWith("\"new@x.com\",\"" + file + "\",#" + day(today))) << logText().toStdString();
+    EXPECT_TRUE(logText().endsWith(QStringLiteral("#\r\n")));
+    EXPECT_EQ(logText().count(u'\n'), 1);
+    EXPECT_TRUE(w->isVisible()); // the window stays for further sends
+}
+
+TEST_F(SingleSendWindow, ChecksComeInTheirOrderAndStopBeforeAnythingIsWritten)
+{
+    addAccount(QStringLiteral("shop@x.com"), QString(), 1);
+    const QString file = messageFile(QStringLiteral("offer.txt"));
+    struct Case {
+        const char *name;
+        QString email, file, account;
+        bool confirmAsked;
+        QString error;
+    };
+    const Case cases[] = {
+        {"blank file before blank address", " ", "  ", "shop@x.com", false,
+         "Cannot Send Message.  No Message File Specified."},
+        {"blank address", " ", file, "shop@x.com", false, "Cannot Send Message.  No Email Address Specified."},
+        {"unknown account", "a@x.com", file, "nobody@x.com", false,
+         "Cannot Send Message.  Invalid Account Has Been Specified."},
+        {"an account text with a quote", "a@x.com", file, "o'shop@x.com", false,
+         "Cannot Send Message.  Invalid Account Has Been Specified."},
+        {"unreadable file", "a@x.com", files.filePath(QStringLiteral("missing.txt")), "shop@x.com", false,
+         "Cannot Send Message.  The Message File Cannot Be Read.  "},
+        {"No to the question", "a@x.com", file, "shop@x.com", true, ""},
+    };
+    for (const Case &c : cases) {
+        auto w = open(QString());
+        w->txtEmail->setText(c.email);
+        w->txtFileName->setText(c.file);
+        w->cmbMailAccounts->setEditText(c.account);
+        DialogScript script;
+        if (c.confirmAsked)
+            script.no();
+        else
+            script.ok();
+        QTest::mouseClick(w->CommandSave, Qt::LeftButton);
+        const QString shown = script.prompts().value(0);
+        if (c.confirmAsked)
+            EXPECT_EQ(shown, QStringLiteral("Confirm Sending Message?")) << c.name;
+        else
+            EXPECT_TRUE(shown.startsWith(c.error)) << c.name << ": " << shown.toStdString();
+        EXPECT_EQ(script.prompts().size(), 1) << c.name;
+        EXPECT_TRUE(Settings::LastFileSent.isBlank()) << c.name;
+        EXPECT_TRUE(Settings::LastAccountSent.isBlank()) << c.name;
+        EXPECT_EQ(count(QStringLiteral("qdclients")), 0) << c.name;
+        EXPECT_TRUE(logText().isEmpty()) << c.name;
+    }
+}
+
+TEST_F(SingleSendWindow, AServerNotListeningIsReportedWithTheClientsCodeAndStillLogged)
+{
+    QTcpServer probe; // a free port nobody listens on
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    addAccount(QStringLiteral("shop@x.com"), QString(), 1, port);
+    const QString file = messageFile(QStringLiteral("offer.txt"));
+    auto w = open(QStringLiteral("a@x.com"), file);
+    w->chkSave->setChecked(false);
+    DialogScript script;
+    script.yes().ok();
+    QTest::mouseClick(w->CommandSave, Qt::LeftButton);
+    EXPECT_EQ(script.prompts(),
+              (QStringList{"Confirm Sending Message?", "There Was An Error Sending The Message (999)"}));
+    EXPECT_EQ(script.asked().value(1).kind, DialogSeam::Kind::Error);
+    EXPECT_EQ(count(QStringLiteral("qdclients")), 0); // Save unticked writes nothing
+    EXPECT_EQ(Settings::LastFileSentSaved.text(), QStringLiteral("N"));
+    EXPECT_EQ(logText().count(u'\n'), 1);
+    EXPECT_TRUE(w->CommandSave->isEnabled());
+
+    // Log unticked: no line.
+    w->chkLog->setChecked(false);
+    script.yes().ok();
+    QTest::mouseClick(w->CommandSave, Qt::LeftButton);
+    EXPECT_EQ(logText().count(u'\n'), 1);
+}
+
+TEST_F(SingleSendWindow, WhileSendingTheCommandsAreOffAndTheWindowCannotBeClosed)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.start());
+    addAccount(QStringLiteral("shop@x.com"), QString(), 1, server.port());
+    auto w = open(QStringLiteral("a@x.com"), messageFile(QStringLiteral("offer.txt")));
+    bool checked = false;
+    QTimer during;
+    during.setInterval(0);
+    QObject::connect(&during, &QTimer::timeout, w.get(), [&] {
+        if (checked || !w->isSending())
+            return;
+        checked = true;
+        EXPECT_FALSE(w->CommandSave->isEnabled());
+        EXPECT_FALSE(w->CommandCancel->isEnabled());
+        EXPECT_FALSE(w->CommandBrowse->isEnabled());
+        w->close();
+        w->reject(); // Escape
+        EXPECT_TRUE(w->isVisible());
+    });
+    during.start();
+    DialogScript script;
+    script.yes().ok();
+    QTest::mouseClick(w->CommandSave, Qt::LeftButton);
+    during.stop();
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->CommandSave->isEnabled());
+    EXPECT_EQ(script.prompts().value(1), QStringLiteral("Message Has Been Sent."));
+}
+
+TEST_F(SingleSendWindow, LoadTakesThePresetsOrTheLastSendsSettings)
+{
+    Settings::LastFileSent.setValue(QStringLiteral("/m/last.txt"));
+    WriteRegistryString(QStringLiteral("LastFileSentSaved"), HarborlynSettingsKey, QStringLiteral("y"));
+    auto w = open(QStringLiteral(" a@x.com"));
+    EXPECT_EQ(w->txtFileName->text(), QStringLiteral("/m/last.txt"));
+    EXPECT_EQ(w->txtEmail->text(), QStringLiteral(" a@x.com"));
+    EXPECT_TRUE(w->chkSave->isChecked());
+    EXPECT_TRUE(w->chkLog->isChecked());
+    EXPECT_EQ(w->dtContact->date(), QDate::currentDate().addDays(3));
+
+    WriteRegistryString(QStringLiteral("LastFileSentSaved"), HarborlynSettingsKey, QStringLiteral("N"));
+    w = open(QString(), QStringLiteral("/m/preset.txt"));
+    EXPECT_EQ(w->txtFileName->text(), QStringLiteral("/m/preset.txt"));
+    EXPECT_TRUE(w->txtEmail->text().isEmpty());
+    EXPECT_FALSE(w->chkSave->isChecked());
+}
