@@ -101,6 +101,9 @@ inline constexpr SettingValue<QString> TestModeEmail{u"testmodeemail", u""};
 // The folder of the message editor program, which the editor writes at every start.
 inline constexpr SettingValue<QString> EditorPath{u"EditorPath", &defaultEditorFolder};
 
+// The message file of the last single send; the bulk send proposes it.
+inline constexpr SettingValue<QString> LastFileSent{u"LastFileSent", u""};
+
 // The full path of the last copy Backup made; Restore proposes it.
 inline constexpr SettingValue<QString> LastBackup{u"LastBackup", u""};
 // "Y" once the first-run sample messages are installed.

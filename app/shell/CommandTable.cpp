@@ -56,6 +56,18 @@ bool CommandTable::handle(const QString &name, Handler handler)
     return true;
 }
 
+bool CommandTable::setUnavailable(const QString &name, const QString &reason)
+{
+    const auto it = m_entries.find(name);
+    if (it == m_entries.end())
+        return false;
+    it->unavailableReason = reason;
+    for (const QString &other : std::as_const(m_order))
+        if (target(other) == name)
+            refresh(other);
+    return true;
+}
+
 bool CommandTable::run(const QString &name) const
 {
     const auto it = m_entries.constFind(name);
@@ -95,5 +107,6 @@ void CommandTable::refresh(const QString &name)
         return;
     const bool available = isAvailable(name);
     entry.action->setEnabled(available && entry.applicable);
-    entry.action->setToolTip(available ? entry.toolTip : NotAvailableYet);
+    const QString reason = m_entries.value(target(name)).unavailableReason;
+    entry.action->setToolTip(available ? entry.toolTip : reason.isEmpty() ? NotAvailableYet : reason);
 }

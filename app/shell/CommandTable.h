@@ -40,6 +40,9 @@ public:
     // table does not know, so a misspelt name shows in a test, and for an
     // entry that runs another command (give that command the handler).
     bool handle(const QString &name, Handler handler);
+    // A command that cannot run here at all: its entries stay disabled and
+    // say why instead of NotAvailableYet. False for an unknown name.
+    bool setUnavailable(const QString &name, const QString &reason);
     // Runs the command's handler; false when it has none (or no such command).
     bool run(const QString &name) const;
     bool isAvailable(const QString &name) const;
@@ -65,6 +68,7 @@ private:
         QString runs;
         QString toolTip;
         bool applicable = true;
+        QString unavailableReason;
         Handler handler;
     };
     void refresh(const QString &name);

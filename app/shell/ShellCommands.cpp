@@ -3,6 +3,7 @@
 #include "app/shell/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/frmQDMain.h"
+#include "app/shell/frmqdTestMode.h"
 #include "common/ui/DialogHelpers.h"
 
 #include <optional>
@@ -30,6 +31,7 @@ void ConnectShellCommands(frmQDMain &window)
     commands.handle(QStringLiteral("mnuiFile_Exit"), [w] { w->exitProgram(); });
     commands.handle(QStringLiteral("mnuListMemberOps_selectall"), [w] { w->ListView1->selectAll(); });
     commands.handle(QStringLiteral("mnuListMemberOps_SelectNone"), [w] { w->ListView1->clearSelection(); });
+    commands.handle(QStringLiteral("mnuSetup_TestMode"), [w] { openTestModeSetup(w); });
     for (const HelpEntry &help : HelpEntries)
         commands.handle(QLatin1String(help.name), [w, topic = help.topic] {
             ShowNormalPointer();

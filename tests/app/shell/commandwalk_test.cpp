@@ -117,7 +117,11 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
         const QString name = entry->objectName();
         ASSERT_FALSE(name.isEmpty()) << entry->text().toStdString();
         if (!entry->isEnabled()) {
-            EXPECT_EQ(entry->toolTip(), CommandTable::NotAvailableYet) << name.toStdString();
+            // Outlook cannot be had here at all; its entry says so instead.
+            if (name == QLatin1String("mnuListMemberOps_SendByOutlook"))
+                EXPECT_EQ(entry->toolTip(), QStringLiteral("Microsoft Outlook Is Not Available On This Platform."));
+            else
+                EXPECT_EQ(entry->toolTip(), CommandTable::NotAvailableYet) << name.toStdString();
             EXPECT_FALSE(window->commands().isAvailable(name)) << name.toStdString();
             continue;
         }
@@ -144,9 +148,11 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
           "mnuFile_NewContact", "mnuListOps_newcontact", "mnuListMemberOps_NewContact", "mnuListMemberOps_Properties",
           "mnuListMemberOps_Delete", "mnuListMemberOps_DeleteAll", "mnuEdit_Delete", "mnuListMemberOps_SetEffectiveDates",
           "mnuListMemberOpsA_SetNextContact", "mnuListMemberOpsA_SetCity", "mnuListMemberOpsA_SetState",
-          "mnuListMemberOpsA_SetCountry", "mnuListMemberOpsA_SetPostal", "Toolbar1_Contact"})
+          "mnuListMemberOpsA_SetCountry", "mnuListMemberOpsA_SetPostal", "Toolbar1_Contact", "mnuSetup_TestMode",
+          "mnuTools_SendBulk", "mnuTools_SendQuickText", "Toolbar1_Bulk", "mnuListMemberOps_SendBulk",
+          "mnuListMemberOps_SendQuickText", "mnuListMemberOps_SendByDefault"})
         EXPECT_TRUE(acting.contains(QLatin1String(name))) << name;
-    for (const char *name : {"mnuEdit_Find", "mnuTools_SendPreset", "mnuTools_SendBulk", "mnuListMemberOps_SendPreset"})
+    for (const char *name : {"mnuEdit_Find", "mnuTools_SendPreset", "mnuListMemberOps_SendPreset", "mnuListMemberOps_SendByOutlook"})
         EXPECT_FALSE(acting.contains(QLatin1String(name))) << name;
 }
 
@@ -157,20 +163,21 @@ TEST_F(CommandWalk, ShortcutsAndTheDoubleClickFollowTheirCommands)
     struct Case {
         const char *name;
         QKeySequence key;
+        bool available;
     };
     const Case cases[] = {
-        {"mnuTools_SendPreset", QKeySequence(Qt::Key_F1)},
-        {"mnuTools_SendBulk", QKeySequence(Qt::Key_F2)},
-        {"mnuEdit_Find", QKeySequence(Qt::CTRL | Qt::Key_F)},
-        {"mnuListMemberOps_SendPreset", QKeySequence(Qt::ALT | Qt::Key_Q)},
+        {"mnuTools_SendPreset", QKeySequence(Qt::Key_F1), false},
+        {"mnuTools_SendBulk", QKeySequence(Qt::Key_F2), true},
+        {"mnuEdit_Find", QKeySequence(Qt::CTRL | Qt::Key_F), false},
+        {"mnuListMemberOps_SendPreset", QKeySequence(Qt::ALT | Qt::Key_Q), false},
     };
     CommandTable &commands = window->commands();
     for (const Case &c : cases) {
         QAction *entry = commands.action(QLatin1String(c.name));
         ASSERT_TRUE(entry) << c.name;
         EXPECT_EQ(entry->shortcut(), c.key) << c.name;
-        EXPECT_FALSE(entry->isEnabled()) << c.name;
-        EXPECT_EQ(entry->toolTip(), CommandTable::NotAvailableYet) << c.name;
+        EXPECT_EQ(entry->isEnabled(), c.available) << c.name;
+        EXPECT_EQ(entry->toolTip() == CommandTable::NotAvailableYet, !c.available) << c.name;
     }
 
     // Member Properties has its handler (the contact editor); a test handler
