@@ -400,7 +400,7 @@ TEST_F(MemberSends, QuickSendWritesItsFileAndTheMessageArrives)
             quick->txtReplyTo->setText(QStringLiteral("r@x"));
             quick->txtSubject->setText(QStringLiteral(" Hi "));
             quick->cmbPriority->setCurrentText(QStringLiteral("High"));
-            quick->rt->setPlainText(QStringLiteral("Hello\n"));
+            quick->rt->setPlainText(QStringLiteral("Hello\r\n"));
             quick->chkPreview->setChecked(false);
             QTest::mouseClick(quick->CommandSave, Qt::LeftButton);
         })
