@@ -11,6 +11,7 @@
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/frmQDMain.h"
+#include "common/GeneralModule.h"
 #include "common/ui/ReportList.h"
 #include "tests/app/sending/SendingFixture.h"
 #include "tests/support/DialogScript.h"
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QUrlQuery>
 
 namespace {
@@ -294,6 +296,35 @@ TEST_F(RecipientDialogs, TheQuickMessageFile)
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.message.content(), c.bytes) << c.name;
+}
+
+// Insert (the button or the Edit menu's "Insert Text") puts a file's text
+// in place of the selection; the next dialog starts on the file chosen last.
+TEST_F(RecipientDialogs, InsertPutsATextFileAtTheCaret)
+{
+    const auto quick = loaded<frmqdQuickSendText>();
+    const QString there = writeTestFile(QDir(files.path()), QStringLiteral("there.txt"), "There");
+    const QString empty = writeTestFile(QDir(files.path()), QStringLiteral("empty.txt"), "");
+    const auto selectFrom = [&](int start) {
+        QTextCursor cursor = quick->rt->textCursor();
+        cursor.setPosition(start);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        quick->rt->setTextCursor(cursor);
+    };
+    quick->rt->setPlainText(QStringLiteral("Hello World"));
+    selectFrom(6);
+    DialogScript script;
+    script.file(there).cancel().file(empty);
+    quick->findChild<QAction *>(QStringLiteral("mnuEdit_InsertText"))->trigger();
+    EXPECT_EQ(quick->rt->toPlainText(), QStringLiteral("Hello There"));
+    QTest::mouseClick(quick->CommandInsert, Qt::LeftButton); // cancelled
+    EXPECT_EQ(quick->rt->toPlainText(), QStringLiteral("Hello There"));
+    selectFrom(5);
+    QTest::mouseClick(quick->CommandInsert, Qt::LeftButton);
+    EXPECT_EQ(quick->rt->toPlainText(), QStringLiteral("Hello"));
+    ASSERT_EQ(script.asked().size(), 3);
+    EXPECT_EQ(script.asked()[0].value, GetMyDocumentsFolder());
+    EXPECT_EQ(script.asked()[1].value, there);
 }
 
 // The main window with the sending commands connected, on a campaign of three members.
