@@ -1,5 +1,6 @@
 #include "app/sending/SendingCommands.h"
 
+#include "app/contacts/ContactSends.h"
 #include "app/sending/RecipientSend.h"
 #include "app/sending/SendingGuard.h"
 #include "app/sending/frmProcessMultiple.h"
@@ -180,8 +181,21 @@ void ConnectSendingCommands(frmQDMain &window)
         ShowNormalPointer();
         openMailtoLink(w, addresses);
     });
-    commands.setUnavailable(QStringLiteral("mnuListMemberOps_SendByOutlook"),
-                            QStringLiteral("Microsoft Outlook Is Not Available On This Platform."));
+    commands.setUnavailable(QStringLiteral("mnuListMemberOps_SendByOutlook"), ContactSends::OutlookUnavailable);
+
+    // The contact search window's bulk and quick text sends.
+    ContactSends::recipientsSend = [](QWidget *owner, ContactSends::RecipientKind kind,
+                                      const QList<ContactSearch::RecipientValues> &recipients) {
+        QList<RecipientLine> lines;
+        for (const ContactSearch::RecipientValues &r : recipients)
+            lines << RecipientLine{r.account, r.email,   r.website,    r.effectiveDate, r.client,
+                                   r.address, r.city,    r.state,      r.country,       r.postalCode,
+                                   r.mainPhone, r.altPhone, r.cellPhone, r.fax};
+        sendToRecipients(owner,
+                         kind == ContactSends::RecipientKind::Bulk ? RecipientSendKind::Bulk
+                                                                   : RecipientSendKind::QuickText,
+                         lines);
+    };
 
     followSendingState({commands.action(QStringLiteral("mnuListOps_ProcessCampaign")),
                         commands.action(QStringLiteral("mnuTools_ProcessCampaigns")),

@@ -24,5 +24,6 @@ void ProcessCampaigns(QWidget *owner);
 // toolbar's Bulk) to every member shown, Tools > "Send Quick Text Blast",
 // and the mailto link of the selected addresses. While a send runs the
 // entries that write a queue are disabled and say why. Outlook is not
-// available here; its entry says so.
+// available here; its entry says so. The contact search window's bulk and
+// quick text sends are connected here too.
 void ConnectSendingCommands(frmQDMain &window);

@@ -1,3 +1,4 @@
+#include "app/contacts/ContactSends.h"
 #include "app/sending/MailAccountChooser.h"
 #include "app/sending/MessageHeaderPreview.h"
 #include "app/sending/QuickMessageFile.h"
@@ -350,6 +351,7 @@ protected:
     }
     void TearDown() override
     {
+        ContactSends::recipientsSend = {};
         window.reset();
         SendingFixture::TearDown();
     }
@@ -492,7 +494,28 @@ TEST_F(MemberSends, DefaultMailProgramGetsOneRecipientAndTheOthersAsBlindCopies)
 
     QAction *outlook = window->commands().action(QStringLiteral("mnuListMemberOps_SendByOutlook"));
     EXPECT_FALSE(outlook->isEnabled());
-    EXPECT_EQ(outlook->toolTip(), QStringLiteral("Microsoft Outlook Is Not Available On This Platform."));
+    EXPECT_EQ(outlook->toolTip(), QStringLiteral("Outlook is not available on this platform"));
+}
+
+// The contact search window hands its found contacts to the same dialogs.
+TEST_F(MemberSends, TheSearchWindowsSendsOpenTheSameDialogs)
+{
+    ASSERT_TRUE(ContactSends::recipientsSend);
+    ContactSearch::RecipientValues found;
+    found.account = QStringLiteral("ACC9");
+    found.email = QStringLiteral("Found@X.com");
+    found.fax = QStringLiteral("555-9");
+    QStringList shown;
+    DialogScript script;
+    script.window([&](QDialog *d) {
+        auto *quick = qobject_cast<frmqdQuickSendText *>(d);
+        ASSERT_TRUE(quick);
+        QTreeWidgetItem *row = quick->ListView1->topLevelItem(0);
+        shown << row->text(0) << row->text(12) << row->text(13);
+        d->reject();
+    });
+    ContactSends::recipientsSend(window.get(), ContactSends::RecipientKind::QuickText, {found});
+    EXPECT_EQ(shown, (QStringList{"found@x.com", "555-9", "ACC9"}));
 }
 
 } // namespace
