@@ -111,8 +111,9 @@ inline constexpr SettingValue<QString> LastBackup{u"LastBackup", u""};
 // "Y" once the first-run sample messages are installed.
 inline constexpr SettingValue<QString> RunOnce{u"runonce", u""};
 
-// The single send's memory of its last send: the message file, whether the
-// recipient was saved ("Y" or "N") and the sending account's address.
+// The single send's memory of its last send: the message file (the bulk
+// send proposes it too), whether the recipient was saved ("Y" or "N") and
+// the sending account's address.
 inline constexpr SettingValue<QString> LastFileSent{u"LastFileSent", u""};
 inline constexpr SettingValue<bool> LastFileSentSaved{u"LastFileSentSaved", u"N"};
 inline constexpr SettingValue<QString> LastAccountSent{u"LastAccountSent", u""};

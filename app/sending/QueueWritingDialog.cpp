@@ -59,11 +59,11 @@ void QueueWritingDialog::fillAccounts()
     accountChooser->FillMailAccountList();
 }
 
-bool QueueWritingDialog::takeAccountChoice(const QString &cannotText)
+bool QueueWritingDialog::takeAccountChoice(const QString &cannotText, const QString &noAccountText)
 {
     const QString recID = accountChooser->chosenRecID();
     if (recID.isEmpty()) {
-        ShowErrorMessage(cannotText + QStringLiteral("No Mail Account Is Selected."));
+        ShowErrorMessage(cannotText + noAccountText);
         return false;
     }
     if (!QueueSender::accountExists(m_connection, recID)) {
@@ -102,6 +102,14 @@ bool QueueWritingDialog::previewAccepted(CampaignQueueRun &run, bool preview)
 {
     if (!preview)
         return true;
+    const bool accepted = queuePreviewAccepted();
+    if (!accepted)
+        run.removeRuns();
+    return accepted;
+}
+
+bool QueueWritingDialog::queuePreviewAccepted()
+{
     bool cancelled = true;
     {
         frmCampaignSendPreview previewWindow(this);
@@ -112,8 +120,6 @@ bool QueueWritingDialog::previewAccepted(CampaignQueueRun &run, bool preview)
         DialogSeam::execDialog(&previewWindow);
         cancelled = previewWindow.Cancelled();
     }
-    if (cancelled)
-        run.removeRuns();
     QCoreApplication::processEvents();
     return !cancelled;
 }

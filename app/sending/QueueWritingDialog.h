@@ -50,7 +50,8 @@ protected:
     // Takes the chosen account into MailAccountRecID; with none chosen, or one
     // deleted since the list was filled, shows why (after cannotText) and
     // returns false.
-    bool takeAccountChoice(const QString &cannotText);
+    bool takeAccountChoice(const QString &cannotText,
+                           const QString &noAccountText = QStringLiteral("No Mail Account Is Selected."));
     // The checks after the user confirmed: no send running, and test mode
     // either off or confirmed with a test address to send to.
     bool mayWriteQueue();
@@ -59,6 +60,11 @@ protected:
     // Shows the queue in the preview when asked; false when the user
     // cancelled it (the run rows are then removed).
     bool previewAccepted(CampaignQueueRun &run, bool preview);
+    // Shows the queue written (see setQueueWritten) in the preview; false
+    // when the user cancelled it.
+    bool queuePreviewAccepted();
+    // The queue file a subclass wrote itself.
+    void setQueueWritten(const QString &queueFileName) { m_request.MessageQueueFileName = queueFileName; }
     // Ends the modal show with the queue handed back.
     void handBack();
     // While true, closing and the commands are refused.

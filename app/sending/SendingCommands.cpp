@@ -1,20 +1,30 @@
 #include "app/sending/SendingCommands.h"
 
+#include "app/contacts/ContactSends.h"
+#include "app/sending/RecipientSend.h"
 #include "app/sending/SendingGuard.h"
 #include "app/sending/frmProcessMultiple.h"
 #include "app/sending/frmProcessSingle.h"
 #include "app/sending/frmSendMail.h"
 #include "app/shell/CampaignTree.h"
 #include "app/shell/CommandTable.h"
+#include "app/shell/MemberList.h"
+#include "app/shell/MemberListModel.h"
 #include "app/shell/frmQDMain.h"
+#include "app/shell/hbQDModule.h"
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
+#include "common/ui/MailtoLink.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -47,6 +57,59 @@ void followSendingState(const QList<QAction *> &entries)
                              entry->setToolTip(sending ? SendingGuard::busyText() : ownTip);
                          });
     }
+}
+
+// The member list's selected rows, in list order.
+QList<int> selectedMemberRows(const frmQDMain &window)
+{
+    QList<int> rows;
+    for (const QModelIndex &index : window.ListView1->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+RecipientLine recipientOf(const MemberListRow &row)
+{
+    using F = MemberListRow;
+    return {row.text(F::Account),   row.text(F::Email),    row.text(F::Website),  row.text(F::Effective),
+            row.text(F::Client),    row.text(F::Address),  row.text(F::City),     row.text(F::State),
+            row.text(F::Country),   row.text(F::Postal),   row.text(F::MainPhone), row.text(F::AltPhone),
+            row.text(F::CellPhone), row.text(F::Fax)};
+}
+
+// The selected members, with the progress bar in the status bar's place
+// showing how far through the whole list the walk is.
+QList<RecipientLine> selectedRecipients(frmQDMain &window)
+{
+    const MemberListModel *members = window.memberList();
+    const int total = members->rowCount();
+    QList<RecipientLine> lines;
+    window.StatusBar1->hide();
+    window.pbar1->show();
+    for (int row : selectedMemberRows(window)) {
+        SetProgressPercent(window.pbar1, row + 1, total);
+        lines << recipientOf(members->row(row));
+    }
+    window.pbar1->hide();
+    window.StatusBar1->show();
+    return lines;
+}
+
+void sendToSelectedMembers(frmQDMain &window, RecipientSendKind kind)
+{
+    if (refuseWhileSending())
+        return;
+    ShowWaitPointer();
+    sendToRecipients(&window, kind, selectedRecipients(window));
+}
+
+QStringList selectedAddresses(const frmQDMain &window)
+{
+    QStringList addresses;
+    for (int row : selectedMemberRows(window))
+        addresses << window.memberList()->row(row).text(MemberListRow::Email);
+    return addresses;
 }
 
 } // namespace
@@ -95,7 +158,41 @@ void ConnectSendingCommands(frmQDMain &window)
         ProcessCampaign(w, w->selectedKey(), node->text(0));
     });
     commands.handle(QStringLiteral("mnuTools_ProcessCampaigns"), [w] { ProcessCampaigns(w); });
+
+    commands.handle(QStringLiteral("mnuListMemberOps_SendBulk"),
+                    [w] { sendToSelectedMembers(*w, RecipientSendKind::Bulk); });
+    commands.handle(QStringLiteral("mnuListMemberOps_SendQuickText"),
+                    [w] { sendToSelectedMembers(*w, RecipientSendKind::QuickText); });
+    commands.handle(QStringLiteral("mnuTools_SendQuickText"),
+                    [w] { sendToSelectedMembers(*w, RecipientSendKind::QuickText); });
+    commands.handle(QStringLiteral("mnuListMemberOps_SendByDefault"), [w] {
+        ShowWaitPointer();
+        QCoreApplication::processEvents();
+        const QStringList addresses = selectedAddresses(*w);
+        ShowNormalPointer();
+        openMailtoLink(w, addresses);
+    });
+
+    // The contact search window's bulk and quick text sends.
+    ContactSends::recipientsSend = [](QWidget *owner, ContactSends::RecipientKind kind,
+                                      const QList<ContactSearch::RecipientValues> &recipients) {
+        QList<RecipientLine> lines;
+        for (const ContactSearch::RecipientValues &r : recipients)
+            lines << RecipientLine{r.account, r.email,   r.website,    r.effectiveDate, r.client,
+                                   r.address, r.city,    r.state,      r.country,       r.postalCode,
+                                   r.mainPhone, r.altPhone, r.cellPhone, r.fax};
+        sendToRecipients(owner,
+                         kind == ContactSends::RecipientKind::Bulk ? RecipientSendKind::Bulk
+                                                                   : RecipientSendKind::QuickText,
+                         lines);
+    };
+
     followSendingState({commands.action(QStringLiteral("mnuListOps_ProcessCampaign")),
                         commands.action(QStringLiteral("mnuTools_ProcessCampaigns")),
-                        commands.action(QStringLiteral("Toolbar1_Process"))});
+                        commands.action(QStringLiteral("Toolbar1_Process")),
+                        commands.action(QStringLiteral("mnuListMemberOps_SendBulk")),
+                        commands.action(QStringLiteral("mnuListMemberOps_SendQuickText")),
+                        commands.action(QStringLiteral("mnuTools_SendBulk")),
+                        commands.action(QStringLiteral("mnuTools_SendQuickText")),
+                        commands.action(QStringLiteral("Toolbar1_Bulk"))});
 }

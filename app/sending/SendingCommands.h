@@ -19,6 +19,11 @@ void ProcessCampaign(QWidget *owner, const QString &campaignKey, const QString &
 void ProcessCampaigns(QWidget *owner);
 // Gives the main window's commands for these their handlers: the campaign
 // popup's "Process Campaign" and Tools > "Process Campaigns" (which the
-// toolbar's Process button runs). While a send runs their entries are
-// disabled and say why.
+// toolbar's Process button runs); the member popup's bulk and quick text
+// sends to the selected members, Tools > "Send Bulk Email" (F2, the
+// toolbar's Bulk) to every member shown, Tools > "Send Quick Text Blast",
+// and the mailto link of the selected addresses. While a send runs the
+// entries that write a queue are disabled and say why. Outlook is not
+// available here; its entry says so. The contact search window's bulk and
+// quick text sends are connected here too.
 void ConnectSendingCommands(frmQDMain &window);

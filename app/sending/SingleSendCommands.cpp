@@ -32,5 +32,11 @@ void ConnectSingleSendCommands(frmQDMain &window)
         ShowWaitPointer();
         openSingleSend(w, selectedMemberEmail(*w));
     });
+    // F1 and the toolbar's Single start from no address, whatever row is current.
+    commands.handle(QStringLiteral("mnuTools_SendPreset"), [w] {
+        w->ListView1->clearSelection();
+        ShowWaitPointer();
+        openSingleSend(w, QString());
+    });
     commands.handle(QStringLiteral("mnuSetup_SingleMessageConfig"), [w] { openSingleSendConfig(w); });
 }

@@ -5,6 +5,7 @@
 #include "app/shell/UserFontSetting.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/frmqdDatabaseLocation.h"
+#include "app/shell/frmqdTestMode.h"
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
 #include "common/ui/DialogHelpers.h"
@@ -100,6 +101,7 @@ void ConnectShellCommands(frmQDMain &window)
     commands.handle(QStringLiteral("mnuListMemberOps_SelectNone"), [w] { w->ListView1->clearSelection(); });
     commands.handle(QStringLiteral("mnuSetup_Font"), [w] { changeUserFont(*w); });
     commands.handle(QStringLiteral("mnuSetup_DatabaseLocation"), [w] { openDatabaseLocationFromSetup(w); });
+    commands.handle(QStringLiteral("mnuSetup_TestMode"), [w] { openTestModeSetup(w); });
     for (const HelpEntry &help : HelpEntries)
         commands.handle(QLatin1String(help.name), [w, topic = help.topic] {
             ShowNormalPointer();

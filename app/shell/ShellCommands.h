@@ -4,10 +4,10 @@ class frmQDMain;
 
 // The main window's commands that belong to the shell itself: File > Exit
 // and Print Setup, Select All and Select None of the member list (Edit menu,
-// member popup, toolbar), the Setup menu's font and database maintenance,
-// the Help menu's pages and About box, and the bulk send of the Tools menu
-// (F2, toolbar), which selects every member for the member popup's bulk
-// send. Like every feature folder's commands they are connected by the
+// member popup, toolbar), the Setup menu's font, database maintenance and
+// test mode, the Help menu's pages and About box, and the bulk send of the
+// Tools menu (F2, toolbar), which selects every member for the member
+// popup's bulk send. Like every feature folder's commands they are connected by the
 // program's start.
 void ConnectShellCommands(frmQDMain &window);
 

@@ -121,9 +121,11 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
           "mnuListMemberOpsA_SetCountry", "mnuListMemberOpsA_SetPostal", "Toolbar1_Contact", "mnuEdit_Find",
           "Toolbar1_Find", "mnuFile_PrintSetup", "mnuFile_Printa_campaignsummary", "mnuSetup_Font",
           "mnuSetup_DatabaseLocation", "mnuHelp_About", "mnuHelp_GettingStarted", "mnuHelp_TechnicalSupport",
-          "mnuListMemberOps_SendPreset", "mnuSetup_SingleMessageConfig"})
+          "mnuListMemberOps_SendPreset", "mnuSetup_SingleMessageConfig", "mnuSetup_TestMode", "mnuTools_SendBulk",
+          "mnuTools_SendQuickText", "Toolbar1_Bulk", "mnuListMemberOps_SendBulk", "mnuListMemberOps_SendQuickText",
+          "mnuListMemberOps_SendByDefault", "mnuTools_SendPreset", "Toolbar1_Single"})
         EXPECT_TRUE(acting.contains(QLatin1String(name))) << name;
-    for (const char *name : {"mnuTools_SendPreset", "mnuTools_SendBulk"})
+    for (const char *name : {"mnuListMemberOps_SendByOutlook"})
         EXPECT_FALSE(acting.contains(QLatin1String(name))) << name;
 }
 
@@ -146,13 +148,8 @@ TEST_F(CommandWalk, ShortcutsAndTheDoubleClickFollowTheirCommands)
         QAction *entry = commands.action(QLatin1String(c.name));
         ASSERT_TRUE(entry) << c.name;
         EXPECT_EQ(entry->shortcut(), c.key) << c.name;
-        EXPECT_FALSE(entry->isEnabled()) << c.name;
-        EXPECT_EQ(entry->toolTip(), CommandTable::NotAvailableYet) << c.name;
+        EXPECT_TRUE(entry->isEnabled()) << c.name;
     }
-
-    QAction *sendPreset = commands.action(QStringLiteral("mnuListMemberOps_SendPreset"));
-    EXPECT_EQ(sendPreset->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Q));
-    EXPECT_TRUE(sendPreset->isEnabled());
 
     // Member Properties has its handler (the contact editor); a test handler
     // in its place counts the double click.

@@ -48,12 +48,12 @@ const Entry Entries[] = {
     {"&Edit", "Select None", "", On, On, On},
     {"&Edit", "Delete", "", On, On, On},
     {"&Edit", "Find Contact", "Ctrl+F", On, On, On},
-    {"&Tools", "Send Single Preset Message", "F1", Yet, Yet, Yet},
-    {"&Tools", "Send Bulk Email", "F2", Yet, Yet, Yet},
-    {"&Tools", "Send Quick Text Blast", "", Yet, Yet, Yet},
+    {"&Tools", "Send Single Preset Message", "F1", On, On, On},
+    {"&Tools", "Send Bulk Email", "F2", On, On, On},
+    {"&Tools", "Send Quick Text Blast", "", On, On, On},
     {"&Tools", "Add Members Using Effective Dates", "", On, On, On},
     {"&Tools", "Add Members Using Address Info", "", On, On, On},
-    {"&Tools", "Add Members Using Custom Properties", "", Yet, Yet, Yet},
+    {"&Tools", "Add Members Using Custom Properties", "", On, On, On},
     {"&Tools", "Advanced List Operations", "", On, On, On},
     {"&Tools", "Contact (List) Updates", "", Ver, Ver, Ver},
     {"&Tools", "Contact (List) Removals", "", On, On, On},
@@ -62,13 +62,13 @@ const Entry Entries[] = {
     {"&Tools", "Create New Message", "", Ver, Ver, Ver},
     {"Set&up", "Message File Catalog", "", On, On, On},
     {"Set&up", "Configure EMail Accounts", "", On, On, On},
-    {"Set&up", "Single Message Send Configuration", "", Yet, Yet, Yet},
-    {"Set&up", "Custom Property Definitions", "", Yet, Yet, Yet},
+    {"Set&up", "Single Message Send Configuration", "", On, On, On},
+    {"Set&up", "Custom Property Definitions", "", On, On, On},
     {"Set&up", "Archive Outlook Messages", "", Ver, Ver, Ver},
     {"Set&up", "Outlook Message Archive Maintenance", "", Ver, Ver, Ver},
     {"Set&up", "Font Name, Size", "", On, On, On},
     {"Set&up", "Database Maintenance", "", On, On, On},
-    {"Set&up", "Test Mode Setup", "", Yet, Yet, Yet},
+    {"Set&up", "Test Mode Setup", "", On, On, On},
     {"&Help", "Contents", "", On, On, On},
     {"&Help", "Setup Instructions (Getting Started)", "", On, On, On},
     {"&Help", "Learning Current Screen", "", On, On, On},
@@ -78,7 +78,7 @@ const Entry Entries[] = {
     {"&ListOps", "New Contact / Member", "", Hid, On, On},
     {"&ListOps", "Add Members Using Effective Dates", "", Hid, Off, On},
     {"&ListOps", "Add Members Using Address Info", "", Hid, Off, On},
-    {"&ListOps", "Add Members Using Custom Properties", "", Hid, Yet, Yet},
+    {"&ListOps", "Add Members Using Custom Properties", "", Hid, Off, On},
     {"&ListOps", "Add Members Using Advanced Operations", "", Hid, Off, On},
     {"&ListOps", "Refresh", "", Hid, Off, On},
     {"&ListOps", "Import Contacts", "", Hid, Ver, Ver},
@@ -90,11 +90,11 @@ const Entry Entries[] = {
     {"&ListOps", "Delete Campaign", "", Hid, Off, On},
     {"&ListOps", "Campaign Properties", "", Hid, Off, On},
     {"ListMemberOps", "New Member", "", Hid, On, On},
-    {"ListMemberOps", "Send Single Message (Preset)", "Alt+Q", Hid, Yet, Yet},
-    {"ListMemberOps", "Send Single Message (Bulk)", "", Hid, Yet, Yet},
-    {"ListMemberOps", "Send Quick Text Message (Bulk)", "", Hid, Yet, Yet},
+    {"ListMemberOps", "Send Single Message (Preset)", "Alt+Q", Hid, On, On},
+    {"ListMemberOps", "Send Single Message (Bulk)", "", Hid, On, On},
+    {"ListMemberOps", "Send Quick Text Message (Bulk)", "", Hid, On, On},
     {"ListMemberOps", "Send Message Using Outlook", "", Hid, Ver, Ver},
-    {"ListMemberOps", "Send Message Using Default", "", Hid, Yet, Yet},
+    {"ListMemberOps", "Send Message Using Default", "", Hid, On, On},
     {"ListMemberOps", "Cut", "", Hid, Off, On},
     {"ListMemberOps", "Copy", "", Hid, On, On},
     {"ListMemberOps", "Paste", "", Hid, Off, On},
@@ -209,7 +209,7 @@ TEST_F(Menus, TheToolbarsTwelveButtons)
     const Case cases[] = {
         {"Campaign", "Create A New Campaign", On},    {"Contact", "Add A New Member", On},
         {"Find", "Find A Contact", On},              {"SelectAll", "", On},
-        {"Single", "", Yet},                          {"Bulk", "Send Bulk EMail Message", Yet},
+        {"Single", "", On},                          {"Bulk", "Send Bulk EMail Message", On},
         {"Process", "Process All Campaigns", On},     {"Import", "Import Contact Information", Ver},
         {"Export", "Export Contact Information", Ver}, {"Removals", "", On},
         {"Catalog", "Accesses The File Catalog", On}, {"Help", "Help On Current Screen", On},
@@ -228,13 +228,12 @@ TEST_F(Menus, TheToolbarsTwelveButtons)
     }
 }
 
-// Send Bulk Email waits for the member popup's bulk send; then F2 refuses
-// the root and otherwise sends to every member of the list.
+// F2 refuses the root and otherwise runs the member popup's bulk send (a
+// counting handler here) on every member of the list.
 TEST_F(Menus, SendBulkRefusesTheRootAndTakesEveryMember)
 {
     CommandTable &commands = window->commands();
     QAction *f2 = commands.action(QStringLiteral("mnuTools_SendBulk"));
-    EXPECT_FALSE(f2->isEnabled());
     int sends = 0;
     int selectedWhenSent = 0;
     commands.handle(QStringLiteral("mnuListMemberOps_SendBulk"), [&] {

@@ -1,0 +1,40 @@
+#include "app/sending/RecipientQueue.h"
+
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/engine/qdmsgqueue.h"
+
+#include <QDate>
+
+namespace RecipientQueue {
+
+bool isSendableAddress(const QString &email)
+{
+    return !email.trimmed().isEmpty() && !email.contains(QLatin1String("~tmp"), Qt::CaseInsensitive);
+}
+
+std::optional<QString> write(const QList<Recipient> &recipients, const QString &messageFileName,
+                             const QString &campaignName)
+{
+    qdmsgqueue queue;
+    if (!queue.OpenQueueWrite())
+        return std::nullopt;
+    const QString sendDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    try {
+        for (const Recipient &recipient : recipients) {
+            qdCampaignMsg line;
+            line.Email = recipient.email;
+            line.MessageFileName = messageFileName;
+            line.Account = recipient.account;
+            line.CampaignName = campaignName;
+            line.CampaignType = QStringLiteral("0");
+            line.SendDate = sendDate;
+            queue.WriteMessage(line);
+        }
+        queue.CloseQueue();
+    } catch (const HbqdError &) {
+        return std::nullopt;
+    }
+    return queue.MessageQueueFileName();
+}
+
+} // namespace RecipientQueue
