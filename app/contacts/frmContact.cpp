@@ -2,6 +2,7 @@
 
 #include "app/contacts/ContactMemberships.h"
 #include "app/contacts/ContactQueries.h"
+#include "app/contacts/CustomPropertyCommands.h"
 #include "app/contacts/MainListItem.h"
 #include "app/shell/MainListRefresh.h"
 #include "app/shell/CommandTable.h"
@@ -11,6 +12,7 @@
 #include "common/core/HbqdError.h"
 #include "common/ui/DataGrid.h"
 #include "common/ui/DialogHelpers.h"
+#include "common/ui/DialogOpener.h"
 #include "common/ui/GridDropDown.h"
 #include "common/ui/LinkLabel.h"
 #include "hbQDSupport/db/Connection.h"
@@ -199,9 +201,12 @@ void frmContact::buildCommands()
     CommandSendPreset = new QPushButton(QStringLiteral("&Preset"), this);
     CommandSendPreset->setObjectName(QStringLiteral("CommandSendPreset"));
     // The contact's other actions come with the windows they open.
-    for (QWidget *action : std::initializer_list<QWidget *>{lblMessages, lblMore, CommandSendDefault, CommandSendPreset})
+    for (QWidget *action : std::initializer_list<QWidget *>{lblMessages, CommandSendDefault, CommandSendPreset})
         notAvailableYet(action);
     connect(lblDelete, &LinkLabel::clicked, this, &frmContact::deleteCommand);
+    // Shown only for a stored contact (LoadData), so the key is set.
+    connect(lblMore, &LinkLabel::clicked, this,
+            [this] { openCustomValuesOn(dialogData(), this, m_contact->Account); });
     auto *links = new QHBoxLayout;
     links->addWidget(CommandSendDefault);
     links->addWidget(CommandSendPreset);

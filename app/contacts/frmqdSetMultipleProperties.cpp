@@ -1,5 +1,6 @@
 #include "app/contacts/frmqdSetMultipleProperties.h"
 
+#include "app/contacts/CustomValueCodec.h"
 #include "app/contacts/frmqdImportCustom1.h"
 #include "app/shell/hbQDModule.h"
 #include "common/GeneralModule.h"
@@ -87,6 +88,8 @@ void frmqdSetMultipleProperties::Init()
         TDBGrid1->setColumnWidthTwips(c, 2160);
         if (properties[p].FieldListType == 1 || properties[p].FieldListType == 2)
             TDBGrid1->setColumnDropDown(c, TDBDropDown1);
+        else if (CustomValueCodec::usesTimeEditor(properties[p].FieldType, properties[p].FieldListType))
+            TDBGrid1->setColumnTime(c);
     }
     ApplyUserFontToGrid(TDBGrid1);
 }
@@ -108,11 +111,7 @@ void frmqdSetMultipleProperties::rebuildDropDown(int column)
     if (column == m_dropDownColumn || column < 0)
         return;
     m_dropDownColumn = column;
-    const QStringList items = m_sheet.pickListOfColumn(column);
-    auto rows = std::make_shared<DataArray>(1, std::max<int>(1, items.size()), 0, 0);
-    for (int k = 0; k < items.size(); ++k)
-        rows->setValue(k + 1, 0, items[k]);
-    TDBDropDown1->setArray(rows);
+    TDBDropDown1->setItems(m_sheet.pickListOfColumn(column));
 }
 
 void frmqdSetMultipleProperties::headerClick(int column)

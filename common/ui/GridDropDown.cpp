@@ -1,9 +1,20 @@
 #include "common/ui/GridDropDown.h"
 
+#include <QStringList>
+#include <algorithm>
+
 GridDropDown::GridDropDown(QObject *parent)
     : QObject(parent), m_model(new DataGridModel(this))
 {
     m_model->insertColumns(0, 1);
+}
+
+void GridDropDown::setItems(const QStringList &items)
+{
+    auto rows = std::make_shared<DataArray>(1, std::max<int>(1, int(items.size())), 0, 0);
+    for (int k = 0; k < int(items.size()); ++k)
+        rows->setValue(k + 1, 0, items[k]);
+    setArray(std::move(rows));
 }
 
 void GridDropDown::setArray(std::shared_ptr<DataArray> array)

@@ -18,6 +18,9 @@ public:
     explicit GridDropDown(QObject *parent = nullptr);
 
     void setArray(std::shared_ptr<DataArray> array);
+    // Binds a one-column array of the texts, item k at row k; no texts give
+    // one empty row.
+    void setItems(const QStringList &items);
     const std::shared_ptr<DataArray> &array() const { return m_model->array(); }
     void refresh();
 
