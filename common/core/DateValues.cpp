@@ -91,7 +91,14 @@ StoredParts storedParts(QByteArrayView utf8)
 
 QDateTime toDateTime(const StoredParts &parts)
 {
-    return parts.valid() ? QDateTime(parts.day, parts.time) : QDateTime();
+    if (!parts.valid())
+        return QDateTime();
+    // The unset date is by far the most common stored date (every value
+    // column a row does not use holds it), and building a local date-time
+    // consults the time-zone data: it comes from its one copy.
+    if (parts.day == QDate(1899, 12, 30) && parts.time == QTime(0, 0))
+        return zeroDate();
+    return QDateTime(parts.day, parts.time);
 }
 
 } // namespace

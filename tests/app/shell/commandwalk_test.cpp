@@ -144,7 +144,7 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
           "mnuFile_NewContact", "mnuListOps_newcontact", "mnuListMemberOps_NewContact", "mnuListMemberOps_Properties",
           "mnuListMemberOps_Delete", "mnuListMemberOps_DeleteAll", "mnuEdit_Delete", "mnuListMemberOps_SetEffectiveDates",
           "mnuListMemberOpsA_SetNextContact", "mnuListMemberOpsA_SetCity", "mnuListMemberOpsA_SetState",
-          "mnuListMemberOpsA_SetCountry", "mnuListMemberOpsA_SetPostal", "Toolbar1_Contact"})
+          "mnuListMemberOpsA_SetCountry", "mnuListMemberOpsA_SetPostal", "Toolbar1_Contact", "mnuSetup_CustomFields"})
         EXPECT_TRUE(acting.contains(QLatin1String(name))) << name;
     for (const char *name : {"mnuEdit_Find", "mnuTools_SendPreset", "mnuTools_SendBulk", "mnuListMemberOps_SendPreset"})
         EXPECT_FALSE(acting.contains(QLatin1String(name))) << name;
