@@ -2,6 +2,7 @@
 
 #include "app/contacts/ContactQueries.h"
 #include "app/contacts/frmContact.h"
+#include "app/contacts/frmqdFindItem.h"
 #include "app/contacts/frmqdImportCustom1.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/MainListRefresh.h"
@@ -170,6 +171,20 @@ void OpenContactEditor(frmQDMain &window, const QString &account, const QString 
     });
 }
 
+frmqdFindItem *OpenFindWindow(frmQDMain &window)
+{
+    frmqdFindItem *find = frmqdFindItem::loaded();
+    if (!find)
+        find = new frmqdFindItem(&window);
+    const DialogData shared = DialogData::shared();
+    find->setConnection(shared.connection);
+    find->setIDGenerator(shared.idGenerator);
+    find->show();
+    find->raise();
+    find->activateWindow();
+    return find;
+}
+
 void ConnectContactCommands(frmQDMain &window)
 {
     frmQDMain *w = &window;
@@ -178,6 +193,7 @@ void ConnectContactCommands(frmQDMain &window)
     for (const char *newMember : {"mnuListMemberOps_NewContact", "mnuListOps_newcontact"})
         commands.handle(QLatin1String(newMember), [w] { OpenContactEditor(*w, QString(), w->selectedKey()); });
     commands.handle(QStringLiteral("mnuListMemberOps_Properties"), [w] { memberProperties(*w); });
+    commands.handle(QStringLiteral("mnuEdit_Find"), [w] { OpenFindWindow(*w); });
     commands.handle(QStringLiteral("mnuListMemberOps_Delete"), [w] { deleteMembers(*w); });
     commands.handle(QStringLiteral("mnuListMemberOps_DeleteAll"), [w] { deleteAll(*w); });
     commands.handle(QStringLiteral("mnuListMemberOps_SetEffectiveDates"), [w] { setEffectiveDates(*w); });

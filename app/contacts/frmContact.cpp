@@ -2,7 +2,9 @@
 
 #include "app/contacts/ContactMemberships.h"
 #include "app/contacts/ContactQueries.h"
+#include "app/contacts/ContactSends.h"
 #include "app/contacts/CustomPropertyCommands.h"
+#include "app/contacts/frmqdFindItem.h"
 #include "app/contacts/MainListItem.h"
 #include "app/shell/MainListRefresh.h"
 #include "app/shell/CommandTable.h"
@@ -15,6 +17,7 @@
 #include "common/ui/DialogOpener.h"
 #include "common/ui/GridDropDown.h"
 #include "common/ui/LinkLabel.h"
+#include "common/ui/MailtoLink.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/records/qdclients.h"
 
@@ -45,10 +48,10 @@ void upperCaseOnLeave(QLineEdit *box)
     QObject::connect(box, &QLineEdit::editingFinished, box, [box] { box->setText(box->text().toUpper()); });
 }
 
-void notAvailableYet(QWidget *command)
+void notAvailable(QWidget *command, const QString &why)
 {
     command->setEnabled(false);
-    command->setToolTip(CommandTable::NotAvailableYet);
+    command->setToolTip(why);
 }
 
 } // namespace
@@ -200,13 +203,14 @@ void frmContact::buildCommands()
     CommandSendDefault->setObjectName(QStringLiteral("CommandSendDefault"));
     CommandSendPreset = new QPushButton(QStringLiteral("&Preset"), this);
     CommandSendPreset->setObjectName(QStringLiteral("CommandSendPreset"));
-    // The contact's other actions come with the windows they open.
-    for (QWidget *action : std::initializer_list<QWidget *>{lblMessages, CommandSendDefault, CommandSendPreset})
-        notAvailableYet(action);
+    // The archived messages are Outlook's, which does not run here.
+    notAvailable(lblMessages, ContactSends::OutlookUnavailable);
+    if (!ContactSends::singleSend)
+        notAvailable(CommandSendPreset, CommandTable::NotAvailableYet);
     connect(lblDelete, &LinkLabel::clicked, this, &frmContact::deleteCommand);
-    // Shown only for a stored contact (LoadData), so the key is set.
-    connect(lblMore, &LinkLabel::clicked, this,
-            [this] { openCustomValuesOn(dialogData(), this, m_contact->Account); });
+    connect(lblMore, &LinkLabel::clicked, this, &frmContact::customPropertiesCommand);
+    connect(CommandSendDefault, &QPushButton::clicked, this, &frmContact::emailCommand);
+    connect(CommandSendPreset, &QPushButton::clicked, this, &frmContact::presetCommand);
     auto *links = new QHBoxLayout;
     links->addWidget(CommandSendDefault);
     links->addWidget(CommandSendPreset);
@@ -396,8 +400,41 @@ void frmContact::deleteCommand()
     }
     if (Mode == 0)
         reloadSelectedList();
+    if (ApplicationContext::FindWindowLoaded)
+        if (frmqdFindItem *find = frmqdFindItem::loaded())
+            find->RedoLastSearch();
     ShowNormalPointer();
     accept();
+}
+
+void frmContact::emailCommand()
+{
+    const QString address = txtEmail->text().trimmed();
+    if (address.isEmpty()) {
+        ShowErrorMessage(QStringLiteral("Please Specify an Email Address Before Invoking This Feature."));
+        return;
+    }
+    openMailtoLink(this, {address});
+}
+
+void frmContact::presetCommand()
+{
+    if (!ContactSends::singleSend)
+        return;
+    if (txtEmail->text().trimmed().isEmpty()) {
+        ShowErrorMessage(QStringLiteral("Error Invoking Mail.  Please Specify An Email Address."));
+        return;
+    }
+    if (m_contact->Account.trimmed().isEmpty()) {
+        if (!AskYesNo(QStringLiteral("Contact Has Not Been Saved.  Do You Wish To Save Now?")) || !SaveData())
+            return;
+    }
+    ContactSends::singleSend(this, txtEmail->text());
+}
+
+void frmContact::customPropertiesCommand()
+{
+    openCustomValuesOn(dialogData(), this, Account);
 }
 
 void frmContact::saveAndNewCommand()

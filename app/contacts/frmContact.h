@@ -89,6 +89,11 @@ private:
     void saveAndNewCommand();
     // Deletes the contact everywhere (the one contact delete) and closes.
     void deleteCommand();
+    // A new message to the contact in the desktop's mail program.
+    void emailCommand();
+    // The single-send window for the address, after saving a new contact.
+    void presetCommand();
+    void customPropertiesCommand();
     void focusEmail();
 
     std::unique_ptr<qdclients> m_contact;

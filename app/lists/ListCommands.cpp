@@ -4,6 +4,7 @@
 #include "app/lists/frmAdvancedListOps.h"
 #include "app/lists/frmBldListAddressInfo.h"
 #include "app/lists/frmBldListEffectiveDates.h"
+#include "app/lists/frmqdRemove.h"
 #include "app/shell/CampaignTree.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/frmQDMain.h"
@@ -41,6 +42,16 @@ void connectTool(CommandTable &commands, frmQDMain *window, const char *popupEnt
     });
 }
 
+// The removals tool works from any node, the root and the master list included.
+void openRemovals(const frmQDMain &window)
+{
+    ShowWaitPointer();
+    frmqdRemove tool;
+    const ListNode node = selectedNode(window);
+    ShowNormalPointer();
+    openDialog(tool, [&node](frmqdRemove &t) { t.CurrentNode = node; });
+}
+
 } // namespace
 
 void ConnectListCommands(frmQDMain &window)
@@ -49,4 +60,5 @@ void ConnectListCommands(frmQDMain &window)
     connectTool<frmAdvancedListOps>(commands, &window, "mnuListOps_Advanced", "mnuTools_AdvancedListOps");
     connectTool<frmBldListAddressInfo>(commands, &window, "mnuListOps_AddressInfo", "mnuTools_AddressInfo");
     connectTool<frmBldListEffectiveDates>(commands, &window, "mnuListOps_AddUsingDates", "mnuTools_EffectiveDates");
+    commands.handle(QStringLiteral("mnuTools_Removals"), [w = &window] { openRemovals(*w); });
 }

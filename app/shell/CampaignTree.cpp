@@ -1,6 +1,7 @@
 #include "app/shell/CampaignTree.h"
 
 #include "app/shell/CampaignTreeQuery.h"
+#include "app/shell/MemberList.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
@@ -9,6 +10,8 @@
 #include "hbQDSupport/db/Recordset.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -39,6 +42,8 @@ QTreeWidgetItem *makeNode(const QString &key, const QString &text)
 CampaignTree::CampaignTree(QWidget *parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     // A selection made with the keys is a node click; one made with the
     // mouse waits for the click, so the press has finished before the
     // handling may select another node.
@@ -186,4 +191,40 @@ void CampaignTree::nodeClick(QTreeWidgetItem *node)
     setEnabled(false);
     emit listChosen(node);
     setEnabled(true);
+}
+
+namespace {
+
+bool carriesMembers(const QDropEvent *event)
+{
+    return event->mimeData() && event->mimeData()->hasFormat(MemberList::MemberDragFormat);
+}
+
+} // namespace
+
+void CampaignTree::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (carriesMembers(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CampaignTree::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (carriesMembers(event) && itemAt(event->position().toPoint()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CampaignTree::dropEvent(QDropEvent *event)
+{
+    QTreeWidgetItem *target = itemAt(event->position().toPoint());
+    if (!carriesMembers(event) || !target) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit membersDropped(target, event->mimeData());
 }

@@ -3,6 +3,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+class QMimeData;
 namespace db {
 class Connection;
 }
@@ -49,11 +50,17 @@ signals:
     void listChosen(QTreeWidgetItem *node);
     // The right button was pressed on the tree (not on the root's behalf).
     void popupRequested(const QPoint &globalPosition);
+    // A drag of members was dropped on a node; the selection stays as it was.
+    void membersDropped(QTreeWidgetItem *target, const QMimeData *data);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Only members dragged from the member list are taken, and only onto a node.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     QTreeWidgetItem *rootNode() const;

@@ -73,12 +73,13 @@ bool CommandTable::isAvailable(const QString &name) const
     return it != m_entries.cend() && bool(it->handler);
 }
 
-void CommandTable::setApplicable(const QString &name, bool applicable)
+void CommandTable::setApplicable(const QString &name, bool applicable, const QString &whyNot)
 {
     const auto it = m_entries.find(name);
     if (it == m_entries.end())
         return;
     it->applicable = applicable;
+    it->whyNot = applicable ? QString() : whyNot;
     refresh(name);
 }
 
@@ -95,5 +96,6 @@ void CommandTable::refresh(const QString &name)
         return;
     const bool available = isAvailable(name);
     entry.action->setEnabled(available && entry.applicable);
-    entry.action->setToolTip(available ? entry.toolTip : NotAvailableYet);
+    // whyNot is empty while the entry applies.
+    entry.action->setToolTip(!available ? NotAvailableYet : entry.whyNot.isEmpty() ? entry.toolTip : entry.whyNot);
 }

@@ -44,9 +44,10 @@ public:
     bool run(const QString &name) const;
     bool isAvailable(const QString &name) const;
 
-    // Whether a popup entry applies to what is selected now; an entry whose
-    // command has no handler stays disabled either way.
-    void setApplicable(const QString &name, bool applicable);
+    // Whether an entry applies to what is selected now; an entry whose
+    // command has no handler stays disabled either way. whyNot is the
+    // tooltip of the entry while it does not apply.
+    void setApplicable(const QString &name, bool applicable, const QString &whyNot = QString());
 
     // The entry's action; nullptr for a command without an entry.
     QAction *action(const QString &name) const;
@@ -65,6 +66,7 @@ private:
         QString runs;
         QString toolTip;
         bool applicable = true;
+        QString whyNot;
         Handler handler;
     };
     void refresh(const QString &name);

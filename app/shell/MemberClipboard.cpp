@@ -1,5 +1,8 @@
 #include "app/shell/MemberClipboard.h"
 
+#include "app/shell/TreeNodeKeys.h"
+
+#include "common/core/DateValues.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
@@ -112,12 +115,62 @@ void pasteAddresses(const std::shared_ptr<db::Connection> &connection, const std
 }
 
 void addAccounts(const std::shared_ptr<db::Connection> &connection, const std::shared_ptr<idgen> &generator,
-                 const QString &campaignKey, const QStringList &accounts)
+                 const QString &campaignKey, const QStringList &accounts, const Progress &progress)
 {
     db::Transaction transaction(*connection);
-    for (const QString &account : accounts)
-        addMembership(connection, generator, account, campaignKey);
+    const int total = int(accounts.size());
+    for (int i = 0; i < total; ++i) {
+        addMembership(connection, generator, accounts[i], campaignKey);
+        if (progress)
+            progress(i + 1, total);
+    }
     transaction.commit();
+}
+
+std::vector<DroppedMember> dropAddresses(const std::shared_ptr<db::Connection> &connection,
+                                         const std::shared_ptr<idgen> &generator, const QString &listKey,
+                                         const QStringList &addresses, const Progress &progress)
+{
+    const bool masterList = listKey.compare(MasterListKey, Qt::CaseInsensitive) == 0;
+    std::vector<DroppedMember> added;
+    db::Transaction transaction(*connection);
+    const int total = int(addresses.size());
+    for (int i = 0; i < total; ++i) {
+        if (progress)
+            progress(i + 1, total);
+        DroppedMember member;
+        db::Recordset found;
+        found.Open(QStringLiteral("SELECT Account, EMail, Company, First, Last, Middle, ContactDate "
+                                  "FROM qdclients WHERE EMail = ?;"),
+                   connection, QVariantList{addresses[i]});
+        if (found.Eof()) {
+            member.account = contactForAddress(connection, generator, addresses[i]);
+            member.email = addresses[i];
+            member.contactDate = DateValues::toStoredText(DateValues::zeroDate());
+        } else {
+            const auto text = [&found](const char *name) { return found.Fields(QLatin1String(name)).toString(); };
+            member.account = text("Account");
+            member.email = text("EMail");
+            member.company = text("Company");
+            member.first = text("First");
+            member.last = text("Last");
+            member.middle = text("Middle");
+            member.contactDate = text("ContactDate");
+            if (masterList)
+                continue; // listed already
+        }
+        member.effectiveDate = DateValues::toStoredText(today());
+        if (masterList) {
+            member.key = member.account;
+        } else {
+            member.key = addMembership(connection, generator, member.account, listKey);
+            if (member.key.isEmpty())
+                continue; // a member already: no second row
+        }
+        added.push_back(member);
+    }
+    transaction.commit();
+    return added;
 }
 
 } // namespace MemberClipboard

@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class idgen;
 namespace db {
@@ -16,6 +18,16 @@ class Connection;
 // bound, and every change runs in one transaction: a failure leaves the
 // lists as they were and throws HbqdError.
 namespace MemberClipboard {
+
+// Told the rows done so far and the rows in all, as a walk goes on.
+using Progress = std::function<void(int done, int total)>;
+
+// A row the list gains from a drop: its key (the Account on the master
+// list, the new membership's RecID on a campaign list) and what the row
+// shows; the dates in the stored form, as the row takes them.
+struct DroppedMember {
+    QString key, account, email, company, first, last, middle, contactDate, effectiveDate;
+};
 
 // The document for these addresses, as the clipboard carries it: no
 // declaration, no whitespace between elements.
@@ -43,6 +55,14 @@ void pasteAddresses(const std::shared_ptr<db::Connection> &connection, const std
                     const QString &campaignKey, const QStringList &addresses);
 // The tree drop: these contacts (by Account) into the campaign, in one transaction.
 void addAccounts(const std::shared_ptr<db::Connection> &connection, const std::shared_ptr<idgen> &generator,
-                 const QString &campaignKey, const QStringList &accounts);
+                 const QString &campaignKey, const QStringList &accounts, const Progress &progress = {});
+// Addresses dropped from another program onto the list with this key (the
+// master list or a campaign), in one transaction: contacts are made for
+// unknown addresses, and on a campaign list memberships for the contacts
+// not yet in it. Returns the rows the list gains, in order: the new
+// contacts on the master list, the new memberships on a campaign list.
+std::vector<DroppedMember> dropAddresses(const std::shared_ptr<db::Connection> &connection,
+                                         const std::shared_ptr<idgen> &generator, const QString &listKey,
+                                         const QStringList &addresses, const Progress &progress = {});
 
 } // namespace MemberClipboard

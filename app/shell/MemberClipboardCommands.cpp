@@ -1,17 +1,23 @@
 #include "app/shell/MemberClipboardCommands.h"
 
+#include "app/shell/CampaignTree.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/MemberClipboard.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
+#include "app/shell/TreeNodeKeys.h"
 #include "app/shell/frmQDMain.h"
+#include "app/shell/hbQDModule.h"
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
+#include "common/qddragdrop.h"
 #include "common/ui/DialogHelpers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QProgressBar>
+#include <QTreeWidgetItem>
 #include <algorithm>
 
 namespace {
@@ -35,6 +41,52 @@ QStringList fieldOf(const frmQDMain &window, const QList<int> &rows, MemberListR
 }
 
 const QString NotCompatible = QStringLiteral("Cannot Paste Data.  Clipboard Data Not Compatible.");
+
+// Cut and Paste work on the list shown; the root shows none.
+const QString NoListShown = QStringLiteral("Not available for the root: select a campaign (list) in the tree first.");
+constexpr const char *ListOnlyEntries[] = {"mnuListMemberOps_Cut", "mnuListMemberOps_Paste", "mnuEdit_Cut",
+                                           "mnuEdit_Paste"};
+
+void followSelectedNode(frmQDMain &window)
+{
+    const bool list = !window.selectedKey().isEmpty() && !window.IsRootNodeSelected();
+    for (const char *name : ListOnlyEntries)
+        window.commands().setApplicable(QLatin1String(name), list, NoListShown);
+}
+
+// While a drop works, the progress bar stands in the status bar's place.
+MemberClipboard::Progress showProgress(frmQDMain &window)
+{
+    window.setStatusText(QString());
+    return [bar = window.pbar1](int done, int total) { SetProgressPercent(bar, done, total); };
+}
+
+void endProgress(frmQDMain &window)
+{
+    window.pbar1->hide();
+    window.setStatusText(QStringLiteral("Count: ") + QString::number(window.memberList()->rowCount()));
+}
+
+// The row of a member a drop added: key, address, website, contact date,
+// client, the date and the Account; the other columns wait for the next fill.
+void appendDroppedRow(MemberListModel &rows, const MemberClipboard::DroppedMember &m)
+{
+    // The texts live here while the row copies them into the list.
+    const QByteArray key = m.key.toUtf8(), email = m.email.toUtf8(), contactDate = m.contactDate.toUtf8(),
+                     company = m.company.toUtf8(), first = m.first.toUtf8(), last = m.last.toUtf8(),
+                     middle = m.middle.toUtf8(), effective = m.effectiveDate.toUtf8(), account = m.account.toUtf8();
+    MemberListRow::Source s{};
+    s.key = key;
+    s.email = email;
+    s.contactDate = contactDate;
+    s.company = company;
+    s.first = first;
+    s.last = last;
+    s.middle = middle;
+    s.effectiveDate = effective;
+    s.account = account;
+    rows.appendRow(s);
+}
 
 } // namespace
 
@@ -98,6 +150,70 @@ void pasteMembers(frmQDMain &window)
     ShowNormalPointer();
 }
 
+void dropMembersOnNode(frmQDMain &window, QTreeWidgetItem *target, const QMimeData *data)
+{
+    // Only rows dragged from this window's list: text from elsewhere adds nothing.
+    if (!target || !window.ListView1->isOwnDrag(data))
+        return;
+    const QString targetKey = target->data(0, NodeKeyRole).toString();
+    if (targetKey.compare(MasterListKey, Qt::CaseInsensitive) == 0) {
+        ShowErrorMessage(QStringLiteral("Cannot Copy Selections Into Master List."));
+        return;
+    }
+    if (targetKey.compare(RootNodeKey, Qt::CaseInsensitive) == 0)
+        return;
+    if (targetKey.compare(window.selectedKey(), Qt::CaseInsensitive) == 0) {
+        ShowErrorMessage(QStringLiteral("Cannot Copy Selections.  Source and Target Lists Are The Same."));
+        return;
+    }
+    const QString before = window.statusText();
+    ShowWaitPointer();
+    QString failure;
+    try {
+        MemberClipboard::addAccounts(ApplicationContext::DbConnection(), ApplicationContext::RecordIdGenerator(),
+                                     targetKey, fieldOf(window, selectedRows(window), MemberListRow::Account),
+                                     showProgress(window));
+    } catch (const HbqdError &e) {
+        failure = e.message();
+    }
+    window.pbar1->hide();
+    window.setStatusText(before);
+    ShowNormalPointer();
+    if (!failure.isEmpty())
+        ShowErrorMessage(QStringLiteral("Cannot Copy Selections.  ") + failure);
+}
+
+void dropTextOnMemberList(frmQDMain &window, const QMimeData *data)
+{
+    const QString listKey = window.selectedKey();
+    if (listKey.isEmpty() || window.IsRootNodeSelected())
+        return;
+    qddragdrop extractor;
+    extractor.setData(data);
+    extractor.GetData();
+    if (extractor.Items().isEmpty())
+        return;
+    ShowWaitPointer();
+    std::vector<MemberClipboard::DroppedMember> added;
+    QString failure;
+    try {
+        added = MemberClipboard::dropAddresses(ApplicationContext::DbConnection(),
+                                               ApplicationContext::RecordIdGenerator(), listKey, extractor.Items(),
+                                               showProgress(window));
+    } catch (const HbqdError &e) {
+        failure = e.message();
+    }
+    MemberListModel &rows = *window.memberList();
+    for (const MemberClipboard::DroppedMember &member : added)
+        appendDroppedRow(rows, member);
+    if (!added.empty())
+        window.ListView1->scrollTo(rows.index(rows.rowCount() - 1, 0));
+    endProgress(window);
+    ShowNormalPointer();
+    if (!failure.isEmpty())
+        ShowErrorMessage(QStringLiteral("Cannot Add Dropped Addresses.  ") + failure);
+}
+
 void ConnectMemberClipboardCommands(frmQDMain &window)
 {
     frmQDMain *w = &window;
@@ -105,4 +221,11 @@ void ConnectMemberClipboardCommands(frmQDMain &window)
     commands.handle(QStringLiteral("mnuListMemberOps_Copy"), [w] { copyMembers(*w); });
     commands.handle(QStringLiteral("mnuListMemberOps_Cut"), [w] { cutMembers(*w); });
     commands.handle(QStringLiteral("mnuListMemberOps_Paste"), [w] { pasteMembers(*w); });
+    QObject::connect(w->TreeView1, &CampaignTree::membersDropped, w,
+                     [w](QTreeWidgetItem *target, const QMimeData *data) { dropMembersOnNode(*w, target, data); });
+    QObject::connect(w->ListView1, &MemberList::textDropped, w,
+                     [w](const QMimeData *data) { dropTextOnMemberList(*w, data); });
+    QObject::connect(w->TreeView1, &CampaignTree::rootChosen, w, [w] { followSelectedNode(*w); });
+    QObject::connect(w->TreeView1, &CampaignTree::listChosen, w, [w] { followSelectedNode(*w); });
+    followSelectedNode(window);
 }

@@ -9,10 +9,14 @@
 #include "common/ui/GridColumn.h"
 
 #include <QCoreApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QMimeData>
 #include <QProgressBar>
+#include <QUuid>
 
 namespace {
 
@@ -20,9 +24,19 @@ namespace {
 constexpr double ColumnInches[MemberListRow::ColumnCount] = {2, 1, 1, 1, 1, 1, 0.5, 0.5, 0.5, 1, 1, 1, 1, 1, 0};
 constexpr int TwipsPerInch = 1440;
 
+// Text from outside is welcome; our own drag of members is for the tree.
+bool isForeignText(const QMimeData *data)
+{
+    return data && data->hasText() && !data->hasFormat(MemberList::MemberDragFormat);
+}
+
 } // namespace
 
-MemberList::MemberList(QWidget *parent) : QTreeView(parent), m_members(new MemberListModel(this))
+const QString MemberList::MemberDragFormat = QStringLiteral("application/x-hbqd-members");
+
+MemberList::MemberList(QWidget *parent)
+    : QTreeView(parent), m_members(new MemberListModel(this)),
+      m_dragMark(QUuid::createUuid().toByteArray(QUuid::WithoutBraces))
 {
     setModel(m_members);
     setRootIsDecorated(false);
@@ -30,6 +44,9 @@ MemberList::MemberList(QWidget *parent) : QTreeView(parent), m_members(new Membe
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     // Rows of one height let the view scroll a list of any length at once.
     setUniformRowHeights(true);
     QHeaderView *head = header();
@@ -51,6 +68,53 @@ void MemberList::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::RightButton)
         emit popupRequested(event->globalPosition().toPoint());
     QTreeView::mouseReleaseEvent(event);
+}
+
+QMimeData *MemberList::memberDragData() const
+{
+    auto *data = new QMimeData;
+    data->setData(MemberDragFormat, m_dragMark);
+    return data;
+}
+
+bool MemberList::isOwnDrag(const QMimeData *data) const
+{
+    return data && data->data(MemberDragFormat) == m_dragMark;
+}
+
+void MemberList::startDrag(Qt::DropActions)
+{
+    if (!selectionModel()->hasSelection())
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(memberDragData());
+    drag->exec(Qt::CopyAction);
+}
+
+void MemberList::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (isForeignText(event->mimeData()) && !m_loading)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MemberList::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (isForeignText(event->mimeData()) && !m_loading)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MemberList::dropEvent(QDropEvent *event)
+{
+    if (!isForeignText(event->mimeData()) || m_loading) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit textDropped(event->mimeData());
 }
 
 void MemberList::LoadMasterList(const QVariant &account)

@@ -7,6 +7,7 @@
 
 class MemberListModel;
 class MemberRows;
+class QMimeData;
 class QProgressBar;
 namespace db {
 class Connection;
@@ -16,7 +17,10 @@ class Connection;
 // members of one campaign, one compact row each (MemberListModel). It owns
 // the fills with their progress and count, the column sort and the mouse:
 // the right button's release asks for the member popup, a double click on a
-// row for the member's properties.
+// row for the member's properties. Selected rows are dragged out in a
+// private format that only this list's campaign tree takes (the rows
+// themselves stay here: the tree adds the selected rows); text from another
+// program may be dropped on it.
 class MemberList : public QTreeView
 {
     Q_OBJECT
@@ -39,15 +43,27 @@ public:
     void LoadMasterList(const QVariant &account = QVariant());
     void LoadList(const QString &campaignKey, const QVariant &account = QVariant());
 
+    // What a drag of the selected rows carries: this list's own mark.
+    QMimeData *memberDragData() const;
+    // Whether dropped data is a drag that started in this list.
+    bool isOwnDrag(const QMimeData *data) const;
+    static const QString MemberDragFormat;
+
 signals:
     void loadingChanged(bool loading);
     // The status bar's text: empty while a fill runs, then "Count: " and the rows.
     void statusTextChanged(const QString &text);
     void popupRequested(const QPoint &globalPosition);
     void rowDoubleClicked();
+    // Text from another program was dropped on the list.
+    void textDropped(const QMimeData *data);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     using Reader = std::function<void(MemberRows &, const std::function<void(int, int)> &)>;
@@ -59,4 +75,6 @@ private:
     MemberListModel *m_members = nullptr;
     QProgressBar *m_progress = nullptr;
     bool m_loading = false;
+    // Tells this list's drags from another window's.
+    QByteArray m_dragMark;
 };

@@ -39,7 +39,10 @@ Reply realDialog(QWidget *owner, const Request &r)
         QString *initialFilter = selected.isEmpty() ? nullptr : &selected;
         const QString path = r.kind == Kind::OpenFile
                                  ? QFileDialog::getOpenFileName(owner, r.title, r.value, r.filter, initialFilter)
-                                 : QFileDialog::getSaveFileName(owner, r.title, r.value, r.filter, initialFilter);
+                                 // The callers ask their own overwrite question, in the
+                                 // program's words; Qt's would make it twice.
+                                 : QFileDialog::getSaveFileName(owner, r.title, r.value, r.filter, initialFilter,
+                                                                QFileDialog::DontConfirmOverwrite);
         return {!path.isEmpty(), path};
     }
     case Kind::OpenUrl:

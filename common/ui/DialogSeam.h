@@ -56,6 +56,8 @@ std::optional<QString> inputText(QWidget *owner, const QString &title, const QSt
 std::optional<QString> openFileName(QWidget *owner, const QString &title,
                                     const QString &startFile, const QString &filter,
                                     const QString &selectedFilter = QString());
+// A save dialog asks no overwrite question: the caller asks its own
+// (ConfirmOverwriteFile) once the path is known.
 std::optional<QString> saveFileName(QWidget *owner, const QString &title,
                                     const QString &startFile, const QString &filter);
 // Hands an address or a file to the desktop; false when nothing opened it.

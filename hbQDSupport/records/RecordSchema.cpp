@@ -33,6 +33,11 @@ struct Index {
 
 const Index Indexes[] = {
     {"qdclients", {"EMail"}},
+    // The contact search's prefix and date-range searches.
+    {"qdclients", {"Last"}},
+    {"qdclients", {"Company"}},
+    {"qdclients", {"ContactDate"}},
+    {"qdclients", {"RecordAddedDate"}},
     {"qdclientsmrktcmp", {"CampaignRecID", "EffectiveDate"}},
     {"qdclientsmrktcmp", {"Account"}},
     {"qdmrktcmpitems", {"CampaignRecID", "Interval"}},

@@ -220,8 +220,9 @@ TEST_F(RecordSave, ATextHoldingANulCharacterFailsWithAMessageThatSaysSo)
     for (const bool existing : {false, true}) {
         auto c = record<qdclients>();
         c.Email = "ann@y.com";
-        if (existing)
+        if (existing) {
             ASSERT_TRUE(c.SaveData()) << c.ErrorMessage.toStdString();
+        }
         c.First = QString("An") + QChar(0) + "n";
         EXPECT_FALSE(c.SaveData());
         EXPECT_TRUE(c.Error);

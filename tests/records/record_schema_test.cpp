@@ -38,7 +38,7 @@ TEST(RecordSchema, MakesEveryTableAndIndexOfANewFile)
     const QString indexes = schemaObjects(db, "index").join(u'\n');
     EXPECT_TRUE(indexes.contains(R"(ON qdsentitems ("CampaignRecID", "CampaignItemRecID", "Account"))")) << indexes.toStdString();
     EXPECT_TRUE(indexes.contains(R"(ON qdclients ("EMail"))"));
-    EXPECT_EQ(schemaObjects(db, "index").filter(" ON ").size(), 15);
+    EXPECT_EQ(schemaObjects(db, "index").filter(" ON ").size(), 19);
 
     // Texts compare without regard to case; the key is unique.
     qdclients c;

@@ -1,6 +1,8 @@
 #include "app/contacts/ContactMemberships.h"
 #include "app/contacts/frmContact.h"
 #include "app/contacts/frmContactCustom.h"
+#include "app/contacts/ContactSends.h"
+#include "app/shell/CommandTable.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "common/ui/DataGrid.h"
@@ -301,7 +303,7 @@ TEST_F(ContactEditor, DeleteTakesTheContactEverywhereAndReloadsTheList)
     EXPECT_EQ(editor->result(), QDialog::Accepted);
 }
 
-TEST_F(ContactEditor, CustomPropertiesLinkRefusesWithoutDefinitionsElseOpensTheContactsValues)
+TEST_F(ContactEditor, CustomPropertiesOpensTheStoredContactsValues)
 {
     const QString ann = addContact(QStringLiteral("ann@x.example"));
     auto editor = open(ann);
@@ -309,12 +311,6 @@ TEST_F(ContactEditor, CustomPropertiesLinkRefusesWithoutDefinitionsElseOpensTheC
     auto fresh = open(QString());
     EXPECT_FALSE(fresh->lblMore->isVisibleTo(fresh.get()));
     DialogScript script;
-    script.ok();
-    QTest::mouseClick(editor->lblMore, Qt::LeftButton);
-    EXPECT_EQ(script.prompts(),
-              QStringList{QStringLiteral("Cannot Display Custom Properties.  There Are None Defined.  Use Setup To "
-                                         "Define Custom Properties.")});
-
     ApplicationContext::DbConnection()->Execute(
         QStringLiteral("INSERT INTO qdcustomfielddef (RecID, Caption, FieldType, FieldListType, Seq) "
                        "VALUES ('P1', 'Region', 0, 0, 0);"),
@@ -328,6 +324,58 @@ TEST_F(ContactEditor, CustomPropertiesLinkRefusesWithoutDefinitionsElseOpensTheC
     });
     QTest::mouseClick(editor->lblMore, Qt::LeftButton);
     EXPECT_EQ(shownFor, ann);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContactEditor, EmailOpensTheMailProgramAndPresetAsksToSaveFirst)
+{
+    auto editor = open(QString());
+    EXPECT_FALSE(editor->lblMessages->isEnabled());
+    EXPECT_EQ(editor->lblMessages->toolTip(), ContactSends::OutlookUnavailable);
+    EXPECT_FALSE(editor->CommandSendPreset->isEnabled());
+    EXPECT_EQ(editor->CommandSendPreset->toolTip(), CommandTable::NotAvailableYet);
+
+    DialogScript script;
+    script.ok();
+    editor->txtEmail->setText(QStringLiteral("   "));
+    QTest::mouseClick(editor->CommandSendDefault, Qt::LeftButton);
+    editor->txtEmail->setText(QStringLiteral("  a@b.com "));
+    QTest::mouseClick(editor->CommandSendDefault, Qt::LeftButton);
+    EXPECT_EQ(script.prompts(),
+              QStringList{QStringLiteral("Please Specify an Email Address Before Invoking This Feature.")});
+    EXPECT_EQ(script.openedUrls(), QStringList{QStringLiteral("mailto:a@b.com")});
+    EXPECT_EQ(contacts(), 0);
+
+    // Once the single send is connected, Preset hands it the address as typed.
+    QStringList presets;
+    ContactSends::singleSend = [&presets](QWidget *, const QString &email) { presets << email; };
+    auto connected = open(QString());
+    ASSERT_TRUE(connected->CommandSendPreset->isEnabled());
+    const QString question = QStringLiteral("Contact Has Not Been Saved.  Do You Wish To Save Now?");
+    script.ok().no().yes();
+    QTest::mouseClick(connected->CommandSendPreset, Qt::LeftButton);
+    connected->txtEmail->setText(QStringLiteral(" c@d.com"));
+    QTest::mouseClick(connected->CommandSendPreset, Qt::LeftButton);
+    EXPECT_TRUE(presets.isEmpty());
+    QTest::mouseClick(connected->CommandSendPreset, Qt::LeftButton);
+    ContactSends::singleSend = {};
+    EXPECT_EQ(script.prompts().mid(1), (QStringList{QStringLiteral("Error Invoking Mail.  Please Specify An Email Address."),
+                                                     question, question}));
+    EXPECT_EQ(presets, QStringList{QStringLiteral(" c@d.com")});
+    EXPECT_EQ(contacts(), 1);
+}
+
+TEST_F(ContactEditor, CustomPropertiesSaysWhenNoneAreDefined)
+{
+    auto editor = open(addContact(QStringLiteral("ann@x.example")));
+    DialogScript script;
+    script.ok();
+    QTest::mouseClick(editor->lblMore, Qt::LeftButton);
+    EXPECT_EQ(script.prompts(), QStringList{QStringLiteral("Cannot Display Custom Properties.  There Are None Defined.  "
+                                                           "Use Setup To Define Custom Properties.")});
 }
 
 } // namespace

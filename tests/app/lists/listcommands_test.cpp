@@ -1,9 +1,12 @@
 #include "app/lists/ListCommands.h"
 #include "app/lists/frmBldListAddressInfo.h"
 #include "app/lists/frmBldListEffectiveDates.h"
+#include "app/lists/frmqdRemove.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/TreeNodeKeys.h"
+#include "common/ui/DataArray.h"
+#include "common/ui/ReportList.h"
 #include "app/shell/frmQDMain.h"
 #include "tests/app/lists/ListsFixture.h"
 #include "tests/support/DialogScript.h"
@@ -144,6 +147,36 @@ TEST_F(ListWindows, DateBuildOnADayFromAnotherList)
     trigger("mnuTools_EffectiveDates");
     EXPECT_EQ(script.prompts().last(), QStringLiteral("Process Complete.  1 Records Processed."));
     EXPECT_EQ(datedMembersOf(target), QStringList{QStringLiteral("in@x.example|") + todayMidnight()});
+}
+
+TEST_F(ListWindows, RemovalsOpenFromTheRootThroughTheToolbarAndWorkOnTheSharedDatabase)
+{
+    const QString spring = addCampaign(QStringLiteral("Spring"));
+    const QString bob = addContact(QStringLiteral("bob@x.com"));
+    addMember(bob, spring);
+    start();
+    window->SetRootNodeAsCurrent();
+
+    DialogScript script;
+    script
+        .window([spring](QDialog *d) {
+            auto *tool = static_cast<frmqdRemove *>(d);
+            EXPECT_EQ(tool->HelpCode(), QStringLiteral("frmqdremove"));
+            EXPECT_EQ(tool->CurrentNode.Key, RootNodeKey);
+            tool->AddressArray()->setValue(1, 0, QStringLiteral("bob@x.com"));
+            for (int i = 0; i < tool->ListView1->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *row = tool->ListView1->topLevelItem(i);
+                row->setSelected(ReportList::keyOf(row) == spring);
+            }
+            QTest::mouseClick(tool->CommandSave, Qt::LeftButton);
+            QTest::mouseClick(tool->CommandCancel, Qt::LeftButton);
+        })
+        .yes()
+        .no();
+    window->commands().action(QStringLiteral("Toolbar1_Removals"))->trigger();
+    EXPECT_EQ(script.prompts().last(),
+              QStringLiteral("Removal Process Complete.  1 Addresses Processed.  Do You Wish To Clear The List?"));
+    EXPECT_TRUE(membersOf(spring).isEmpty());
 }
 
 } // namespace

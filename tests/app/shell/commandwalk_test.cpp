@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QDialog>
 #include <QMenu>
@@ -83,6 +84,14 @@ protected:
         window->ListView1->clearSelection();
         window->ListView1->setCurrentIndex(window->memberList()->index(0, 0));
     }
+    static QWidgetList shownWindows()
+    {
+        QWidgetList shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shown << w;
+        return shown;
+    }
     int selectedRows() const { return window->ListView1->selectionModel()->selectedRows().size(); }
 
     std::unique_ptr<frmQDMain> window;
@@ -124,8 +133,17 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
         selectFirstRowOnly();
         asked.clear();
         const QString clipboardBefore = QGuiApplication::clipboard()->text();
+        const QWidgetList windowsBefore = shownWindows();
         entry->trigger();
-        EXPECT_TRUE(!asked.isEmpty() || selectedRows() != 1 || QGuiApplication::clipboard()->text() != clipboardBefore)
+        // A modeless window shown counts, and is hidden again for the next entry.
+        bool shownWindow = false;
+        for (QWidget *w : shownWindows())
+            if (!windowsBefore.contains(w)) {
+                shownWindow = true;
+                w->hide();
+            }
+        EXPECT_TRUE(!asked.isEmpty() || selectedRows() != 1 || QGuiApplication::clipboard()->text() != clipboardBefore
+                    || shownWindow)
             << name.toStdString() << " did nothing";
         EXPECT_NE(entry->toolTip(), CommandTable::NotAvailableYet) << name.toStdString();
         acting << name;
@@ -144,9 +162,10 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
           "mnuFile_NewContact", "mnuListOps_newcontact", "mnuListMemberOps_NewContact", "mnuListMemberOps_Properties",
           "mnuListMemberOps_Delete", "mnuListMemberOps_DeleteAll", "mnuEdit_Delete", "mnuListMemberOps_SetEffectiveDates",
           "mnuListMemberOpsA_SetNextContact", "mnuListMemberOpsA_SetCity", "mnuListMemberOpsA_SetState",
-          "mnuListMemberOpsA_SetCountry", "mnuListMemberOpsA_SetPostal", "Toolbar1_Contact", "mnuSetup_CustomFields"})
+          "mnuListMemberOpsA_SetCountry", "mnuListMemberOpsA_SetPostal", "Toolbar1_Contact", "mnuEdit_Find",
+          "Toolbar1_Find", "mnuSetup_CustomFields"})
         EXPECT_TRUE(acting.contains(QLatin1String(name))) << name;
-    for (const char *name : {"mnuEdit_Find", "mnuTools_SendPreset", "mnuTools_SendBulk", "mnuListMemberOps_SendPreset"})
+    for (const char *name : {"mnuTools_SendPreset", "mnuTools_SendBulk", "mnuListMemberOps_SendPreset"})
         EXPECT_FALSE(acting.contains(QLatin1String(name))) << name;
 }
 
@@ -161,7 +180,6 @@ TEST_F(CommandWalk, ShortcutsAndTheDoubleClickFollowTheirCommands)
     const Case cases[] = {
         {"mnuTools_SendPreset", QKeySequence(Qt::Key_F1)},
         {"mnuTools_SendBulk", QKeySequence(Qt::Key_F2)},
-        {"mnuEdit_Find", QKeySequence(Qt::CTRL | Qt::Key_F)},
         {"mnuListMemberOps_SendPreset", QKeySequence(Qt::ALT | Qt::Key_Q)},
     };
     CommandTable &commands = window->commands();

@@ -6,8 +6,12 @@
 #include "tests/app/shell/MainWindowFixture.h"
 #include "tests/support/DialogScript.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +50,43 @@ protected:
         for (int row : rows)
             window->ListView1->selectionModel()->select(window->memberList()->index(row, 0),
                                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QTreeWidgetItem *node(const QString &key) const
+    {
+        for (QTreeWidgetItemIterator it(window->TreeView1); *it; ++it)
+            if ((*it)->data(0, NodeKeyRole).toString() == key)
+                return *it;
+        return nullptr;
+    }
+    // Drops the data on a view's viewport at a point, as a drag ends there.
+    // The application delivers a drop only to the target the platform's
+    // drag has entered, which the offscreen platform never does; the view
+    // gets it here from where its viewport's events come in.
+    static bool drop(QAbstractItemView *view, const QPoint &at, const QMimeData &data)
+    {
+        struct ViewportEvents : QAbstractItemView {
+            using QAbstractItemView::viewportEvent;
+        };
+        QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        (view->*&ViewportEvents::viewportEvent)(&event);
+        return event.isAccepted();
+    }
+    bool dropOnNode(const QString &key, const QMimeData &data)
+    {
+        QTreeWidgetItem *target = node(key);
+        EXPECT_TRUE(target) << key.toStdString();
+        return drop(window->TreeView1, window->TreeView1->visualItemRect(target).center(), data);
+    }
+    static QStringList membersOf(const QString &campaign)
+    {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT c.EMail FROM qdclientsmrktcmp m JOIN qdclients c ON c.Account = m.Account "
+                               "WHERE m.CampaignRecID = ? ORDER BY c.EMail"),
+                ApplicationContext::DbConnection(), QVariantList{campaign}, db::adOpenStatic);
+        QStringList out;
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs.Fields(0).toString();
+        return out;
     }
     QStringList shownAddresses() const
     {
@@ -127,4 +168,97 @@ TEST_F(MemberClipboardWindow, CutThenPasteMovesMembersAndPasteAddsOnlyTheMissing
     db::Recordset contacts;
     contacts.Open(QStringLiteral("SELECT COUNT(*) AS n FROM qdclients;"), ApplicationContext::DbConnection());
     EXPECT_EQ(contacts.Fields(0).toInt(), 3);
+}
+
+TEST_F(MemberClipboardWindow, MembersDraggedOntoANodeJoinItWhereTheRulesAllow)
+{
+    ConnectMemberClipboardCommands(*window);
+    const QString spring = addCampaign(QStringLiteral("Spring"));
+    const QString autumn = addCampaign(QStringLiteral("Autumn"));
+    for (const char *email : {"ann@x", "bob@x", "cy@x"})
+        addMember(addContact(QLatin1String(email)), spring);
+    window->LoadMarketingCampaigns();
+    window->SetCurrentNodeByKey(spring);
+    window->memberList()->sort(MemberListRow::Email);
+    selectRows({0, 1});
+    std::unique_ptr<QMimeData> members(window->ListView1->memberDragData());
+
+    QMimeData foreign;
+    foreign.setText(QStringLiteral("ann@x"));
+    EXPECT_FALSE(dropOnNode(autumn, foreign)) << "text from outside adds nothing";
+    MemberList otherWindowsList;
+    std::unique_ptr<QMimeData> elsewhere(otherWindowsList.memberDragData());
+    dropOnNode(autumn, *elsewhere);
+    EXPECT_TRUE(membersOf(autumn).isEmpty());
+
+    DialogScript script;
+    script.ok().ok();
+    dropOnNode(MasterListKey, *members);
+    dropOnNode(spring, *members);
+    dropOnNode(RootNodeKey, *members);
+    EXPECT_EQ(script.prompts(), QStringList({"Cannot Copy Selections Into Master List.",
+                                             "Cannot Copy Selections.  Source and Target Lists Are The Same."}));
+    EXPECT_TRUE(membersOf(autumn).isEmpty());
+
+    EXPECT_TRUE(dropOnNode(autumn, *members));
+    dropOnNode(autumn, *members); // members already: nothing twice
+    EXPECT_EQ(membersOf(autumn), QStringList({"ann@x", "bob@x"}));
+    EXPECT_EQ(window->selectedKey(), spring);
+    EXPECT_EQ(window->ListView1->selectionModel()->selectedRows().size(), 2);
+}
+
+TEST_F(MemberClipboardWindow, TextDroppedOnTheListMakesContactsAndMembersOnce)
+{
+    ConnectMemberClipboardCommands(*window);
+    const QString spring = addCampaign(QStringLiteral("Spring"));
+    addMember(addContact(QStringLiteral("ann@x.com"), [](qdclients &c) { c.Company = QStringLiteral("Acme"); }),
+              spring);
+    const QString zed = addContact(QStringLiteral("zed@x.com"));
+    window->LoadMarketingCampaigns();
+    window->SetCurrentNodeByKey(spring);
+    QMimeData text;
+    text.setText(QStringLiteral("Write to new@x.com, ZED@x.com and ann@x.com today"));
+    EXPECT_TRUE(drop(window->ListView1, QPoint(5, 5), text));
+    drop(window->ListView1, QPoint(5, 5), text); // a second drop adds nothing
+    EXPECT_EQ(membersOf(spring), QStringList({"ann@x.com", "new@x.com", "zed@x.com"}));
+    ASSERT_EQ(window->memberList()->rowCount(), 3);
+    EXPECT_EQ(window->statusText(), QStringLiteral("Count: 3"));
+    const MemberListRow &added = window->memberList()->row(2);
+    EXPECT_EQ(added.text(MemberListRow::Email), QStringLiteral("zed@x.com"));
+    EXPECT_EQ(added.text(MemberListRow::Account), zed);
+    EXPECT_EQ(added.text(MemberListRow::Effective), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(added.text(MemberListRow::Website), QStringLiteral("x.com"));
+
+    // On the master list only contacts made by the drop get a row.
+    window->SetCurrentNodeByKey(MasterListKey);
+    text.setText(QStringLiteral("zed@x.com other@y.org"));
+    drop(window->ListView1, QPoint(5, 5), text);
+    ASSERT_EQ(window->memberList()->rowCount(), 4);
+    const MemberListRow &made = window->memberList()->row(3);
+    EXPECT_EQ(made.text(MemberListRow::Email), QStringLiteral("other@y.org"));
+    EXPECT_EQ(made.text(MemberListRow::Key), made.text(MemberListRow::Account));
+
+    DialogScript script;
+    script.ok();
+    text.setText(QStringLiteral("no address here"));
+    drop(window->ListView1, QPoint(5, 5), text);
+    EXPECT_EQ(window->memberList()->rowCount(), 4);
+}
+
+TEST_F(MemberClipboardWindow, CutAndPasteSayWhyTheyAreOffWhileTheRootIsSelected)
+{
+    ConnectMemberClipboardCommands(*window);
+    const QString spring = addCampaign(QStringLiteral("Spring"));
+    window->LoadMarketingCampaigns();
+    window->SetRootNodeAsCurrent();
+    for (const char *name : {"mnuEdit_Cut", "mnuEdit_Paste"}) {
+        const QAction *entry = window->commands().action(QLatin1String(name));
+        EXPECT_FALSE(entry->isEnabled()) << name;
+        EXPECT_FALSE(entry->toolTip().isEmpty()) << name;
+        EXPECT_NE(entry->toolTip(), CommandTable::NotAvailableYet) << name;
+    }
+    EXPECT_TRUE(window->commands().action(QStringLiteral("mnuEdit_Copy"))->isEnabled());
+    window->SetCurrentNodeByKey(spring);
+    for (const char *name : {"mnuEdit_Cut", "mnuEdit_Paste"})
+        EXPECT_TRUE(window->commands().action(QLatin1String(name))->isEnabled()) << name;
 }

@@ -1,0 +1,62 @@
+#include "common/ui/MailtoLink.h"
+
+#include "common/ApplicationContext.h"
+#include "common/ui/DialogSeam.h"
+
+namespace {
+
+constexpr int BccTextLimit = 800;
+
+// Each address is percent-encoded on its own, so a "?", "&" or "%" typed into
+// an address cannot start a header field of the link; "@" stays as it is.
+QByteArray encodedAddress(const QString &address)
+{
+    return QUrl::toPercentEncoding(address, QByteArrayLiteral("@"));
+}
+
+} // namespace
+
+MailtoLink buildMailtoLink(const QStringList &addresses)
+{
+    MailtoLink link;
+    QByteArray encoded = QByteArrayLiteral("mailto:");
+    if (!addresses.isEmpty())
+        encoded += encodedAddress(addresses.first());
+
+    // The limit is on the addresses as the user sees them, not on their
+    // encoded form, so the same selection is cut at the same address.
+    QString bccText;
+    QByteArray bccEncoded;
+    int taken = addresses.isEmpty() ? 0 : 1;
+    for (; taken < addresses.size() && bccText.size() <= BccTextLimit; ++taken) {
+        if (taken > 1) {
+            bccText += QLatin1Char(';');
+            bccEncoded += ';';
+        }
+        bccText += addresses.at(taken);
+        bccEncoded += encodedAddress(addresses.at(taken));
+    }
+    if (!bccText.trimmed().isEmpty())
+        encoded += QByteArrayLiteral("?bcc=") + bccEncoded;
+    link.url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
+    link.leftOut = int(addresses.size()) - taken;
+    return link;
+}
+
+void openMailtoLink(QWidget *owner, const QStringList &addresses)
+{
+    const MailtoLink link = buildMailtoLink(addresses);
+    // The desktop's answer is looked at: a machine without a mail program
+    // would otherwise swallow the click.
+    if (!DialogSeam::openUrl(link.url)) {
+        DialogSeam::showError(owner, ApplicationContext::AppTitle,
+                              QStringLiteral("Cannot Start The Default Mail Program."));
+        return;
+    }
+    if (link.leftOut > 0)
+        DialogSeam::showInformation(
+            owner, ApplicationContext::AppTitle,
+            QStringLiteral("%1 Selected Addresses Were Left Out.  The Mail Program Takes No More Than 800 "
+                           "Characters Of Addresses.")
+                .arg(link.leftOut));
+}
