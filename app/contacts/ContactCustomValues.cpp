@@ -12,15 +12,12 @@ using namespace CustomPropertyQueries;
 
 void ContactCustomValues::init(const Connection &connection)
 {
-    m_properties = definitions(connection);
-    m_pickLists.clear();
-    for (const CustomProperty &p : m_properties)
-        m_pickLists.push_back(pickList(connection, p));
+    m_table.read(connection);
 }
 
 QStringList ContactCustomValues::pickListOfRow(int row) const
 {
-    return row >= 1 && row <= int(m_pickLists.size()) ? m_pickLists[row - 1] : QStringList();
+    return m_table.pickList(row - 1);
 }
 
 std::shared_ptr<DataArray> ContactCustomValues::load(const Connection &connection, const QString &account) const
@@ -28,7 +25,7 @@ std::shared_ptr<DataArray> ContactCustomValues::load(const Connection &connectio
     auto rows = std::make_shared<DataArray>(1, CustomFieldCount(), 0, ColumnCount - 1);
     const ValueRows values(connection, {account});
     for (int i = 0; i < CustomFieldCount(); ++i) {
-        const CustomProperty &p = m_properties[i];
+        const CustomProperty &p = m_table.properties[i];
         const int r = i + 1;
         rows->setValue(r, PropertyKey, p.RecID);
         rows->setValue(r, FieldType, p.FieldType);
@@ -62,7 +59,7 @@ QString ContactCustomValues::save(const Connection &connection, idgen &ids, cons
             row.Account = account;
             row.CustomRecID = rows.value(r, PropertyKey).toString();
             if (!CustomValueCodec::storeText(row, type, text, true)) {
-                const QString caption = r - 1 < CustomFieldCount() ? m_properties[r - 1].Caption : QString();
+                const QString caption = r - 1 < CustomFieldCount() ? m_table.properties[r - 1].Caption : QString();
                 return CustomValueCodec::notADateMessage(caption, text);
             }
             if (key.isEmpty())

@@ -23,8 +23,8 @@ public:
 
     // Reads the definitions and their pick lists; fixed from then on.
     void init(const CustomPropertyQueries::Connection &connection);
-    int CustomFieldCount() const { return int(m_properties.size()); }
-    const std::vector<CustomPropertyQueries::CustomProperty> &properties() const { return m_properties; }
+    int CustomFieldCount() const { return m_table.size(); }
+    const std::vector<CustomPropertyQueries::CustomProperty> &properties() const { return m_table.properties; }
     // The pick list of a row (1-based); empty for a row out of range.
     QStringList pickListOfRow(int row) const;
 
@@ -39,6 +39,5 @@ public:
     static QString contactName(const CustomPropertyQueries::Connection &connection, const QString &account);
 
 private:
-    std::vector<CustomPropertyQueries::CustomProperty> m_properties;
-    std::vector<QStringList> m_pickLists;
+    CustomPropertyQueries::PropertyTable m_table;
 };

@@ -2,15 +2,24 @@
 
 #include "app/contacts/frmContactCustom.h"
 #include "app/contacts/frmqdSetMultipleProperties.h"
+#include "app/contacts/frmqdcustomfielddef.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/frmQDMain.h"
 #include "common/GeneralModule.h"
+#include "common/core/HbqdError.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
 
 #include <QItemSelectionModel>
+
+void openCustomFieldDefinitions(QWidget *owner)
+{
+    ShowWaitPointer();
+    frmqdcustomfielddef wizard(owner);
+    openDialog(wizard);
+}
 
 void openSetProperties(QWidget *owner, const QList<SelectedContact> &contacts)
 {
@@ -36,7 +45,13 @@ QString openCustomValuesOn(const DialogData &data, QWidget *owner, const QString
     window.setConnection(data.connection);
     window.setIDGenerator(data.idGenerator);
     window.Account = accountKey;
-    window.Init();
+    try {
+        window.Init();
+    } catch (const HbqdError &e) {
+        ShowNormalPointer();
+        ShowErrorMessage(e.message());
+        return e.message();
+    }
     if (window.CustomFieldCount() < 1) {
         ShowNormalPointer();
         const QString refusal = QStringLiteral("Cannot Display Custom Properties.  There Are None Defined.  Use "
@@ -67,6 +82,7 @@ static QList<SelectedContact> selectedContacts(const frmQDMain &window)
 void ConnectCustomPropertyCommands(frmQDMain &window)
 {
     frmQDMain *w = &window;
+    w->commands().handle(QStringLiteral("mnuSetup_CustomFields"), [w] { openCustomFieldDefinitions(w); });
     w->commands().handle(QStringLiteral("mnuListMemberOps_SetProperties"),
                          [w] { openSetProperties(w, selectedContacts(*w)); });
 }

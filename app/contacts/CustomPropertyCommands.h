@@ -8,14 +8,18 @@ class frmQDMain;
 class QWidget;
 
 // The custom property commands of the main window and the openers other
-// windows call: the values of the member list's selected contacts, and the
-// values of one contact (the contact editor's Custom Properties link).
+// windows call: the definitions (Setup), the values of the member list's
+// selected contacts, and the values of one contact (the contact editor's
+// Custom Properties link).
 
 // One selected contact as the member list hands it over.
 struct SelectedContact
 {
     QString account, email, name;
 };
+
+// Opens the definition wizard "Custom Field List".
+void openCustomFieldDefinitions(QWidget *owner);
 
 // Opens "Set Properties" for the contacts, in the order given.
 void openSetProperties(QWidget *owner, const QList<SelectedContact> &contacts);

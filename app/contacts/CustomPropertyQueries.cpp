@@ -14,12 +14,13 @@
 
 namespace CustomPropertyQueries {
 
-std::vector<CustomProperty> definitions(const Connection &connection)
+static std::vector<CustomProperty> readDefinitions(const Connection &connection, const QString &where,
+                                                   const QVariantList &params)
 {
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT RecID, Caption, FieldType, FieldListType, Seq FROM qdcustomfielddef "
-                           "ORDER BY Seq, Caption;"),
-            connection, QVariantList{}, db::adOpenForwardOnly);
+    rs.Open(QStringLiteral("SELECT RecID, Caption, FieldType, FieldListType, Seq FROM qdcustomfielddef ") + where
+                + QStringLiteral(" ORDER BY Seq, Caption;"),
+            connection, params, db::adOpenForwardOnly);
     std::vector<CustomProperty> out;
     for (; !rs.Eof(); rs.MoveNext()) {
         CustomProperty p;
@@ -30,6 +31,45 @@ std::vector<CustomProperty> definitions(const Connection &connection)
         p.Seq = GeneralUtilities::NCLong(rs.Fields(4));
         out.push_back(std::move(p));
     }
+    return out;
+}
+
+std::vector<CustomProperty> definitions(const Connection &connection)
+{
+    return readDefinitions(connection, QString(), {});
+}
+
+std::optional<CustomProperty> definition(const Connection &connection, const QString &key)
+{
+    std::vector<CustomProperty> found = readDefinitions(connection, QStringLiteral("WHERE RecID = ?"), {key});
+    if (found.empty())
+        return std::nullopt;
+    return found.front();
+}
+
+void PropertyTable::read(const Connection &connection)
+{
+    properties = definitions(connection);
+    pickLists.clear();
+    for (const CustomProperty &p : properties)
+        pickLists.push_back(CustomPropertyQueries::pickList(connection, p));
+}
+
+QStringList PropertyTable::pickList(int index) const
+{
+    return index >= 0 && index < int(pickLists.size()) ? pickLists[index] : QStringList();
+}
+
+std::vector<Choice> storedChoices(const Connection &connection, const QString &propertyKey)
+{
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT RecID, CustomRecID, Seq, TextValue FROM qdcustomfieldlistdef WHERE CustomRecID = ? "
+                           "ORDER BY Seq, rowid;"),
+            connection, QVariantList{propertyKey}, db::adOpenForwardOnly);
+    std::vector<Choice> out;
+    for (; !rs.Eof(); rs.MoveNext())
+        out.push_back({GeneralUtilities::NCString(rs.Fields(0)), GeneralUtilities::NCString(rs.Fields(1)),
+                       GeneralUtilities::NCLong(rs.Fields(2)), GeneralUtilities::NCString(rs.Fields(3))});
     return out;
 }
 
@@ -141,6 +181,41 @@ void insertValue(const Connection &connection, idgen &ids, qdclientscustom &row)
     connection->Execute(QStringLiteral("INSERT INTO qdclientscustom (RecID, Account, CustomRecID, TextValue, "
                                        "NumericValue, DateValue, BoolValue) VALUES (?, ?, ?, ?, ?, ?, ?);"),
                         params);
+}
+
+void insertDefinition(const Connection &connection, idgen &ids, CustomProperty &property)
+{
+    property.RecID = ids.GetNextRecordID();
+    property.Seq = 0;
+    connection->Execute(QStringLiteral("INSERT INTO qdcustomfielddef (RecID, Caption, FieldType, FieldListType, Seq) "
+                                       "VALUES (?, ?, ?, ?, 0);"),
+                        {property.RecID, property.Caption, property.FieldType, property.FieldListType});
+}
+
+void updateDefinition(const Connection &connection, const CustomProperty &property)
+{
+    connection->Execute(QStringLiteral("UPDATE qdcustomfielddef SET Caption = ?, FieldType = ?, FieldListType = ? "
+                                       "WHERE RecID = ?;"),
+                        {property.Caption, property.FieldType, property.FieldListType, property.RecID});
+}
+
+void deleteChoice(const Connection &connection, const QString &choiceKey)
+{
+    connection->Execute(QStringLiteral("DELETE FROM qdcustomfieldlistdef WHERE RecID = ?;"), {choiceKey});
+}
+
+void updateChoice(const Connection &connection, const Choice &choice)
+{
+    connection->Execute(QStringLiteral("UPDATE qdcustomfieldlistdef SET Seq = ?, TextValue = ? WHERE RecID = ?;"),
+                        {choice.Seq, choice.TextValue, choice.RecID});
+}
+
+void insertChoice(const Connection &connection, idgen &ids, Choice &choice)
+{
+    choice.RecID = ids.GetNextRecordID();
+    connection->Execute(QStringLiteral("INSERT INTO qdcustomfieldlistdef (RecID, CustomRecID, Seq, TextValue) "
+                                       "VALUES (?, ?, ?, ?);"),
+                        {choice.RecID, choice.CustomRecID, choice.Seq, choice.TextValue});
 }
 
 void deleteProperty(const Connection &connection, const QString &propertyKey)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -31,6 +32,32 @@ struct CustomProperty
 
 // Every definition in the order Seq, Caption.
 std::vector<CustomProperty> definitions(const Connection &connection);
+// One definition; none when no row has the key.
+std::optional<CustomProperty> definition(const Connection &connection, const QString &key);
+
+// Every definition with the pick list the value windows offer for it, read
+// once when such a window starts.
+struct PropertyTable
+{
+    std::vector<CustomProperty> properties;
+    std::vector<QStringList> pickLists;
+
+    void read(const Connection &connection);
+    int size() const { return int(properties.size()); }
+    // Index from 0; an empty list out of range.
+    QStringList pickList(int index) const;
+};
+
+// One stored pick-list choice.
+struct Choice
+{
+    QString RecID;
+    QString CustomRecID;
+    qint32 Seq = 0;
+    QString TextValue;
+};
+// A property's choices in the order Seq alone, as the definition wizard shows them.
+std::vector<Choice> storedChoices(const Connection &connection, const QString &propertyKey);
 // A property's stored choices (TextValue) in the order Seq, TextValue.
 QStringList choices(const Connection &connection, const QString &propertyKey);
 // The property's pick list as the value windows offer it (no query for
@@ -70,6 +97,15 @@ void deleteValue(const Connection &connection, const QString &valueKey);
 void updateValue(const Connection &connection, const qdclientscustom &row);
 // Inserts the row under a new key from the generator, which the row then holds.
 void insertValue(const Connection &connection, idgen &ids, qdclientscustom &row);
+
+// Single-row writes of the definition wizard's save; the caller holds the
+// transaction. A new definition takes its key from the generator and Seq 0;
+// an update keeps the stored Seq.
+void insertDefinition(const Connection &connection, idgen &ids, CustomProperty &property);
+void updateDefinition(const Connection &connection, const CustomProperty &property);
+void deleteChoice(const Connection &connection, const QString &choiceKey);
+void updateChoice(const Connection &connection, const Choice &choice);
+void insertChoice(const Connection &connection, idgen &ids, Choice &choice);
 
 // A definition, its choices and every contact's value of it, in one transaction.
 void deleteProperty(const Connection &connection, const QString &propertyKey);

@@ -1,9 +1,11 @@
 #include "app/contacts/CustomValueCodec.h"
 
 #include "common/core/DateValues.h"
+#include "common/core/NumberRounding.h"
 #include "hbQDSupport/records/qdclientscustom.h"
 
 #include <QLocale>
+#include <limits>
 
 namespace CustomValueCodec {
 
@@ -83,32 +85,12 @@ qint32 boolValue(const QString &text)
     return text.compare(QLatin1String("NO"), Qt::CaseInsensitive) == 0 ? 0 : 1;
 }
 
-static std::optional<QTime> timeValue(const QString &text)
-{
-    const QLocale locale;
-    const QString t = text.trimmed();
-    // The shown long time drops the time-zone name: "h:mm:ss AP" and
-    // "HH:mm:ss" cover it in the locales whose long form carries one.
-    for (const QString &format : {locale.timeFormat(QLocale::LongFormat), locale.timeFormat(QLocale::ShortFormat),
-                                  QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm"), QStringLiteral("h:mm:ss AP"),
-                                  QStringLiteral("h:mm AP")}) {
-        QTime time = locale.toTime(t, format);
-        if (!time.isValid())
-            time = QTime::fromString(t, format);
-        if (time.isValid())
-            return time;
-    }
-    return std::nullopt;
-}
-
 std::optional<QDateTime> dateValue(const QString &text)
 {
-    const QDateTime date = DateValues::parseDateText(text);
-    if (date.isValid())
-        return date;
-    if (const auto time = timeValue(text))
-        return QDateTime(DateValues::zeroDate().date(), *time);
-    return std::nullopt;
+    const QDateTime value = DateValues::parseDateOrTimeText(text);
+    if (!value.isValid())
+        return std::nullopt;
+    return value;
 }
 
 QString numberText(double number)
@@ -118,9 +100,7 @@ QString numberText(double number)
 
 QString dateText(const QDateTime &value)
 {
-    if (value.date() == DateValues::zeroDate().date())
-        return DateValues::longTimeText(value.time());
-    return DateValues::generalDateText(value);
+    return DateValues::dateOrTimeText(value);
 }
 
 QString boolText(qint32 value, bool strictYes)
@@ -212,6 +192,25 @@ QString typeLabel(int fieldType)
 QString nameText(const QString &caption, int fieldType)
 {
     return caption + u' ' + typeLabel(fieldType);
+}
+
+bool usesTimeEditor(int fieldType, int listType)
+{
+    return fieldType == TimeOnly && listType == ListNotUsed;
+}
+
+std::optional<qint32> sequenceValue(const QString &text)
+{
+    const double number = roundHalfEven(leadingNumber(text));
+    if (!(number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return static_cast<qint32>(number);
+}
+
+QString sequenceRangeMessage(const QString &text)
+{
+    return QStringLiteral("Cannot Save.  The Sequence \"%1\" Is Not A Whole Number From -2147483648 To 2147483647.")
+        .arg(text);
 }
 
 QStringList pickList(int fieldType, int listType, const QStringList &choices)

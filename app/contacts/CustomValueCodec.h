@@ -65,6 +65,16 @@ QString typeLabel(int fieldType);
 // The caption, one blank and the type label.
 QString nameText(const QString &caption, int fieldType);
 
+// A time-only property without a pick list is edited with a time box.
+bool usesTimeEditor(int fieldType, int listType);
+
+// A typed display position (a definition's or a choice's Seq): the leading
+// number, halves rounded to even; none when that does not fit a 32-bit
+// whole number.
+std::optional<qint32> sequenceValue(const QString &text);
+// The refusal of such a number.
+QString sequenceRangeMessage(const QString &text);
+
 // A property's pick list: "", "YES", "NO" for yes/no; "" and the stored
 // choices when the property uses a list that has choices; else nothing.
 QStringList pickList(int fieldType, int listType, const QStringList &choices);

@@ -11,8 +11,7 @@ using namespace CustomPropertyQueries;
 void CustomValueSheet::clear()
 {
     m_contacts.clear();
-    m_properties.clear();
-    m_pickLists.clear();
+    m_table = {};
 }
 
 void CustomValueSheet::add(const QString &account, const QString &email, const QString &name)
@@ -22,22 +21,18 @@ void CustomValueSheet::add(const QString &account, const QString &email, const Q
 
 void CustomValueSheet::init(const Connection &connection)
 {
-    m_properties = definitions(connection);
-    m_pickLists.clear();
-    for (const CustomProperty &p : m_properties)
-        m_pickLists.push_back(pickList(connection, p));
+    m_table.read(connection);
 }
 
 const CustomProperty *CustomValueSheet::propertyOfColumn(int column) const
 {
     const int p = column - FixedColumns;
-    return p >= 0 && p < int(m_properties.size()) ? &m_properties[p] : nullptr;
+    return p >= 0 && p < int(m_table.properties.size()) ? &m_table.properties[p] : nullptr;
 }
 
 QStringList CustomValueSheet::pickListOfColumn(int column) const
 {
-    const int p = column - FixedColumns;
-    return p >= 0 && p < int(m_pickLists.size()) ? m_pickLists[p] : QStringList();
+    return m_table.pickList(column - FixedColumns);
 }
 
 // The many-contacts grid shows any non-zero yes/no value as "YES" and the
@@ -51,7 +46,7 @@ static QString cellText(const qdclientscustom &row, int fieldType)
 
 std::shared_ptr<DataArray> CustomValueSheet::load(const Connection &connection) const
 {
-    auto rows = std::make_shared<DataArray>(1, contactCount(), 0, FixedColumns - 1 + int(m_properties.size()));
+    auto rows = std::make_shared<DataArray>(1, contactCount(), 0, FixedColumns - 1 + int(m_table.properties.size()));
     QStringList accounts;
     for (const Contact &c : m_contacts)
         accounts << c.account;
@@ -61,9 +56,9 @@ std::shared_ptr<DataArray> CustomValueSheet::load(const Connection &connection) 
         rows->setValue(k + 1, 0, c.account);
         rows->setValue(k + 1, 1, c.name);
         rows->setValue(k + 1, 2, c.email);
-        for (int p = 0; p < int(m_properties.size()); ++p)
-            if (const qdclientscustom *row = values.find(c.account, m_properties[p].RecID))
-                rows->setValue(k + 1, FixedColumns + p, cellText(*row, m_properties[p].FieldType));
+        for (int p = 0; p < int(m_table.properties.size()); ++p)
+            if (const qdclientscustom *row = values.find(c.account, m_table.properties[p].RecID))
+                rows->setValue(k + 1, FixedColumns + p, cellText(*row, m_table.properties[p].FieldType));
     }
     return rows;
 }
@@ -88,8 +83,8 @@ QString CustomValueSheet::save(const Connection &connection, idgen &ids, const D
             if (progress)
                 progress(r - first + 1, last - first + 1);
             const QString account = accounts[r - first];
-            for (int p = 0; p < int(m_properties.size()); ++p) {
-                const CustomProperty &property = m_properties[p];
+            for (int p = 0; p < int(m_table.properties.size()); ++p) {
+                const CustomProperty &property = m_table.properties[p];
                 const QString text = rows.value(r, FixedColumns + p).toString();
                 const qdclientscustom *found = values.find(account, property.RecID);
                 if (CustomValueCodec::isBlank(text)) {

@@ -28,7 +28,7 @@ public:
 
     // Reads the definitions and their pick lists; fixed from then on.
     void init(const CustomPropertyQueries::Connection &connection);
-    const std::vector<CustomPropertyQueries::CustomProperty> &properties() const { return m_properties; }
+    const std::vector<CustomPropertyQueries::CustomProperty> &properties() const { return m_table.properties; }
     // The property of a grid column; null for the fixed columns.
     const CustomPropertyQueries::CustomProperty *propertyOfColumn(int column) const;
     // The pick list of a grid column; empty for the fixed columns.
@@ -50,6 +50,5 @@ private:
         QString account, email, name;
     };
     std::vector<Contact> m_contacts;
-    std::vector<CustomPropertyQueries::CustomProperty> m_properties;
-    std::vector<QStringList> m_pickLists;
+    CustomPropertyQueries::PropertyTable m_table;
 };

@@ -14,10 +14,10 @@
 #include "common/core/HbqdError.h"
 #include "common/ui/DataGrid.h"
 #include "common/ui/DialogHelpers.h"
+#include "common/ui/DialogOpener.h"
 #include "common/ui/GridDropDown.h"
 #include "common/ui/LinkLabel.h"
 #include "common/ui/MailtoLink.h"
-#include "common/ui/DialogOpener.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/records/qdclients.h"
 

@@ -1,5 +1,6 @@
 #include "app/contacts/frmContactCustom.h"
 
+#include "app/contacts/PropertyValueGrid.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/DataArray.h"
@@ -26,18 +27,11 @@ frmContactCustom::frmContactCustom(QWidget *parent) : DialogFrame(QStringLiteral
     body()->addWidget(TDBGrid1, 1);
     TDBDropDown1 = new GridDropDown(this);
     TDBDropDown1->setObjectName(QStringLiteral("TDBDropDown1"));
-    const QStringList captions = {QStringLiteral("RecID"),    QStringLiteral("CustomRecID"), QStringLiteral("FieldType"),
-                                  QStringLiteral("ListType"), QStringLiteral("#"),           QStringLiteral("Field Name"),
-                                  QStringLiteral("Value")};
-    for (int c = 0; c < captions.size(); ++c) {
-        TDBGrid1->addColumn(c, captions[c]);
-        TDBGrid1->setColumnReadOnly(c, c != Col::Value); // keys and names are never edited
-        TDBGrid1->setColumnVisible(c, c >= Col::Number);
-    }
-    QFont bold;
-    bold.setBold(true);
-    TDBGrid1->setColumnFont(Col::Value, bold);
-    TDBGrid1->setColumnDropDown(Col::Value, TDBDropDown1);
+    PropertyValueGrid::setUp(TDBGrid1, TDBDropDown1,
+                             {QStringLiteral("RecID"), QStringLiteral("CustomRecID"), QStringLiteral("FieldType"),
+                              QStringLiteral("ListType"), QStringLiteral("#"), QStringLiteral("Field Name"),
+                              QStringLiteral("Value")},
+                             QString(), [this] { return m_rows.get(); });
     connect(TDBGrid1, &DataGrid::currentCellChanged, this, [this](int) { rebuildDropDown(); });
     connect(TDBGrid1, &DataGrid::dropDownOpened, this, [this](int) { rebuildDropDown(); });
 

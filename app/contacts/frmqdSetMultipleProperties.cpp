@@ -1,5 +1,6 @@
 #include "app/contacts/frmqdSetMultipleProperties.h"
 
+#include "app/contacts/CustomValueCodec.h"
 #include "app/contacts/frmqdImportCustom1.h"
 #include "app/shell/hbQDModule.h"
 #include "common/GeneralModule.h"
@@ -87,6 +88,8 @@ void frmqdSetMultipleProperties::Init()
         TDBGrid1->setColumnWidthTwips(c, 2160);
         if (properties[p].FieldListType == 1 || properties[p].FieldListType == 2)
             TDBGrid1->setColumnDropDown(c, TDBDropDown1);
+        else if (CustomValueCodec::usesTimeEditor(properties[p].FieldType, properties[p].FieldListType))
+            TDBGrid1->setColumnTime(c);
     }
     ApplyUserFontToGrid(TDBGrid1);
 }

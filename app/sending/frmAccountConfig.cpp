@@ -3,6 +3,7 @@
 #include "app/sending/SmtpAccountRules.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
+#include "common/ui/DialogHelpers.h"
 #include "common/ui/LinkLabel.h"
 #include "hbQDSupport/records/qdsmtpaccounts.h"
 
@@ -21,13 +22,6 @@ namespace {
 
 const QString AddNewAccount = QStringLiteral("Add New Account");
 constexpr int LastStep = 2;
-
-// A disabled command says why in its tooltip.
-void enableWithReason(QWidget *control, bool enabled, const QString &reason)
-{
-    control->setEnabled(enabled);
-    control->setToolTip(enabled ? QString() : reason);
-}
 
 } // namespace
 

@@ -91,7 +91,14 @@ StoredParts storedParts(QByteArrayView utf8)
 
 QDateTime toDateTime(const StoredParts &parts)
 {
-    return parts.valid() ? QDateTime(parts.day, parts.time) : QDateTime();
+    if (!parts.valid())
+        return QDateTime();
+    // The unset date is by far the most common stored date (every value
+    // column a row does not use holds it), and building a local date-time
+    // consults the time-zone data: it comes from its one copy.
+    if (parts.day == QDate(1899, 12, 30) && parts.time == QTime(0, 0))
+        return zeroDate();
+    return QDateTime(parts.day, parts.time);
 }
 
 } // namespace
@@ -167,10 +174,48 @@ QString shortDateText(const QDate &date)
     return QLocale().toString(date, shortDateFormat());
 }
 
+QString longTimeFormat()
+{
+    return withoutTimeZone(QLocale().timeFormat(QLocale::LongFormat));
+}
+
 QString longTimeText(const QTime &time)
 {
+    return QLocale().toString(time, longTimeFormat());
+}
+
+QTime parseTimeText(const QString &text)
+{
     const QLocale locale;
-    return locale.toString(time, withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
+    const QString t = text.trimmed();
+    // The shown long time drops the time-zone name: "h:mm:ss AP" and
+    // "HH:mm:ss" cover it in the locales whose long form carries one.
+    for (const QString &format : {longTimeFormat(), locale.timeFormat(QLocale::LongFormat),
+                                  locale.timeFormat(QLocale::ShortFormat), QStringLiteral("HH:mm:ss"),
+                                  QStringLiteral("HH:mm"), QStringLiteral("h:mm:ss AP"), QStringLiteral("h:mm AP")}) {
+        QTime time = locale.toTime(t, format);
+        if (!time.isValid())
+            time = QTime::fromString(t, format);
+        if (time.isValid())
+            return time;
+    }
+    return QTime();
+}
+
+QDateTime parseDateOrTimeText(const QString &text)
+{
+    const QDateTime date = parseDateText(text);
+    if (date.isValid())
+        return date;
+    const QTime time = parseTimeText(text);
+    return time.isValid() ? QDateTime(zeroDate().date(), time) : QDateTime();
+}
+
+QString dateOrTimeText(const QDateTime &value)
+{
+    if (value.date() == zeroDate().date())
+        return longTimeText(value.time());
+    return generalDateText(value);
 }
 
 QString generalDateText(const QDateTime &dateTime)

@@ -46,6 +46,18 @@ QString generalDateText(const QDateTime &dateTime);
 // ISO form. An invalid QDateTime when the text is no date.
 QDateTime parseDateText(const QString &text);
 
+// The locale's long time pattern without its time-zone name.
+QString longTimeFormat();
+// A time of day as the locale writes it, long or short, or as longTimeText
+// shows it; an invalid QTime for any other text.
+QTime parseTimeText(const QString &text);
+// A date, a time (on the zero date) or both: parseDateText, else
+// parseTimeText; an invalid QDateTime for any other text.
+QDateTime parseDateOrTimeText(const QString &text);
+// What parseDateOrTimeText reads back: the general form, or the long time
+// alone for a time on the zero date.
+QString dateOrTimeText(const QDateTime &value);
+
 // A date-time for a date-time, a date, or a text that reads as a date;
 // an invalid QDateTime for anything else (numbers, Null, other text).
 QDateTime toDateTime(const QVariant &value);

@@ -4,6 +4,7 @@
 #include "common/ui/GridDropDown.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 DataGrid::DataGrid(QWidget *parent)
@@ -12,7 +13,8 @@ DataGrid::DataGrid(QWidget *parent)
       m_textDelegate(new GridTextDelegate(this)),
       m_dropDownDelegate(new GridDropDownDelegate(this)),
       m_pictureDelegate(new GridPictureDelegate(this)),
-      m_dateDelegate(new GridDateDelegate(this))
+      m_dateDelegate(new GridDateDelegate(this)),
+      m_timeDelegate(new GridTimeDelegate(this))
 {
     setModel(m_model);
     setItemDelegate(m_textDelegate);
@@ -189,6 +191,53 @@ void DataGrid::setColumnDate(int index)
     changeColumn(index, [&](GridColumn &c) { c.kind = GridColumn::Kind::Date; });
 }
 
+void DataGrid::setColumnTime(int index)
+{
+    changeColumn(index, [&](GridColumn &c) { c.kind = GridColumn::Kind::Time; });
+}
+
+GridColumn::Kind DataGrid::cellKind(const QModelIndex &index) const
+{
+    const GridColumn::Kind kind = column(index.column()).kind;
+    if (!m_cellKindRule)
+        return kind;
+    return m_cellKindRule(m_model->bookmarkOf(index.row()), index.column()).value_or(kind);
+}
+
+QAbstractItemDelegate *DataGrid::itemDelegateForIndex(const QModelIndex &index) const
+{
+    if (!m_cellKindRule || !index.isValid())
+        return QTableView::itemDelegateForIndex(index);
+    switch (cellKind(index)) {
+    case GridColumn::Kind::DropDown:
+        return m_dropDownDelegate;
+    case GridColumn::Kind::Picture:
+        return m_pictureDelegate;
+    case GridColumn::Kind::Date:
+        return m_dateDelegate;
+    case GridColumn::Kind::Time:
+        return m_timeDelegate;
+    case GridColumn::Kind::Text:
+    case GridColumn::Kind::CheckBox:
+        break;
+    }
+    return m_textDelegate;
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    // A time box cannot be emptied: Delete on the cell empties it instead.
+    const QModelIndex current = currentIndex();
+    if (state() != EditingState && current.isValid()
+        && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
+        && cellKind(current) == GridColumn::Kind::Time && !column(current.column()).readOnly) {
+        m_model->setData(current, QString());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
 void DataGrid::applyColumn(int index)
 {
     const GridColumn &col = m_model->column(index);
@@ -202,6 +251,9 @@ void DataGrid::applyColumn(int index)
         break;
     case GridColumn::Kind::Date:
         delegate = m_dateDelegate;
+        break;
+    case GridColumn::Kind::Time:
+        delegate = m_timeDelegate;
         break;
     case GridColumn::Kind::Text:
     case GridColumn::Kind::CheckBox:

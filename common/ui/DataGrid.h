@@ -6,6 +6,7 @@
 
 #include <QPersistentModelIndex>
 #include <QTableView>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,6 +15,7 @@ class GridDropDown;
 class GridDropDownDelegate;
 class GridPictureDelegate;
 class GridTextDelegate;
+class GridTimeDelegate;
 
 // The data grid every window with a table uses: a view of a DataArray that
 // the window owns and shares with it. Grid row i is array row lowerBound + i
@@ -64,6 +66,14 @@ public:
     void setColumnPicture(int index, const QIcon &picture);
     void setColumnCheckBox(int index, const QVariant &checkedValue = 1);
     void setColumnDate(int index);
+    void setColumnTime(int index);
+    // Cells of one column edited in different ways (a table of properties
+    // of different types): the rule names a cell's kind by its array row and
+    // column; none keeps the column's kind.
+    using CellKindRule = std::function<std::optional<GridColumn::Kind>(int row, int column)>;
+    void setCellKindRule(CellKindRule rule) { m_cellKindRule = std::move(rule); }
+    GridColumn::Kind cellKind(const QModelIndex &index) const;
+    QAbstractItemDelegate *itemDelegateForIndex(const QModelIndex &index) const override;
 
     DataGridModel *gridModel() const { return m_model; }
 
@@ -78,6 +88,7 @@ signals:
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
@@ -91,6 +102,8 @@ private:
     GridDropDownDelegate *m_dropDownDelegate;
     GridPictureDelegate *m_pictureDelegate;
     GridDateDelegate *m_dateDelegate;
+    GridTimeDelegate *m_timeDelegate;
+    CellKindRule m_cellKindRule;
     QPersistentModelIndex m_editing;
     int m_appliedColumns = 0;
 };

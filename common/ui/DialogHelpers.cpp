@@ -146,3 +146,9 @@ void ShowNormalPointer()
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }
+
+void enableWithReason(QWidget *control, bool enabled, const QString &reason)
+{
+    control->setEnabled(enabled);
+    control->setToolTip(enabled ? QString() : reason);
+}

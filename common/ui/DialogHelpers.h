@@ -39,3 +39,7 @@ void SizeLabelToCaption(QLabel *label, QWidget *window);
 // (windows do the latter whenever they are activated).
 void ShowWaitPointer();
 void ShowNormalPointer();
+
+// Enables a command, or disables it with a tooltip saying why: no visible
+// command is silently inert.
+void enableWithReason(QWidget *control, bool enabled, const QString &reason);

@@ -25,7 +25,8 @@ struct GridColumn
         DropDown, // typed text, or a pick from `dropDown`
         Picture,  // the value "-1" drawn as `picture`; a click reports the cell
         CheckBox, // a flag: any number but 0 is ticked, ticking writes `checkedValue`
-        Date      // a date, shown with a four-digit year and edited with a date box
+        Date,     // a date, shown with a four-digit year and edited with a date box
+        Time      // a time of day as text, edited with a time box; Delete empties it
     };
 
     QString caption;

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QTableView>
+#include <QTimeEdit>
 
 QWidget *GridTextDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                         const QModelIndex &) const
@@ -65,6 +66,39 @@ void GridDateDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
         model->setData(index, QDateTime(date, old.toDateTime().time()));
     else
         model->setData(index, date);
+}
+
+// The cell's date and time; the time alone stands on the zero date.
+static QDateTime cellDateTime(const QModelIndex &index)
+{
+    const QVariant value = index.data(Qt::EditRole);
+    if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
+        return value.toDateTime();
+    return DateValues::parseDateOrTimeText(value.toString());
+}
+
+QWidget *GridTimeDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                        const QModelIndex &) const
+{
+    auto *editor = new QTimeEdit(parent);
+    editor->setDisplayFormat(DateValues::longTimeFormat());
+    return editor;
+}
+
+void GridTimeDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QDateTime value = cellDateTime(index);
+    static_cast<QTimeEdit *>(editor)->setTime(value.isValid() ? value.time() : QTime(0, 0));
+}
+
+void GridTimeDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    const QDateTime old = cellDateTime(index);
+    const QTime time = static_cast<QTimeEdit *>(editor)->time();
+    if (time == (old.isValid() ? old.time() : QTime(0, 0)))
+        return;
+    const QDate day = old.isValid() ? old.date() : DateValues::zeroDate().date();
+    model->setData(index, DateValues::dateOrTimeText(QDateTime(day, time)));
 }
 
 void GridPictureDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

@@ -40,6 +40,20 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 };
 
+// Time cells: a text that reads as a time of day (a date before it is
+// kept), edited with a time box in the locale's long time form. An empty cell
+// starts at midnight; a cell is written only when the time was changed.
+class GridTimeDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+};
+
 // Picture cells: the column's picture, centred, and nothing else.
 class GridPictureDelegate : public QStyledItemDelegate
 {

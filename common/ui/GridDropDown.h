@@ -19,7 +19,8 @@ public:
     explicit GridDropDown(QObject *parent = nullptr);
 
     void setArray(std::shared_ptr<DataArray> array);
-    // Binds a one-column array of these texts, item k in row k.
+    // Binds a one-column array of the texts, item k at row k; no texts give
+    // one empty row.
     void setChoices(const QStringList &items);
     const std::shared_ptr<DataArray> &array() const { return m_model->array(); }
     void refresh();

@@ -1,5 +1,6 @@
 #include "app/contacts/ContactMemberships.h"
 #include "app/contacts/frmContact.h"
+#include "app/contacts/frmContactCustom.h"
 #include "app/contacts/ContactSends.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/MemberListModel.h"
@@ -300,6 +301,29 @@ TEST_F(ContactEditor, DeleteTakesTheContactEverywhereAndReloadsTheList)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM qdclientsmrktcmp")), QStringList{QStringLiteral("0")});
     EXPECT_EQ(window->memberList()->rowCount(), 1);
     EXPECT_EQ(editor->result(), QDialog::Accepted);
+}
+
+TEST_F(ContactEditor, CustomPropertiesOpensTheStoredContactsValues)
+{
+    const QString ann = addContact(QStringLiteral("ann@x.example"));
+    auto editor = open(ann);
+    ASSERT_TRUE(editor->lblMore->isEnabled());
+    auto fresh = open(QString());
+    EXPECT_FALSE(fresh->lblMore->isVisibleTo(fresh.get()));
+    DialogScript script;
+    ApplicationContext::DbConnection()->Execute(
+        QStringLiteral("INSERT INTO qdcustomfielddef (RecID, Caption, FieldType, FieldListType, Seq) "
+                       "VALUES ('P1', 'Region', 0, 0, 0);"),
+        {});
+    QString shownFor;
+    script.window([&](QDialog *d) {
+        auto *values = qobject_cast<frmContactCustom *>(d);
+        ASSERT_NE(values, nullptr);
+        shownFor = values->Account;
+        values->CommandCancel->click();
+    });
+    QTest::mouseClick(editor->lblMore, Qt::LeftButton);
+    EXPECT_EQ(shownFor, ann);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QLocale>
+#include <limits>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace CustomValueCodec;
@@ -101,4 +103,25 @@ TEST(CustomValueCodec, LabelsAndPickLists)
     EXPECT_EQ(pickList(TextField, PickOrEdit, {"a", "b"}), (QStringList{"", "a", "b"}));
     EXPECT_EQ(pickList(TextField, PickOrEdit, {}), QStringList());
     EXPECT_EQ(pickList(TextField, ListNotUsed, {"a"}), QStringList());
+}
+
+TEST(CustomValueCodec, SequencesAreWholeNumbersHalvesToEvenWithin32Bits)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        std::optional<qint32> expected;
+    };
+    const Case cases[] = {
+        {"half rounds down to even", "2.5", 2}, {"half rounds up to even", "3.5", 4},
+        {"not a number", "abc", 0},             {"blank", "", 0},
+        {"negative half", "-2.5", -2},          {"largest", "2147483647", 2147483647},
+        {"smallest", "-2147483648", std::numeric_limits<qint32>::min()},
+        {"one beyond", "2147483648", std::nullopt},
+        {"far beyond by exponent", "1E12", std::nullopt},
+        {"below", "-2147483649", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sequenceValue(c.text), c.expected) << c.name;
+    EXPECT_TRUE(sequenceRangeMessage("1E12").contains("1E12"));
 }
