@@ -184,7 +184,7 @@ void run(const std::shared_ptr<db::Connection> &connection, const Search &search
     }
 }
 
-RecipientValues recipientValues(const Row &row)
+RecipientLine recipientValues(const Row &row)
 {
     auto at = [&row](Column c) { return row.value(c); };
     return {at(Account), at(EmailAddress), at(Website),  at(EffectiveDate), at(Client),    at(Address),   at(City),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/RecipientLine.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -82,13 +84,7 @@ using Row = QStringList;
 void run(const std::shared_ptr<db::Connection> &connection, const Search &search,
          const std::function<void(const Row &)> &sink);
 
-// The fourteen values the send dialogs take for one recipient, in their
-// order: account, address, website, effective date, client, street address,
-// city, state, country, postal code, and the four numbers.
-struct RecipientValues {
-    QString account, email, website, effectiveDate, client, address, city, state, country, postalCode,
-        mainPhone, altPhone, cellPhone, fax;
-};
-RecipientValues recipientValues(const Row &row);
+// The row as the send dialogs take a recipient.
+RecipientLine recipientValues(const Row &row);
 
 } // namespace ContactSearch

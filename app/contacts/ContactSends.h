@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ContactSearch.h"
+#include "common/RecipientLine.h"
 
 #include <QList>
 #include <QString>
@@ -16,14 +16,12 @@ class QWidget;
 // connected they show the send disabled with CommandTable::NotAvailableYet.
 namespace ContactSends {
 
-enum class RecipientKind { Bulk, QuickText };
-
 // The single-send window, preset to the address (as typed, not trimmed).
 using SingleSend = std::function<void(QWidget *owner, const QString &email)>;
 // The bulk or quick text dialog with these recipients, in list order; it
 // hands a written queue to the send window itself.
-using RecipientsSend = std::function<void(QWidget *owner, RecipientKind kind,
-                                          const QList<ContactSearch::RecipientValues> &recipients)>;
+using RecipientsSend =
+    std::function<void(QWidget *owner, RecipientSendKind kind, const QList<RecipientLine> &recipients)>;
 
 inline SingleSend singleSend;
 inline RecipientsSend recipientsSend;

@@ -321,7 +321,7 @@ void frmqdFindItem::sendToSelected(bool quickText)
         return;
     ShowWaitPointer();
     const QList<QTreeWidgetItem *> all = rows();
-    QList<RecipientValues> recipients;
+    QList<RecipientLine> recipients;
     if (quickText)
         pbar1->show();
     for (int i = 0; i < all.size(); ++i) {
@@ -335,8 +335,7 @@ void frmqdFindItem::sendToSelected(bool quickText)
             SetProgressPercent(pbar1, i + 1, int(all.size()));
     }
     pbar1->hide();
-    ContactSends::recipientsSend(this, quickText ? ContactSends::RecipientKind::QuickText
-                                                 : ContactSends::RecipientKind::Bulk,
+    ContactSends::recipientsSend(this, quickText ? RecipientSendKind::QuickText : RecipientSendKind::Bulk,
                                  recipients);
 }
 

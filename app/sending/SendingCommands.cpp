@@ -174,18 +174,7 @@ void ConnectSendingCommands(frmQDMain &window)
     });
 
     // The contact search window's bulk and quick text sends.
-    ContactSends::recipientsSend = [](QWidget *owner, ContactSends::RecipientKind kind,
-                                      const QList<ContactSearch::RecipientValues> &recipients) {
-        QList<RecipientLine> lines;
-        for (const ContactSearch::RecipientValues &r : recipients)
-            lines << RecipientLine{r.account, r.email,   r.website,    r.effectiveDate, r.client,
-                                   r.address, r.city,    r.state,      r.country,       r.postalCode,
-                                   r.mainPhone, r.altPhone, r.cellPhone, r.fax};
-        sendToRecipients(owner,
-                         kind == ContactSends::RecipientKind::Bulk ? RecipientSendKind::Bulk
-                                                                   : RecipientSendKind::QuickText,
-                         lines);
-    };
+    ContactSends::recipientsSend = sendToRecipients;
 
     followSendingState({commands.action(QStringLiteral("mnuListOps_ProcessCampaign")),
                         commands.action(QStringLiteral("mnuTools_ProcessCampaigns")),

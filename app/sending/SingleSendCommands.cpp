@@ -1,5 +1,6 @@
 #include "app/sending/SingleSendCommands.h"
 
+#include "app/contacts/ContactSends.h"
 #include "app/sending/SingleSendOpener.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/MemberList.h"
@@ -39,4 +40,7 @@ void ConnectSingleSendCommands(frmQDMain &window)
         openSingleSend(w, QString());
     });
     commands.handle(QStringLiteral("mnuSetup_SingleMessageConfig"), [w] { openSingleSendConfig(w); });
+
+    // The contact editor's Preset and the search window's single send.
+    ContactSends::singleSend = [](QWidget *owner, const QString &email) { openSingleSend(owner, email); };
 }

@@ -159,7 +159,7 @@ TEST_F(ContactSearchRun, RowsCarryTheMemberListTextsAndTheRecipientValues)
     EXPECT_EQ(rows[1].mid(Website, 3), (QStringList{"", "None", "Bo, Ada"}));
     EXPECT_EQ(rows[2].value(Client), QStringLiteral("Cy"));
 
-    const RecipientValues r = recipientValues(rows[0]);
+    const RecipientLine r = recipientValues(rows[0]);
     EXPECT_EQ((QStringList{r.account, r.email, r.website, r.effectiveDate, r.client, r.address, r.city, r.state,
                            r.country, r.postalCode, r.mainPhone, r.altPhone, r.cellPhone, r.fax}),
               (QStringList{ann, "ann@x.example", "x.example", "2023-01-02", "Acme", "1 Main St", "Oslo", "OS", "NO",

@@ -199,10 +199,10 @@ TEST_F(FindWindow, ConnectedSendsTakeTheSelectedRowsValues)
     addContact(QStringLiteral("a@x.com"), [](qdclients &c) { c.Last = QStringLiteral("Ames"); c.zip = QStringLiteral("11"); });
     addContact(QStringLiteral("b@x.com"), [](qdclients &c) { c.Last = QStringLiteral("Bell"); });
     QStringList singles;
-    QList<QList<RecipientValues>> sent;
-    QList<ContactSends::RecipientKind> kinds;
+    QList<QList<RecipientLine>> sent;
+    QList<RecipientSendKind> kinds;
     ContactSends::singleSend = [&singles](QWidget *, const QString &email) { singles << email; };
-    ContactSends::recipientsSend = [&](QWidget *, ContactSends::RecipientKind kind, const QList<RecipientValues> &r) {
+    ContactSends::recipientsSend = [&](QWidget *, RecipientSendKind kind, const QList<RecipientLine> &r) {
         kinds << kind;
         sent << r;
     };
@@ -221,7 +221,7 @@ TEST_F(FindWindow, ConnectedSendsTakeTheSelectedRowsValues)
     w->mnuFile_SendBulk->trigger();
     select(w, {});
     w->mnuFile_QuickText->trigger();
-    EXPECT_EQ(kinds, (QList{ContactSends::RecipientKind::Bulk, ContactSends::RecipientKind::QuickText}));
+    EXPECT_EQ(kinds, (QList{RecipientSendKind::Bulk, RecipientSendKind::QuickText}));
     ASSERT_EQ(sent.size(), 2);
     ASSERT_EQ(sent[0].size(), 2);
     EXPECT_EQ(sent[0][0].email, QStringLiteral("a@x.com"));

@@ -5,6 +5,7 @@
 #include "app/sending/RecipientSend.h"
 #include "app/sending/SendingCommands.h"
 #include "app/sending/SendingGuard.h"
+#include "app/sending/SingleSendCommands.h"
 #include "app/sending/frmBulkSend.h"
 #include "app/sending/frmCampaignSendPreview.h"
 #include "app/sending/frmqdQuickSendText.h"
@@ -342,6 +343,7 @@ protected:
         window->setIDGenerator(ids());
         ConnectShellCommands(*window);
         ConnectSendingCommands(*window);
+        ConnectSingleSendCommands(*window);
         campaign = addCampaign(QStringLiteral("Spring"), 0);
         for (const char *email : {"a@x", "b@y", "c@z"})
             accounts << addMember(campaign, QStringLiteral("N"), QLatin1String(email), QDate(2024, 1, 1));
@@ -354,6 +356,7 @@ protected:
     void TearDown() override
     {
         ContactSends::recipientsSend = {};
+        ContactSends::singleSend = {};
         window.reset();
         SendingFixture::TearDown();
     }
@@ -499,11 +502,24 @@ TEST_F(MemberSends, DefaultMailProgramGetsOneRecipientAndTheOthersAsBlindCopies)
     EXPECT_EQ(outlook->toolTip(), CommandTable::NotInThisVersion);
 }
 
-// The contact search window hands its found contacts to the same dialogs.
-TEST_F(MemberSends, TheSearchWindowsSendsOpenTheSameDialogs)
+// The contact search window and the contact editor hand their contacts to
+// the same dialogs.
+TEST_F(MemberSends, TheContactWindowsSendsOpenTheSameDialogs)
 {
+    ASSERT_TRUE(ContactSends::singleSend);
+    {
+        QString address;
+        DialogScript script;
+        script.window([&](QDialog *d) {
+            address = d->findChild<QLineEdit *>(QStringLiteral("txtEmail"))->text();
+            d->reject();
+        });
+        ContactSends::singleSend(window.get(), QStringLiteral(" o'neil@x.com"));
+        EXPECT_EQ(address, QStringLiteral(" o'neil@x.com"));
+    }
+
     ASSERT_TRUE(ContactSends::recipientsSend);
-    ContactSearch::RecipientValues found;
+    RecipientLine found;
     found.account = QStringLiteral("ACC9");
     found.email = QStringLiteral("Found@X.com");
     found.fax = QStringLiteral("555-9");
@@ -516,7 +532,7 @@ TEST_F(MemberSends, TheSearchWindowsSendsOpenTheSameDialogs)
         shown << row->text(0) << row->text(12) << row->text(13);
         d->reject();
     });
-    ContactSends::recipientsSend(window.get(), ContactSends::RecipientKind::QuickText, {found});
+    ContactSends::recipientsSend(window.get(), RecipientSendKind::QuickText, {found});
     EXPECT_EQ(shown, (QStringList{"found@x.com", "555-9", "ACC9"}));
 }
 
