@@ -167,7 +167,7 @@ TEST_F(CommandWalk, ShortcutsAndTheDoubleClickFollowTheirCommands)
 }
 
 // The member popup's preset send opens the single send on the address of
-// the member list's current row.
+// the member list's current row; F1 opens it on no address.
 TEST_F(CommandWalk, ThePresetSendOpensTheSingleSendOnTheSelectedMember)
 {
     window->ListView1->setCurrentIndex(window->memberList()->index(2, 0));
@@ -179,10 +179,15 @@ TEST_F(CommandWalk, ThePresetSendOpensTheSingleSendOnTheSelectedMember)
         shown << r.text + (email ? u':' + email->text() : QString());
         return DialogSeam::Reply{};
     });
+    window->ListView1->selectionModel()->select(window->memberList()->index(2, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
     window->commands().run(QStringLiteral("mnuListMemberOps_SendPreset"));
     window->commands().run(QStringLiteral("mnuSetup_SingleMessageConfig"));
+    // F1 starts from no address whatever row is current, and unselects the members.
+    QTest::keyClick(window.get(), Qt::Key_F1);
     DialogSeam::setHandler(previous);
-    EXPECT_EQ(shown, (QStringList{"frmSingleSend:cy@x.example", "frmSingleSendConfig"}));
+    EXPECT_EQ(shown, (QStringList{"frmSingleSend:cy@x.example", "frmSingleSendConfig", "frmSingleSend:"}));
+    EXPECT_EQ(selectedRows(), 0);
 }
 
 } // namespace
