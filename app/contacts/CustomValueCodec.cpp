@@ -18,10 +18,10 @@ static double radixWhole(QStringView digits, int radix)
 {
     double value = 0;
     for (QChar c : digits) {
-        const int d = c.isDigit() ? c.digitValue()
-                                  : (radix == 16 && c.toLower() >= u'a' && c.toLower() <= u'f'
-                                         ? c.toLower().unicode() - u'a' + 10
-                                         : -1);
+        const int d =
+            c.isDigit()
+                ? c.digitValue()
+                : (radix == 16 && c.toLower() >= u'a' && c.toLower() <= u'f' ? c.toLower().unicode() - u'a' + 10 : -1);
         if (d < 0 || d >= radix)
             break;
         value = value * radix + d;
@@ -95,7 +95,12 @@ std::optional<QDateTime> dateValue(const QString &text)
 
 QString numberText(double number)
 {
-    return QString::number(number, 'g', 7);
+    // Seven digits show most single-precision values; the few that need more
+    // get them, so that a value shown and saved unchanged stays the same.
+    QString text = QString::number(number, 'g', 7);
+    for (int digits = 8; digits <= 9 && float(leadingNumber(text)) != float(number); ++digits)
+        text = QString::number(number, 'g', digits);
+    return text;
 }
 
 QString dateText(const QDateTime &value)

@@ -34,8 +34,9 @@ qint32 boolValue(const QString &text);
 // shown forms of this codec included; none for any other text.
 std::optional<QDateTime> dateValue(const QString &text);
 
-// Shown texts: a number in general form with at most seven significant
-// digits and "." as separator; a date in the short date form with a
+// Shown texts: a number in general form with seven significant digits, more
+// only where the single-precision value needs them to read back the same,
+// and "." as separator; a date in the short date form with a
 // four-digit year followed by the long time unless it is midnight, the zero
 // date's day left out (the zero date shows the time of midnight alone).
 QString numberText(double number);

@@ -5,18 +5,26 @@
 #include "app/contacts/CustomValueCodec.h"
 #include "common/ui/DataArray.h"
 #include "common/ui/DataGrid.h"
+#include "common/ui/GridDropDown.h"
 
 namespace PropertyValueGrid {
 
 static_assert(int(ContactCustomValues::Value) == Value && int(CustomValueArray::Value) == Value
-              && int(ContactCustomValues::FieldType) == FieldType && int(CustomValueArray::FieldType) == FieldType
-              && int(ContactCustomValues::ListType) == ListType && int(CustomValueArray::ListType) == ListType
-              && int(ContactCustomValues::Number) == Number && int(CustomValueArray::Number) == Number,
+                  && int(ContactCustomValues::FieldType) == FieldType && int(CustomValueArray::FieldType) == FieldType
+                  && int(ContactCustomValues::ListType) == ListType && int(CustomValueArray::ListType) == ListType
+                  && int(ContactCustomValues::Number) == Number && int(CustomValueArray::Number) == Number,
               "one contact's values and imported contacts' values share their columns");
 
-void setUp(DataGrid *grid, GridDropDown *dropDown, const QStringList &captions, const QString &fontFamily,
-           std::function<const DataArray *()> rows)
+GridDropDown *setUp(QWidget *owner, DataGrid *grid, const QStringList &captions, const QString &fontFamily,
+                    std::function<const DataArray *()> rows, std::function<QStringList(int row)> pickListOfRow)
 {
+    auto *dropDown = new GridDropDown(owner);
+    dropDown->setObjectName(QStringLiteral("TDBDropDown1"));
+    const auto offerRowChoices = [grid, dropDown, pickListOfRow = std::move(pickListOfRow)] {
+        dropDown->setChoices(pickListOfRow(grid->bookmark().value_or(0)));
+    };
+    QObject::connect(grid, &DataGrid::currentCellChanged, dropDown, offerRowChoices);
+    QObject::connect(grid, &DataGrid::dropDownOpened, dropDown, offerRowChoices);
     QFont font;
     if (!fontFamily.isEmpty())
         font.setFamily(fontFamily);
@@ -38,6 +46,7 @@ void setUp(DataGrid *grid, GridDropDown *dropDown, const QStringList &captions, 
             return GridColumn::Kind::Time;
         return std::nullopt;
     });
+    return dropDown;
 }
 
 } // namespace PropertyValueGrid

@@ -2,14 +2,12 @@
 
 #include "app/contacts/CustomPropertyQueries.h"
 #include "app/contacts/CustomValueArray.h"
-#include "common/ui/DialogFrame.h"
+#include "app/contacts/PropertyGridDialog.h"
 
 #include <memory>
 
 class DataArray;
-class DataGrid;
 class GridDropDown;
-class QPushButton;
 
 // "Import Custom Properties": before an import is committed, one value per
 // custom property that every contact the import creates will carry. The
@@ -17,7 +15,7 @@ class QPushButton;
 // LoadData, shows the window and, when not Cancelled, keeps xOut. Nothing is
 // written to the database here; Save refuses a value that a date property
 // cannot take, so the import never meets one.
-class frmqdImportCustom : public DialogFrame
+class frmqdImportCustom : public PropertyGridDialog
 {
     Q_OBJECT
 
@@ -38,15 +36,10 @@ public:
     // Builds the grid rows from the definitions and the values passed in.
     void LoadData();
 
-    DataGrid *TDBGrid1 = nullptr;
     GridDropDown *TDBDropDown1 = nullptr;
-    QPushButton *CommandSave = nullptr;
-    QPushButton *CommandCancel = nullptr;
-    QPushButton *CommandHelp = nullptr;
 
 private:
-    void rebuildDropDown();
-    void saveCommand();
+    void saveCommand() override;
 
     CustomPropertyQueries::PropertyTable m_table;
     CustomValueArray m_in;

@@ -29,12 +29,11 @@ using namespace CustomFieldDefinitions;
 
 const QString NewCustomProperty = QStringLiteral("New Custom Property");
 
-struct Code
-{
+struct Code {
     const char *text;
     int code;
 };
-constexpr Code FieldTypes[] = {{"Text Field", 0}, {"Numeric", 1},    {"Yes Or No", 5},
+constexpr Code FieldTypes[] = {{"Text Field", 0},    {"Numeric", 1},   {"Yes Or No", 5},
                                {"Date And Time", 2}, {"Date Only", 3}, {"Time Only", 4}};
 constexpr Code ListTypes[] = {{"List Not Used", 0}, {"Pick From List Or Edit", 1}, {"Pick From List Only", 2}};
 
@@ -56,50 +55,35 @@ void selectCode(QComboBox *box, int code)
 
 } // namespace
 
-frmqdcustomfielddef::frmqdcustomfielddef(QWidget *parent) : DialogFrame(QStringLiteral("frmqdcustomfielddef"), parent)
+frmqdcustomfielddef::frmqdcustomfielddef(QWidget *parent) : WizardFrame(QStringLiteral("frmqdcustomfielddef"), parent)
 {
     setWindowTitle(QStringLiteral("Custom Field List"));
     setSizeGripEnabled(true);
 
-    Frame1 = new QStackedWidget(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->addWidget(buildListPage());
     Frame1->addWidget(buildDefinitionPage());
-    body()->addWidget(Frame1, 1);
-
-    CommandBack = addCommandButton(QStringLiteral("CommandBack"), QStringLiteral("<< &Prev"));
-    CommandForward = addCommandButton(QStringLiteral("CommandForward"), QStringLiteral("&Next >>"));
-    CommandFinish = addCommandButton(QStringLiteral("CommandFinish"), QStringLiteral("&Finish"));
-    CommandCancel = addCommandButton(QStringLiteral("CommandCancel"), QStringLiteral("E&xit"));
-    CommandHelp = addHelpButton();
     connect(CommandBack, &QPushButton::clicked, this, &frmqdcustomfielddef::backCommand);
     connect(CommandForward, &QPushButton::clicked, this, &frmqdcustomfielddef::nextCommand);
     connect(CommandFinish, &QPushButton::clicked, this, &frmqdcustomfielddef::finishCommand);
-    connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    QWidget *order[] = {List1,          txt,         cmbFieldType,  cmbListType, TDBGrid1,
-                        CommandFinish,  CommandForward, CommandBack, CommandCancel, CommandHelp};
+    QWidget *order[] = {List1,          txt,         cmbFieldType,  cmbListType, TDBGrid1, CommandFinish,
+                        CommandForward, CommandBack, CommandCancel, CommandHelp};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    m_titles = {QStringLiteral("Define A New Or Modify An Existing Custom Property"),
-                QStringLiteral("Property Definition")};
-    m_instructions = {
-        QStringLiteral("Custom Properties are additional data elements you can track about a contact. ")
-            + QStringLiteral("Select New Custom Property to define a new property or select an existing property "
-                             "to modify ")
-            + QStringLiteral("it's definition. Click Next to continue."),
-        QStringLiteral("Define the property.  Specify the caption that displays, the property's data type and "
-                       "optionally ")
-            + QStringLiteral("a list defining valid choices.  Click Finish when done.")};
+    setPageTexts(
+        {QStringLiteral("Define A New Or Modify An Existing Custom Property"), QStringLiteral("Property Definition")},
+        {QStringLiteral("Custom Properties are additional data elements you can track about a contact. ")
+             + QStringLiteral("Select New Custom Property to define a new property or select an existing property "
+                              "to modify ")
+             + QStringLiteral("it's definition. Click Next to continue."),
+         QStringLiteral("Define the property.  Specify the caption that displays, the property's data type and "
+                        "optionally ")
+             + QStringLiteral("a list defining valid choices.  Click Finish when done.")});
     m_page = 0;
     ShowWizardStep();
-
-    resize(560, 440);
-    // The wizard's buttons keep their own widths.
-    finishLoad(nullptr);
+    finishWizardLoad(560, 440);
     ApplyUserFontToGrid(TDBGrid1);
-    setMinimumSize(size());
 }
 
 frmqdcustomfielddef::~frmqdcustomfielddef() = default;
@@ -174,13 +158,9 @@ QWidget *frmqdcustomfielddef::buildDefinitionPage()
 
 void frmqdcustomfielddef::ShowWizardStep()
 {
-    Frame1->setCurrentIndex(m_page);
-    setHeaderTexts(m_titles.at(m_page), m_instructions.at(m_page), QStringLiteral("lblTitle"),
-                   QStringLiteral("lblInstructions"));
-    (m_page == 0 ? static_cast<QWidget *>(List1) : txt)->setFocus();
+    showPage(m_page, m_page == 0 ? static_cast<QWidget *>(List1) : txt);
     enableWithReason(CommandBack, m_page == 1, QStringLiteral("This is the first page."));
-    enableWithReason(CommandForward, m_page == 0,
-                     QStringLiteral("This is the last page: Finish saves the property."));
+    enableWithReason(CommandForward, m_page == 0, QStringLiteral("This is the last page: Finish saves the property."));
     enableWithReason(CommandFinish, m_page == 1, QStringLiteral("Click Next to define the property first."));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/contacts/CustomPropertyQueries.h"
-#include "common/ui/DialogFrame.h"
+#include "common/ui/WizardFrame.h"
 
 #include <QStringList>
 #include <memory>
@@ -12,8 +12,6 @@ class LinkLabel;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
-class QStackedWidget;
 
 // "Custom Field List": the two-page wizard in which the user creates,
 // changes and deletes custom property definitions and their pick lists.
@@ -21,7 +19,7 @@ class QStackedWidget;
 // Order and Delete links; page 2 edits the selected one. Finish saves the
 // property and its choices in one transaction (CustomFieldDefinitions) and
 // returns to page 1; the wizard stays open until Exit.
-class frmqdcustomfielddef : public DialogFrame
+class frmqdcustomfielddef : public WizardFrame
 {
     Q_OBJECT
 
@@ -34,7 +32,6 @@ public:
     // 0 the property list, 1 the definition.
     int currentPage() const { return m_page; }
 
-    QStackedWidget *Frame1 = nullptr;
     QListWidget *List1 = nullptr;
     LinkLabel *lblSortOrder = nullptr;
     LinkLabel *lblDelete = nullptr;
@@ -42,11 +39,6 @@ public:
     QComboBox *cmbFieldType = nullptr;
     QComboBox *cmbListType = nullptr;
     DataGrid *TDBGrid1 = nullptr;
-    QPushButton *CommandBack = nullptr;
-    QPushButton *CommandForward = nullptr;
-    QPushButton *CommandFinish = nullptr;
-    QPushButton *CommandCancel = nullptr;
-    QPushButton *CommandHelp = nullptr;
 
 private:
     QWidget *buildListPage();
@@ -64,6 +56,4 @@ private:
     int m_page = 0;
     CustomPropertyQueries::CustomProperty m_definition;
     std::shared_ptr<DataArray> m_choices;
-    QStringList m_titles;
-    QStringList m_instructions;
 };

@@ -5,26 +5,20 @@
 #include "common/core/HbqdError.h"
 #include "common/ui/DataArray.h"
 #include "common/ui/DataGrid.h"
-#include "common/ui/DialogHelpers.h"
 
 #include <QHeaderView>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace CustomFieldDefinitions;
 
 frmqdcustomsortorder::frmqdcustomsortorder(QWidget *parent)
-    : DialogFrame(QStringLiteral("frmqdcustomsortorder"), parent)
+    : PropertyGridDialog(QStringLiteral("frmqdcustomsortorder"), parent)
 {
     setWindowTitle(QStringLiteral("Change Sort Order"));
-    setSizeGripEnabled(true);
     setHeaderTexts(QStringLiteral("1.  Change Display Order"),
                    QStringLiteral("Use this feature to change the order in which the fields display in the ")
                        + QStringLiteral("list during client properties input."),
                    QStringLiteral("lblTitle"), QStringLiteral("lblInstructions"));
 
-    TDBGrid1 = new DataGrid(this);
-    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->addColumn(OrderKey, QStringLiteral("RecID"));
     TDBGrid1->addColumn(OrderCaption, QStringLiteral("Caption"));
     TDBGrid1->addColumn(OrderSeq, QStringLiteral("Seq"));
@@ -35,18 +29,7 @@ frmqdcustomsortorder::frmqdcustomsortorder(QWidget *parent)
     TDBGrid1->setColumnReadOnly(OrderCaption, true);
     TDBGrid1->setColumnWidthPixels(OrderCaption, 280);
     TDBGrid1->horizontalHeader()->setStretchLastSection(true);
-    body()->addWidget(TDBGrid1, 1);
-
-    CommandSave = addCommandButton(QStringLiteral("CommandSave"), QStringLiteral("&Save"));
-    CommandCancel = addCommandButton(QStringLiteral("CommandCancel"), QStringLiteral("E&xit"));
-    CommandHelp = addHelpButton();
-    connect(CommandSave, &QPushButton::clicked, this, &frmqdcustomsortorder::saveCommand);
-    connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    resize(460, 380);
-    finishLoad(CommandSave, CommandCancel, CommandHelp);
-    ApplyUserFontToGrid(TDBGrid1);
-    setMinimumSize(size());
+    finishGridLoad(460, 380);
 }
 
 frmqdcustomsortorder::~frmqdcustomsortorder() = default;
@@ -67,13 +50,5 @@ void frmqdcustomsortorder::saveCommand()
     TDBGrid1->commitPendingEdit();
     if (!m_rows)
         return;
-    const QString failure = saveOrder(m_connection, *m_rows);
-    if (!failure.isEmpty()) {
-        ShowErrorMessage(failure);
-        return;
-    }
-    if (AskYesNo(QStringLiteral("Data Has Been Saved.  Do You Wish To Exit?")))
-        accept();
-    else
-        LoadData();
+    afterSave(saveOrder(m_connection, *m_rows), [this] { LoadData(); });
 }

@@ -1,19 +1,17 @@
 #pragma once
 
-#include "common/ui/DialogFrame.h"
+#include "app/contacts/PropertyGridDialog.h"
 
 #include <memory>
 
 class DataArray;
-class DataGrid;
-class QPushButton;
 
 // "Change Sort Order": one grid row per custom property in which the user
 // types its display position (Seq). Save writes every row's number in one
 // transaction (CustomFieldDefinitions) and asks whether to leave; No shows
 // the properties again in their new order. Opened from the definition
 // wizard's Sort Order link.
-class frmqdcustomsortorder : public DialogFrame
+class frmqdcustomsortorder : public PropertyGridDialog
 {
     Q_OBJECT
 
@@ -23,13 +21,8 @@ public:
 
     void LoadData();
 
-    DataGrid *TDBGrid1 = nullptr;
-    QPushButton *CommandSave = nullptr;
-    QPushButton *CommandCancel = nullptr;
-    QPushButton *CommandHelp = nullptr;
-
 private:
-    void saveCommand();
+    void saveCommand() override;
 
     std::shared_ptr<DataArray> m_rows;
 };

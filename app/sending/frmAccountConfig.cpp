@@ -25,26 +25,16 @@ constexpr int LastStep = 2;
 
 } // namespace
 
-frmAccountConfig::frmAccountConfig(QWidget *parent) : DialogFrame(QStringLiteral("frmAccountConfig"), parent)
+frmAccountConfig::frmAccountConfig(QWidget *parent) : WizardFrame(QStringLiteral("frmAccountConfig"), parent)
 {
     setWindowTitle(QStringLiteral("Account Configuration"));
 
-    Frame1 = new QStackedWidget(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->addWidget(buildListStep());
     Frame1->addWidget(buildAddressStep());
     Frame1->addWidget(buildServerStep());
-    body()->addWidget(Frame1, 1);
-
-    CommandBack = addCommandButton(QStringLiteral("CommandBack"), QStringLiteral("<< &Prev"));
-    CommandForward = addCommandButton(QStringLiteral("CommandForward"), QStringLiteral("&Next >>"));
-    CommandFinish = addCommandButton(QStringLiteral("CommandFinish"), QStringLiteral("&Finish"));
-    CommandCancel = addCommandButton(QStringLiteral("CommandCancel"), QStringLiteral("E&xit"));
-    CommandHelp = addHelpButton();
     connect(CommandBack, &QPushButton::clicked, this, [this] { moveStep(-1); });
     connect(CommandForward, &QPushButton::clicked, this, [this] { moveStep(1); });
     connect(CommandFinish, &QPushButton::clicked, this, &frmAccountConfig::finishCommand);
-    connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     QWidget *order[] = {List1,         txt[0],         txt[1],        chk[0],        txt[2],
                         txt[3],        txt[4],         txt[5],        chk[1],        CommandFinish,
@@ -52,26 +42,21 @@ frmAccountConfig::frmAccountConfig(QWidget *parent) : DialogFrame(QStringLiteral
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    m_titles = {QStringLiteral("Define New Or Modify And Existing SMTP Mail Account"),
-                QStringLiteral("Specify Sending Email Address."),
-                QStringLiteral("Specify Mail Server And Access Credentials")};
-    m_instructions = {
-        QStringLiteral("Define a mail account to used for sending email.  Select Add New to define a new account or ")
-            + QStringLiteral("Select an existing account to Modify.  Click Next when to continue."),
-        QStringLiteral("Specify the Email Address and a Friendly Name that will notify recipients from whom the "
-                       "message was sent. ")
-            + QStringLiteral("Click Next to continue."),
-        QStringLiteral("Specify the name of the outgoing SMTP mail server and mail account access info.  Click "
-                       "Finish to complete the ")
-            + QStringLiteral("the process.")};
+    setPageTexts(
+        {QStringLiteral("Define New Or Modify And Existing SMTP Mail Account"),
+         QStringLiteral("Specify Sending Email Address."),
+         QStringLiteral("Specify Mail Server And Access Credentials")},
+        {QStringLiteral("Define a mail account to used for sending email.  Select Add New to define a new account or ")
+             + QStringLiteral("Select an existing account to Modify.  Click Next when to continue."),
+         QStringLiteral("Specify the Email Address and a Friendly Name that will notify recipients from whom the "
+                        "message was sent. ")
+             + QStringLiteral("Click Next to continue."),
+         QStringLiteral("Specify the name of the outgoing SMTP mail server and mail account access info.  Click "
+                        "Finish to complete the ")
+             + QStringLiteral("the process.")});
     m_step = 0;
     ShowWizardStep();
-
-    resize(560, 400);
-    // The wizard's buttons keep their own widths.
-    finishLoad(nullptr);
-    // Smaller than at load, nothing would fit: the layout stops there.
-    setMinimumSize(size());
+    finishWizardLoad(560, 400);
 }
 
 frmAccountConfig::~frmAccountConfig() = default;
@@ -138,16 +123,12 @@ QWidget *frmAccountConfig::buildServerStep()
 
 void frmAccountConfig::ShowWizardStep()
 {
-    Frame1->setCurrentIndex(m_step);
-    setHeaderTexts(m_titles.at(m_step), m_instructions.at(m_step), QStringLiteral("lblTitle"),
-                   QStringLiteral("lblInstructions"));
     QWidget *first[] = {List1, txt[0], txt[2]};
-    first[m_step]->setFocus();
+    showPage(m_step, first[m_step]);
     enableWithReason(CommandBack, m_step > 0, QStringLiteral("This is the first step."));
     enableWithReason(CommandForward, m_step < LastStep,
                      QStringLiteral("This is the last step: Finish saves the account."));
-    enableWithReason(CommandFinish, m_step == LastStep,
-                     QStringLiteral("The account is saved from the last step."));
+    enableWithReason(CommandFinish, m_step == LastStep, QStringLiteral("The account is saved from the last step."));
 }
 
 void frmAccountConfig::moveStep(int by)
@@ -224,8 +205,8 @@ void frmAccountConfig::finishCommand()
 {
     QString refusal;
     try {
-        refusal = SmtpAccountRules::refusal(m_connection, txt[0]->text(), txt[2]->text(), txt[5]->text(),
-                                            m_account->RecID);
+        refusal =
+            SmtpAccountRules::refusal(m_connection, txt[0]->text(), txt[2]->text(), txt[5]->text(), m_account->RecID);
         // An account saved while no other is the default becomes it; the
         // user sees the tick before being asked.
         if (refusal.isEmpty() && !SmtpAccountRules::otherDefaultExists(m_connection, m_account->RecID))

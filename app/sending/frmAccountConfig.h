@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ui/DialogFrame.h"
+#include "common/ui/WizardFrame.h"
 
 #include <QStringList>
 #include <array>
@@ -10,8 +10,6 @@ class LinkLabel;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
-class QStackedWidget;
 class qdsmtpaccounts;
 
 // "Account Configuration": a three-step wizard that adds, changes and deletes
@@ -20,7 +18,7 @@ class qdsmtpaccounts;
 // and credentials; Finish saves at once through SmtpAccountRules, which keeps
 // addresses unique and one default account, and the window stays open for
 // the next account. Its opener reads nothing back.
-class frmAccountConfig : public DialogFrame
+class frmAccountConfig : public WizardFrame
 {
     Q_OBJECT
 
@@ -36,16 +34,10 @@ public:
 
     QListWidget *List1 = nullptr;
     LinkLabel *lblDelete = nullptr;
-    QStackedWidget *Frame1 = nullptr; // one page per step
     // Email, Friendly, Server, Account, Password (masked), Port.
     std::array<QLineEdit *, 6> txt{};
     // Default, Use Authentication.
     std::array<QCheckBox *, 2> chk{};
-    QPushButton *CommandBack = nullptr;
-    QPushButton *CommandForward = nullptr;
-    QPushButton *CommandFinish = nullptr;
-    QPushButton *CommandCancel = nullptr;
-    QPushButton *CommandHelp = nullptr;
 
 private:
     QWidget *buildListStep();
@@ -63,6 +55,4 @@ private:
     int m_step = 0;
     int m_accountCount = 0;
     std::unique_ptr<qdsmtpaccounts> m_account;
-    QStringList m_titles;
-    QStringList m_instructions;
 };

@@ -53,7 +53,7 @@ TEST(CustomValueCodec, ValuesSurviveShowAndStoreInEveryLocale)
                                   QLocale(QLocale::German, QLocale::Germany)}) {
         QLocale::setDefault(locale);
         const std::string where = locale.name().toStdString();
-        for (float n : {1234567.0f, 0.1f, 1.5f}) {
+        for (float n : {1234567.0f, 0.1f, 1.5f, 12345678.0f, 16777215.0f, 3.14159274f}) {
             qdclientscustom row;
             row.NumericValue = n;
             qdclientscustom back;

@@ -1,8 +1,13 @@
 // The tables behind the value windows, over a real database file.
 #include "app/contacts/ContactCustomValues.h"
+#include "app/contacts/CustomValueCodec.h"
 #include "app/contacts/CustomValueSheet.h"
+#include "common/core/DateValues.h"
 #include "common/ui/DataArray.h"
+#include "hbQDSupport/records/qdclientscustom.h"
 #include "tests/app/contacts/CustomFixture.h"
+
+#include <QLocale>
 
 class CustomValueTables : public CustomFixture
 {
@@ -98,4 +103,45 @@ TEST_F(CustomValueTables, ManyContactsUpdateKeepsTheOtherColumns)
     EXPECT_EQ(sheet.save(connection(), *ids, *rows), "");
     EXPECT_EQ(values(score, "TextValue"), QStringList{"earlier"});
     EXPECT_EQ(values(score, "NumericValue"), QStringList{"5"});
+}
+
+// Every save writes each shown value back: what it shows must read back the same.
+TEST_F(CustomValueTables, StoredValuesSurviveLoadAndSaveInEveryLocale)
+{
+    const QString account = addContact("a@x.com");
+    const auto stored = [&](int fieldType, float number, const QDateTime &date) {
+        qdclientscustom row;
+        row.Account = account;
+        row.CustomRecID =
+            addProperty(QStringLiteral("P%1").arg(count("qdcustomfielddef")), fieldType, 0, count("qdcustomfielddef"));
+        row.NumericValue = number;
+        row.DateValue = date.isValid() ? date : DateValues::zeroDate();
+        CustomPropertyQueries::insertValue(connection(), *ids, row);
+    };
+    for (float n : {1234567.0f, 0.1f, 1.5f, 12345678.0f})
+        stored(CustomValueCodec::Numeric, n, {});
+    stored(CustomValueCodec::DateAndTime, 0, QDateTime(QDate(1950, 6, 1), QTime(8, 15, 0)));
+    const auto columns = [&] {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT NumericValue, DateValue FROM qdclientscustom ORDER BY RecID;"), connection(),
+                QVariantList{}, db::adOpenForwardOnly);
+        QStringList out;
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs.Fields(0).toString() + u'|' + rs.Fields(1).toString();
+        return out;
+    };
+    const QStringList before = columns();
+    ASSERT_EQ(before.size(), 5);
+
+    const QLocale saved;
+    for (const QLocale &locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        ContactCustomValues table;
+        table.init(connection());
+        const auto rows = table.load(connection(), account);
+        EXPECT_EQ(table.save(connection(), *ids, account, *rows), "") << locale.name().toStdString();
+        EXPECT_EQ(columns(), before) << locale.name().toStdString();
+    }
+    QLocale::setDefault(saved);
 }

@@ -1,9 +1,12 @@
+#include "app/contacts/CustomPropertyCommands.h"
+#include "app/contacts/frmqdSetMultipleProperties.h"
 #include "app/lists/ListCommands.h"
 #include "app/lists/frmBldListAddressInfo.h"
 #include "app/lists/frmBldListCustom.h"
 #include "app/lists/frmBldListEffectiveDates.h"
 #include "app/lists/frmqdRemove.h"
 #include "app/shell/CommandTable.h"
+#include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "common/ui/DataArray.h"
@@ -15,6 +18,7 @@
 #include "tests/support/DialogScript.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -62,8 +66,8 @@ protected:
     std::unique_ptr<frmQDMain> window;
 };
 
-const QString RefusedTarget = QStringLiteral(
-    "Cannot Perform Action.  This Action Is Not Available To The Currently Selected Campaign (List).");
+const QString RefusedTarget =
+    QStringLiteral("Cannot Perform Action.  This Action Is Not Available To The Currently Selected Campaign (List).");
 
 TEST_F(ListWindows, AddressBuildFromTheMenuFillsTheSelectedListAndShowsIt)
 {
@@ -242,6 +246,47 @@ TEST_F(ListWindows, CustomBuilderNeedsAPropertyAndBuildsOnTheGridsCriteria)
               (QStringList{QStringLiteral("Confirm Building List?"), QStringLiteral("Confirm Building List?"),
                            QStringLiteral("Process Complete.  2 Records Processed.")}));
     EXPECT_EQ(membersOf(target), QStringList{QStringLiteral("ann@x.example")});
+}
+
+TEST_F(ListWindows, SetPropertiesTakesTheSelectedMembersOnly)
+{
+    const QString tier = addProperty(QStringLiteral("Tier"), CustomValueCodec::TextField, CustomValueCodec::PickOnly,
+                                     {QStringLiteral("Gold")});
+    const QString target = addCampaign(QStringLiteral("Target"));
+    for (const char *email : {"a@x.example", "b@x.example", "c@x.example", "d@x.example"})
+        addMember(addContact(QLatin1String(email)), target);
+    ConnectCustomPropertyCommands(*window);
+    start();
+    window->SetCurrentNodeByKey(target);
+    ASSERT_EQ(window->memberList()->rowCount(), 4);
+    QStringList selected;
+    for (int r : {0, 2, 3}) {
+        window->ListView1->selectionModel()->select(window->memberList()->index(r, 0),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selected << window->memberList()->row(r).text(MemberListRow::Account);
+    }
+    selected.sort();
+
+    DialogScript script;
+    script
+        .window([](QDialog *d) {
+            auto *w = qobject_cast<frmqdSetMultipleProperties *>(d);
+            ASSERT_NE(w, nullptr);
+            ASSERT_EQ(w->TDBGrid1->array()->rowCount(), 3);
+            for (int r = 1; r <= 3; ++r)
+                w->TDBGrid1->array()->setValue(r, 3, QStringLiteral("Gold"));
+            QTest::mouseClick(w->CommandSave, Qt::LeftButton);
+        })
+        .yes();
+    trigger("mnuListMemberOps_SetProperties");
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT Account FROM qdclientscustom WHERE CustomRecID = ? AND TextValue = 'Gold' "
+                           "ORDER BY Account;"),
+            connection(), QVariantList{tier}, db::adOpenStatic);
+    QStringList saved;
+    for (; !rs.Eof(); rs.MoveNext())
+        saved << rs.Fields(0).toString();
+    EXPECT_EQ(saved, selected);
 }
 
 } // namespace
