@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 
 DataGrid::DataGrid(QWidget *parent)
     : QTableView(parent),
@@ -274,4 +275,17 @@ void DataGrid::applyColumns()
     for (int i = columnCount(); i < m_appliedColumns; ++i)
         setItemDelegateForColumn(i, nullptr);
     m_appliedColumns = columnCount();
+}
+
+void DataGrid::setFillColumn(int index, int otherColumnsTwips)
+{
+    m_fillColumn = index;
+    m_otherColumnsTwips = otherColumnsTwips;
+}
+
+void DataGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    if (m_fillColumn >= 0)
+        setColumnWidthPixels(m_fillColumn, std::max(1, width() - twipsToPixels(m_otherColumnsTwips) - 20));
 }

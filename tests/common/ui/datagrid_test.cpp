@@ -141,6 +141,14 @@ TEST_F(DataGridTest, ColumnWidthsAreTwipsAndColumnSettingsSurviveRebinding)
     EXPECT_TRUE(grid.isColumnHidden(1));
     EXPECT_TRUE(grid.isColumnHidden(2));
 
+    // The fill column follows the grid's width, less the others' and 20 pixels.
+    grid.setFillColumn(3, 720);
+    grid.resize(400, 200);
+    EXPECT_EQ(grid.columnWidth(3), 400 - 48 - 20);
+    grid.resize(60, 200);
+    EXPECT_EQ(grid.columnWidth(3), 1);
+    grid.setColumnWidthTwips(3, 525);
+
     auto bigger = std::make_shared<DataArray>(*array);
     bigger->redim(3, 70, 0, 3);
     grid.setArray(bigger);
