@@ -116,12 +116,19 @@ void DataGrid::mouseReleaseEvent(QMouseEvent *event)
 void DataGrid::addColumn(int index, const QString &caption)
 {
     m_model->insertColumns(index, 1);
+    if (m_fillColumn >= index)
+        ++m_fillColumn;
     setColumnCaption(index, caption);
 }
 
 void DataGrid::removeColumn(int index)
 {
     m_model->removeColumns(index, 1);
+    // The fill column shifts with the others; removed, no column fills.
+    if (m_fillColumn == index)
+        m_fillColumn = -1;
+    else if (m_fillColumn > index)
+        --m_fillColumn;
 }
 
 template <typename Change>

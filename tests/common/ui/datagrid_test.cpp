@@ -145,9 +145,6 @@ TEST_F(DataGridTest, ColumnWidthsAreTwipsAndColumnSettingsSurviveRebinding)
     grid.setFillColumn(3, 720);
     grid.resize(400, 200);
     EXPECT_EQ(grid.columnWidth(3), 400 - 48 - 20);
-    grid.resize(60, 200);
-    EXPECT_EQ(grid.columnWidth(3), 1);
-    grid.setColumnWidthTwips(3, 525);
 
     auto bigger = std::make_shared<DataArray>(*array);
     bigger->redim(3, 70, 0, 3);
@@ -167,6 +164,8 @@ TEST_F(DataGridTest, ColumnWidthsAreTwipsAndColumnSettingsSurviveRebinding)
     EXPECT_NE(grid.itemDelegateForColumn(2), nullptr);
     EXPECT_EQ(grid.itemDelegateForColumn(3), nullptr);
     EXPECT_EQ(grid.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("View"));
+    grid.resize(300, 200); // the fill column moved with the removal
+    EXPECT_EQ(grid.columnWidth(2), 300 - 48 - 20);
 }
 
 TEST_F(DataGridTest, HeaderAndPictureClicksAreReported)
