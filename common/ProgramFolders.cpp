@@ -1,5 +1,6 @@
 #include "common/ProgramFolders.h"
 
+#include "common/GeneralModule.h"
 #include "common/Settings.h"
 
 #include <QCoreApplication>
@@ -31,4 +32,15 @@ bool StartEditor(const QString &messageFile)
     // as it is, whatever blanks or shell characters it holds.
     const QStringList arguments = messageFile.isEmpty() ? QStringList() : QStringList{messageFile};
     return QProcess::startDetached(GetEditorPath(), arguments, ProgramFolders::programFolder());
+}
+
+void openFileBoxInEditor(const QString &fileBoxText)
+{
+    if (fileBoxText.trimmed().isEmpty()) {
+        ShowErrorMessage(QStringLiteral("Cannot Open File.  No File Name Specified."));
+        return;
+    }
+    if (!StartEditor(fileBoxText))
+        ShowErrorMessage(QStringLiteral("Cannot Open File.  The Message Editor Could Not Be Started (") + GetEditorPath()
+                         + QStringLiteral(")."));
 }

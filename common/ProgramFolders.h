@@ -23,3 +23,7 @@ QString GetEditorPath();
 // the message file as its one argument, or with none for a new message. The
 // program folder is its working folder. False when it could not be started.
 bool StartEditor(const QString &messageFile = QString());
+
+// A window's message file box opened in the editor: a blank box, or an
+// editor that cannot be started, is said in the error box instead.
+void openFileBoxInEditor(const QString &fileBoxText);

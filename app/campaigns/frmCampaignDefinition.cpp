@@ -25,7 +25,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -186,18 +185,10 @@ void frmCampaignDefinition::buildGrid()
         TDBGrid1->setColumnWidthTwips(a.column, ActionWidthTwips);
         TDBGrid1->setColumnPicture(a.column, AppPictures::listPicture(QLatin1String(a.picture)));
     }
-    TDBGrid1->installEventFilter(this);
     connect(TDBGrid1, &DataGrid::pictureClicked, this, &frmCampaignDefinition::actionCommand);
-    body()->addWidget(TDBGrid1, 1);
-}
-
-bool frmCampaignDefinition::eventFilter(QObject *watched, QEvent *event)
-{
     // The message file column takes the width the fixed columns leave.
-    if (watched == TDBGrid1 && event->type() == QEvent::Resize)
-        TDBGrid1->setColumnWidthPixels(FileColumn,
-                                       std::max(1, TDBGrid1->width() - twipsToPixels(FixedColumnsTwips) - 20));
-    return DialogFrame::eventFilter(watched, event);
+    TDBGrid1->setFillColumn(FileColumn, FixedColumnsTwips);
+    body()->addWidget(TDBGrid1, 1);
 }
 
 qint32 frmCampaignDefinition::selectedType() const

@@ -61,9 +61,6 @@ public:
     QPushButton *CommandCancel = nullptr;
     QPushButton *CommandHelp = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildFields();
     void buildGrid();

@@ -13,7 +13,6 @@
 #include "hbQDSupport/records/qdclients.h"
 #include "hbQDSupport/records/qdmrktcmp.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -71,7 +70,8 @@ frmContactCampaignHistory::frmContactCampaignHistory(QWidget *parent)
     TDBDropDown1->setVisibleColumns(1);
     TDBGrid1->setColumnDropDown(StatusColumn, TDBDropDown1);
     connect(TDBGrid1, &DataGrid::pictureClicked, this, &frmContactCampaignHistory::cellCommand);
-    TDBGrid1->installEventFilter(this);
+    // The message file column takes the width the fixed columns leave.
+    TDBGrid1->setFillColumn(FileColumn, FixedColumnsTwips);
     ApplyUserFontToGrid(TDBGrid1);
     body()->addWidget(TDBGrid1, 1);
 
@@ -87,15 +87,6 @@ frmContactCampaignHistory::frmContactCampaignHistory(QWidget *parent)
 }
 
 frmContactCampaignHistory::~frmContactCampaignHistory() = default;
-
-bool frmContactCampaignHistory::eventFilter(QObject *watched, QEvent *event)
-{
-    // The message file column takes the width the fixed columns leave.
-    if (watched == TDBGrid1 && event->type() == QEvent::Resize)
-        TDBGrid1->setColumnWidthPixels(FileColumn,
-                                       std::max(1, TDBGrid1->width() - twipsToPixels(FixedColumnsTwips) - 20));
-    return DialogFrame::eventFilter(watched, event);
-}
 
 void frmContactCampaignHistory::LoadData()
 {

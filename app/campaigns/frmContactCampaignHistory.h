@@ -36,9 +36,6 @@ public:
     QPushButton *CommandCancel = nullptr;
     QPushButton *CommandHelp = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void save();
     void cellCommand(int row, int column);

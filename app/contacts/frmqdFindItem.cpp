@@ -209,7 +209,8 @@ void frmqdFindItem::setColumnTwips(int column, int twips)
 
 void frmqdFindItem::RedoLastSearch()
 {
-    search(true);
+    if (m_searched)
+        search(true);
 }
 
 void frmqdFindItem::search(bool redo)
@@ -246,6 +247,7 @@ void frmqdFindItem::search(bool redo)
         ListView1->addRow(row, row.value(Account), picture);
     ListView1->sortAgain();
     m_lastSearchMode = mode;
+    m_searched = true;
     if (!redo)
         ListView1->setFocus();
 }

@@ -35,7 +35,9 @@ public:
     qint16 LastSearchMode() const { return m_lastSearchMode; }
     bool Cancelled() const { return m_cancelled; }
     // Runs the search again with the text and type as they stand, leaving
-    // the focus where it is (the window may be hidden).
+    // the focus where it is (the window may be hidden). Before any search
+    // has filled the list there is nothing to renew: a contact deleted then
+    // brings no "no search value" box out of a window the user never used.
     void RedoLastSearch();
 
     QLabel *lblSearch = nullptr;
@@ -94,5 +96,6 @@ private:
     void offerSends();
 
     qint16 m_lastSearchMode = 0;
+    bool m_searched = false;
     bool m_cancelled = true;
 };

@@ -251,36 +251,32 @@ void frmqdRemove::showLoadedAddresses(const QStringList &addresses)
     QCoreApplication::processEvents();
 }
 
-void frmqdRemove::loadCommaDelimited()
+void frmqdRemove::loadFile(const QString &filter, const FileReader &read, const QString &failure)
 {
-    const std::optional<QString> file = chooseFile(QStringLiteral("Text Files (*.txt);;All Files (*)"));
+    const std::optional<QString> file = chooseFile(filter);
     if (!file)
         return;
     m_loaded.clear();
-    const std::optional<QStringList> addresses = RemovalSources::commaFileAddresses(
+    const std::optional<QStringList> addresses = read(
         *file, [this](qint64 done, qint64 total) { SetProgressPercent(ProgressBar1, int(done), int(total)); });
     ProgressBar1->hide();
     if (!addresses) {
-        ShowErrorMessage(QStringLiteral("Error Loading Comma Delimited File.  Check File Format."));
+        ShowErrorMessage(failure);
         return;
     }
     showLoadedAddresses(*addresses);
 }
 
+void frmqdRemove::loadCommaDelimited()
+{
+    loadFile(QStringLiteral("Text Files (*.txt);;All Files (*)"), RemovalSources::commaFileAddresses,
+             QStringLiteral("Error Loading Comma Delimited File.  Check File Format."));
+}
+
 void frmqdRemove::loadXml()
 {
-    const std::optional<QString> file = chooseFile(QStringLiteral("XML Files (*.xml);;All Files (*)"));
-    if (!file)
-        return;
-    m_loaded.clear();
-    const std::optional<QStringList> addresses = RemovalSources::xmlFileAddresses(
-        *file, [this](qint64 done, qint64 total) { SetProgressPercent(ProgressBar1, int(done), int(total)); });
-    ProgressBar1->hide();
-    if (!addresses) {
-        ShowErrorMessage(QStringLiteral("Error Loading XML File.  Please Check Format."));
-        return;
-    }
-    showLoadedAddresses(*addresses);
+    loadFile(QStringLiteral("XML Files (*.xml);;All Files (*)"), RemovalSources::xmlFileAddresses,
+             QStringLiteral("Error Loading XML File.  Please Check Format."));
 }
 
 void frmqdRemove::loadFromCustomProcess()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/lists/ListToolDialog.h"
+#include "app/lists/RemovalSources.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -91,6 +93,10 @@ private:
     void loadFromCustomProcess();
     // The file chosen for a load; none when the user cancelled.
     std::optional<QString> chooseFile(const QString &filter);
+    // Chooses a file, reads its addresses with read and appends them; tells
+    // failure when the file is not what it seems.
+    using FileReader = std::function<std::optional<QStringList>(const QString &, const RemovalSources::Progress &)>;
+    void loadFile(const QString &filter, const FileReader &read, const QString &failure);
     // Replaces LoadedAddresses and appends them to the grid.
     void showLoadedAddresses(const QStringList &addresses);
     void setRunning(bool running);

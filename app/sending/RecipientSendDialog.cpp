@@ -5,38 +5,19 @@
 #include "common/GeneralModule.h"
 #include "common/core/AsciiCase.h"
 #include "common/ui/AppPictures.h"
-#include "common/ui/GridColumn.h"
 #include "common/ui/ReportList.h"
-
-namespace {
-
-// Caption and width in twips; the contact's key is the last, hidden column.
-struct Column {
-    const char *caption;
-    int twips;
-};
-constexpr Column Columns[] = {
-    {"Email Address", 2880}, {"Website", 1440},   {"Effective", 1440}, {"Client", 1440},   {"Address", 1440},
-    {"City", 1440},          {"State", 720},      {"Ctry", 720},       {"Postal", 720},    {"Main Phone", 1440},
-    {"Alt Phone", 1440},     {"Cell Phone", 1440}, {"Fax", 1440},      {"account", 0},
-};
-
-} // namespace
 
 RecipientSendDialog::RecipientSendDialog(const QString &windowName, QWidget *parent)
     : QueueWritingDialog(windowName, parent)
 {
-    QStringList captions;
-    for (const Column &c : Columns)
-        captions << QLatin1String(c.caption);
-    ListView1 = new ReportList(QStringLiteral("ListView1"), captions, this);
+    // The contact's key is the last, hidden column.
+    ListView1 = new ReportList(QStringLiteral("ListView1"),
+                               {{"Email Address", 2880}, {"Website", 1440}, {"Effective", 1440}, {"Client", 1440},
+                                {"Address", 1440}, {"City", 1440}, {"State", 720}, {"Ctry", 720}, {"Postal", 720},
+                                {"Main Phone", 1440}, {"Alt Phone", 1440}, {"Cell Phone", 1440}, {"Fax", 1440},
+                                {"account", 0}},
+                               this);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    for (int i = 0; i < int(std::size(Columns)); ++i) {
-        if (Columns[i].twips == 0)
-            ListView1->setColumnHidden(i, true);
-        else
-            ListView1->setColumnWidth(i, twipsToPixels(Columns[i].twips));
-    }
 }
 
 void RecipientSendDialog::AddLine(const RecipientLine &line)

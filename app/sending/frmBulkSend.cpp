@@ -95,13 +95,7 @@ frmBulkSend::frmBulkSend(QWidget *parent) : RecipientSendDialog(QStringLiteral("
     grid->addLayout(options, 5, 1);
     body()->addLayout(grid);
     body()->addWidget(ListView1, 1);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    statusPanel = new QLabel(StatusBar1);
-    statusPanel->setObjectName(QStringLiteral("statusPanel"));
-    StatusBar1->addWidget(statusPanel, 1);
-    body()->addWidget(StatusBar1);
+    statusPanel = addStatusBar(StatusBar1);
 
     CommandSave = addCommandButton(QStringLiteral("CommandSave"), QStringLiteral("&Continue"));
     CommandCancel = addCommandButton(QStringLiteral("CommandCancel"), QStringLiteral("E&xit"));
@@ -164,11 +158,7 @@ void frmBulkSend::pickFromCatalog()
 
 void frmBulkSend::openInEditor()
 {
-    if (txtFileName->text().trimmed().isEmpty()) {
-        ShowErrorMessage(QStringLiteral("Cannot Open File.  No File Name Specified."));
-        return;
-    }
-    StartEditor(txtFileName->text()); // a failure to start ends the command silently
+    openFileBoxInEditor(txtFileName->text());
 }
 
 void frmBulkSend::selectAll()

@@ -2,7 +2,6 @@
 
 #include "common/GeneralModule.h"
 #include "common/ui/AppPictures.h"
-#include "common/ui/GridColumn.h"
 #include "common/ui/ReportList.h"
 #include "hbQDSupport/engine/qdmsgqueue.h"
 
@@ -10,21 +9,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
-
-namespace {
-
-// The columns: caption and width in twips (0: present but hidden).
-struct Column {
-    const char *caption;
-    int twips;
-};
-constexpr Column Columns[] = {
-    {"Msg#", 1080},         {"Email Address", 2160}, {"Message File", 5760}, {"Send Date", 1440},
-    {"Campaign", 2160},     {"Account", 0},          {"CampaignRecID", 0},   {"HistoryRecID", 0},
-    {"CampaignType", 0},
-};
-
-} // namespace
 
 frmCampaignSendPreview::frmCampaignSendPreview(QWidget *parent)
     : DialogFrame(QStringLiteral("frmCampaignSendPreview"), parent)
@@ -34,25 +18,15 @@ frmCampaignSendPreview::frmCampaignSendPreview(QWidget *parent)
                    QStringLiteral("lblTitle"), QStringLiteral("lblInstructions"));
     titleLabel->hide(); // this window has an instruction only
 
-    QStringList captions;
-    for (const Column &c : Columns)
-        captions << QLatin1String(c.caption);
-    ListView1 = new ReportList(QStringLiteral("ListView1"), captions, this);
+    // The queue line's keys ride along in hidden columns.
+    ListView1 = new ReportList(QStringLiteral("ListView1"),
+                               {{"Msg#", 1080}, {"Email Address", 2160}, {"Message File", 5760}, {"Send Date", 1440},
+                                {"Campaign", 2160}, {"Account", 0}, {"CampaignRecID", 0}, {"HistoryRecID", 0},
+                                {"CampaignType", 0}},
+                               this);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    for (int i = 0; i < int(std::size(Columns)); ++i) {
-        if (Columns[i].twips == 0)
-            ListView1->setColumnHidden(i, true);
-        else
-            ListView1->setColumnWidth(i, twipsToPixels(Columns[i].twips));
-    }
     body()->addWidget(ListView1, 1);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    statusPanel = new QLabel(StatusBar1);
-    statusPanel->setObjectName(QStringLiteral("statusPanel"));
-    StatusBar1->addWidget(statusPanel, 1);
-    body()->addWidget(StatusBar1);
+    statusPanel = addStatusBar(StatusBar1);
 
     CommandSave = addCommandButton(QStringLiteral("CommandSave"), QStringLiteral("&Send"));
     CommandCancel = addCommandButton(QStringLiteral("CommandCancel"), QStringLiteral("&Cancel"));

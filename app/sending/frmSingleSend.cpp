@@ -298,13 +298,7 @@ void frmSingleSend::openConfiguration()
 
 void frmSingleSend::viewMessage()
 {
-    if (isBlank(txtFileName->text())) {
-        ShowErrorMessage(QStringLiteral("Cannot Open File.  No File Name Specified."));
-        return;
-    }
-    if (!StartEditor(txtFileName->text()))
-        ShowErrorMessage(QStringLiteral("Cannot Open File.  The Message Editor Could Not Be Started (")
-                         + GetEditorPath() + QStringLiteral(")."));
+    openFileBoxInEditor(txtFileName->text());
 }
 
 void frmSingleSend::viewText()

@@ -11,7 +11,6 @@
 #include "common/ui/DialogSeam.h"
 #include "common/ui/GridDropDown.h"
 
-#include <QEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -54,7 +53,8 @@ frmSingleSendConfig::frmSingleSendConfig(QWidget *parent)
     TDBGrid1->setColumnDropDown(NameColumn, TDBDropDown1);
     connect(TDBDropDown1, &GridDropDown::rowPicked, this, &frmSingleSendConfig::campaignPicked);
     connect(TDBGrid1, &DataGrid::pictureClicked, this, &frmSingleSendConfig::browse);
-    TDBGrid1->installEventFilter(this);
+    // The file column takes the width the campaign and browse columns leave.
+    TDBGrid1->setFillColumn(FileColumn, CampaignNameWidthTwips + BrowseWidthTwips);
     ApplyUserFontToGrid(TDBGrid1);
     body()->addWidget(TDBGrid1, 1);
 
@@ -70,15 +70,6 @@ frmSingleSendConfig::frmSingleSendConfig(QWidget *parent)
 }
 
 frmSingleSendConfig::~frmSingleSendConfig() = default;
-
-bool frmSingleSendConfig::eventFilter(QObject *watched, QEvent *event)
-{
-    // The file column takes the width the campaign and browse columns leave.
-    if (watched == TDBGrid1 && event->type() == QEvent::Resize)
-        TDBGrid1->setColumnWidthPixels(
-            FileColumn, std::max(1, TDBGrid1->width() - twipsToPixels(CampaignNameWidthTwips + BrowseWidthTwips) - 20));
-    return DialogFrame::eventFilter(watched, event);
-}
 
 void frmSingleSendConfig::LoadData()
 {

@@ -33,9 +33,6 @@ public:
     QPushButton *CommandCancel = nullptr;
     QPushButton *CommandHelp = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void save();
     void campaignPicked(int choice);

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 
 DataGrid::DataGrid(QWidget *parent)
     : QTableView(parent),
@@ -115,12 +116,19 @@ void DataGrid::mouseReleaseEvent(QMouseEvent *event)
 void DataGrid::addColumn(int index, const QString &caption)
 {
     m_model->insertColumns(index, 1);
+    if (m_fillColumn >= index)
+        ++m_fillColumn;
     setColumnCaption(index, caption);
 }
 
 void DataGrid::removeColumn(int index)
 {
     m_model->removeColumns(index, 1);
+    // The fill column shifts with the others; removed, no column fills.
+    if (m_fillColumn == index)
+        m_fillColumn = -1;
+    else if (m_fillColumn > index)
+        --m_fillColumn;
 }
 
 template <typename Change>
@@ -274,4 +282,17 @@ void DataGrid::applyColumns()
     for (int i = columnCount(); i < m_appliedColumns; ++i)
         setItemDelegateForColumn(i, nullptr);
     m_appliedColumns = columnCount();
+}
+
+void DataGrid::setFillColumn(int index, int otherColumnsTwips)
+{
+    m_fillColumn = index;
+    m_otherColumnsTwips = otherColumnsTwips;
+}
+
+void DataGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    if (m_fillColumn >= 0)
+        setColumnWidthPixels(m_fillColumn, std::max(1, width() - twipsToPixels(m_otherColumnsTwips) - 20));
 }

@@ -67,6 +67,9 @@ public:
     void setColumnCheckBox(int index, const QVariant &checkedValue = 1);
     void setColumnDate(int index);
     void setColumnTime(int index);
+    // The column that takes the width the others leave: on every resize it
+    // gets the grid's width less otherColumnsTwips and 20 pixels (at least 1).
+    void setFillColumn(int index, int otherColumnsTwips);
     // Cells of one column edited in different ways (a table of properties
     // of different types): the rule names a cell's kind by its array row and
     // column; none keeps the column's kind.
@@ -90,6 +93,7 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     template <typename Change>
@@ -106,4 +110,6 @@ private:
     CellKindRule m_cellKindRule;
     QPersistentModelIndex m_editing;
     int m_appliedColumns = 0;
+    int m_fillColumn = -1;
+    int m_otherColumnsTwips = 0;
 };

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -138,6 +139,18 @@ QPushButton *DialogFrame::addCommandButton(const QString &objectName, const QStr
     button->setAutoDefault(false);
     m_buttons->addWidget(button);
     return button;
+}
+
+QLabel *DialogFrame::addStatusBar(QStatusBar *&bar)
+{
+    bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    auto *panel = new QLabel(bar);
+    panel->setObjectName(QStringLiteral("statusPanel"));
+    bar->addWidget(panel, 1);
+    m_body->addWidget(bar);
+    return panel;
 }
 
 QPushButton *DialogFrame::addHelpButton(const QString &objectName, const QString &caption)

@@ -15,6 +15,7 @@ class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QStatusBar;
 class QVBoxLayout;
 
 // The frame of every dialog: a header strip across the top (the picture
@@ -52,6 +53,9 @@ protected:
                         const QString &instructionName = QStringLiteral("lblDesc"));
     QVBoxLayout *body() const { return m_body; }
     QPushButton *addCommandButton(const QString &objectName, const QString &caption);
+    // A status bar below the body's widgets, made into bar, with one panel
+    // (the returned label, "statusPanel") across its width.
+    QLabel *addStatusBar(QStatusBar *&bar);
     // A Help button that opens this dialog's help page.
     QPushButton *addHelpButton(const QString &objectName = QStringLiteral("CommandHelp"),
                                const QString &caption = QStringLiteral("&Help"));

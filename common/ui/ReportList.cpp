@@ -1,5 +1,7 @@
 #include "common/ui/ReportList.h"
 
+#include "common/ui/GridColumn.h"
+
 #include <QHeaderView>
 
 namespace {
@@ -29,6 +31,26 @@ ReportList::ReportList(const QString &objectName, const QStringList &captions, Q
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
     connect(header(), &QHeaderView::sectionClicked, this, &ReportList::sortByHeader);
+}
+
+ReportList::ReportList(const QString &objectName, std::initializer_list<Column> columns, QWidget *parent)
+    : ReportList(objectName,
+                 [&] {
+                     QStringList captions;
+                     for (const Column &c : columns)
+                         captions << QLatin1String(c.caption);
+                     return captions;
+                 }(),
+                 parent)
+{
+    int i = 0;
+    for (const Column &c : columns) {
+        if (c.twips == 0)
+            setColumnHidden(i, true);
+        else
+            setColumnWidth(i, twipsToPixels(c.twips));
+        ++i;
+    }
 }
 
 void ReportList::sortByHeader(int column)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTreeWidget>
+#include <initializer_list>
 
 // The lists in report view that the dialogs show: one row per item, several
 // columns, a small picture before the first. A header click sorts the rows
@@ -12,6 +13,14 @@ class ReportList : public QTreeWidget
     Q_OBJECT
 public:
     ReportList(const QString &objectName, const QStringList &captions, QWidget *parent = nullptr);
+
+    // A column as a window designs it: its caption and width in twips; a
+    // width of 0 keeps the column (its text stays readable) but hides it.
+    struct Column {
+        const char *caption;
+        int twips;
+    };
+    ReportList(const QString &objectName, std::initializer_list<Column> columns, QWidget *parent = nullptr);
 
     // Adds a row: its texts column by column, its key (kept in the first
     // column's KeyRole) and its picture.

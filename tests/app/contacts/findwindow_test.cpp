@@ -251,6 +251,12 @@ TEST_F(FindWindow, AnEditorsDeleteRenewsTheOpenSearch)
     const QString ann2 = addContact(QStringLiteral("ann2@x.com"));
     addContact(QStringLiteral("ann3@x.com"));
     addMember(ann, spring);
+    // A row in each of the other tables that refer to contacts.
+    for (const char *table : {"qdsentitems", "qdclientscustom", "qdolxref"})
+        ApplicationContext::DbConnection()->Execute(
+            QStringLiteral("INSERT INTO %1 (RecID, Account) VALUES (?, ?)").arg(QLatin1String(table)),
+            {ApplicationContext::RecordIdGenerator()->GetNextRecordID(), ann});
+    ASSERT_EQ(rowsOf(ann), 5);
     window->LoadMarketingCampaigns();
     window->SetCurrentNodeByKey(MasterListKey);
     ASSERT_EQ(window->memberList()->rowCount(), 3);
@@ -288,6 +294,21 @@ TEST_F(FindWindow, AnEditorsDeleteRenewsTheOpenSearch)
     EXPECT_EQ(rowsOf(ann2), 0);
     EXPECT_EQ(shown(w, EmailAddress), QStringList{QStringLiteral("ann3@x.com")});
     EXPECT_EQ(window->memberList()->rowCount(), 2) << "opened from the search window, the list is not reloaded";
+}
+
+// Find opened but never used: the editor's delete asks its question only.
+TEST_F(FindWindow, AnEditorsDeleteBeforeAnySearchAddsNoSearchMessage)
+{
+    const QString zed = addContact(QStringLiteral("zed@x.com"));
+    find()->hide();
+    DialogScript script;
+    script.window([](QDialog *d) {
+        QTest::mouseClick(qobject_cast<frmContact *>(d)->lblDelete, Qt::LeftButton);
+    });
+    script.yes();
+    OpenContactEditor(*window, zed, MasterListKey);
+    EXPECT_EQ(script.prompts().size(), 1) << script.prompts().join(u'|').toStdString();
+    EXPECT_EQ(rowsOf(zed), 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/sending/SingleSendCommands.h"
 #include "app/sending/frmBulkSend.h"
 #include "app/sending/frmCampaignSendPreview.h"
+#include "app/sending/frmSingleSend.h"
 #include "app/sending/frmqdQuickSendText.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/MemberList.h"
@@ -15,6 +16,9 @@
 #include "app/shell/ShellCommands.h"
 #include "app/shell/frmQDMain.h"
 #include "common/GeneralModule.h"
+#include "common/ProgramFolders.h"
+#include "common/Settings.h"
+#include "common/ui/LinkLabel.h"
 #include "common/ui/ReportList.h"
 #include "tests/app/sending/SendingFixture.h"
 #include "tests/support/DialogScript.h"
@@ -272,6 +276,37 @@ TEST_F(RecipientDialogs, TheHeaderPreviewShowsTheFilesLinesReadOnly)
     EXPECT_EQ(bulk->txtFrom->text(), QStringLiteral("Sales Desk (Read Only - Change In Message)"));
     EXPECT_TRUE(bulk->txtFrom->isReadOnly());
     WriteRegistryString(QStringLiteral("LastFileSent"), HarborlynSettingsKey, QString());
+}
+
+// The file links of the bulk and single sends never end silently: a blank
+// box and an editor that cannot be started are both said.
+TEST_F(RecipientDialogs, TheFileLinksSayWhyTheEditorDidNotOpen)
+{
+    const QString editorFolder = Settings::EditorPath.text();
+    Settings::EditorPath.setValue(files.filePath(QStringLiteral("no editor here")));
+    const QString notStarted = QStringLiteral("Cannot Open File.  The Message Editor Could Not Be Started (")
+                               + GetEditorPath() + QStringLiteral(").");
+    struct Case {
+        const char *name;
+        const char *file;
+        QString error;
+    };
+    const Case cases[] = {
+        {"blank box", "  ", QStringLiteral("Cannot Open File.  No File Name Specified.")},
+        {"no editor", "/m/offer.txt", notStarted},
+    };
+    const auto bulk = loaded<frmBulkSend>();
+    frmSingleSend single;
+    for (const Case &c : cases) {
+        bulk->txtFileName->setText(QLatin1String(c.file));
+        single.txtFileName->setText(QLatin1String(c.file));
+        DialogScript script;
+        script.ok().ok();
+        QTest::mouseClick(bulk->lblFileName, Qt::LeftButton);
+        QTest::mouseClick(single.lblViewMessage, Qt::LeftButton);
+        EXPECT_EQ(script.prompts(), QStringList(2, c.error)) << c.name;
+    }
+    Settings::EditorPath.setValue(editorFolder);
 }
 
 TEST_F(RecipientDialogs, TheQuickMessageFile)

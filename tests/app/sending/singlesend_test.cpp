@@ -243,6 +243,8 @@ TEST_F(SingleSendWindow, ChecksComeInTheirOrderAndStopBeforeAnythingIsWritten)
         {"No to the question", "a@x.com", file, "shop@x.com", true, ""},
     };
     for (const Case &c : cases) {
+        // A value no send writes, to see that nothing was written.
+        WriteRegistryString(QStringLiteral("LastFileSentSaved"), HarborlynSettingsKey, QStringLiteral("unset"));
         auto w = open(QString());
         w->txtEmail->setText(c.email);
         w->txtFileName->setText(c.file);
@@ -261,6 +263,7 @@ TEST_F(SingleSendWindow, ChecksComeInTheirOrderAndStopBeforeAnythingIsWritten)
         EXPECT_EQ(script.prompts().size(), 1) << c.name;
         EXPECT_TRUE(Settings::LastFileSent.isBlank()) << c.name;
         EXPECT_TRUE(Settings::LastAccountSent.isBlank()) << c.name;
+        EXPECT_EQ(Settings::LastFileSentSaved.text(), QStringLiteral("unset")) << c.name;
         EXPECT_EQ(count(QStringLiteral("qdclients")), 0) << c.name;
         EXPECT_TRUE(logText().isEmpty()) << c.name;
     }

@@ -141,6 +141,11 @@ TEST_F(DataGridTest, ColumnWidthsAreTwipsAndColumnSettingsSurviveRebinding)
     EXPECT_TRUE(grid.isColumnHidden(1));
     EXPECT_TRUE(grid.isColumnHidden(2));
 
+    // The fill column follows the grid's width, less the others' and 20 pixels.
+    grid.setFillColumn(3, 720);
+    grid.resize(400, 200);
+    EXPECT_EQ(grid.columnWidth(3), 400 - 48 - 20);
+
     auto bigger = std::make_shared<DataArray>(*array);
     bigger->redim(3, 70, 0, 3);
     grid.setArray(bigger);
@@ -159,6 +164,8 @@ TEST_F(DataGridTest, ColumnWidthsAreTwipsAndColumnSettingsSurviveRebinding)
     EXPECT_NE(grid.itemDelegateForColumn(2), nullptr);
     EXPECT_EQ(grid.itemDelegateForColumn(3), nullptr);
     EXPECT_EQ(grid.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("View"));
+    grid.resize(300, 200); // the fill column moved with the removal
+    EXPECT_EQ(grid.columnWidth(2), 300 - 48 - 20);
 }
 
 TEST_F(DataGridTest, HeaderAndPictureClicksAreReported)
