@@ -92,11 +92,7 @@ bool printMemberList(frmQDMain &window)
 
 bool printSelectedMembers(frmQDMain &window)
 {
-    QList<int> rows;
-    for (const QModelIndex &index : window.ListView1->selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    return runReport(2, accountsOf(window, rows), selectedNodeText(window));
+    return runReport(2, accountsOf(window, window.ListView1->selectedRowNumbers()), selectedNodeText(window));
 }
 
 bool printCampaignSummary()

@@ -17,7 +17,6 @@
 
 #include <QItemSelectionModel>
 #include <QProgressBar>
-#include <algorithm>
 #include <functional>
 
 using Column = ContactQueries::ContactColumn;
@@ -31,12 +30,9 @@ const QString MasterDeleteQuestion =
 // The selected rows' texts of one field, in list order.
 QStringList selected(frmQDMain &window, MemberListRow::Field field)
 {
-    QModelIndexList rows = window.ListView1->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     QStringList texts;
-    texts.reserve(rows.size());
-    for (const QModelIndex &row : std::as_const(rows))
-        texts << window.memberList()->row(row.row()).text(field);
+    for (int row : window.ListView1->selectedRowNumbers())
+        texts << window.memberList()->row(row).text(field);
     return texts;
 }
 

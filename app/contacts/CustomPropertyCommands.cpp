@@ -66,12 +66,8 @@ QString openCustomValuesOn(const DialogData &data, QWidget *owner, const QString
 
 static QList<SelectedContact> selectedContacts(const frmQDMain &window)
 {
-    QList<int> rows;
-    for (const QModelIndex &index : window.ListView1->selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
     QList<SelectedContact> contacts;
-    for (int r : rows) {
+    for (int r : window.ListView1->selectedRowNumbers()) {
         const MemberListRow &row = window.memberList()->row(r);
         contacts.append({row.text(MemberListRow::Account), row.text(MemberListRow::Email),
                          row.text(MemberListRow::Client)});

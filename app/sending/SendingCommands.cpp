@@ -59,16 +59,6 @@ void followSendingState(const QList<QAction *> &entries)
     }
 }
 
-// The member list's selected rows, in list order.
-QList<int> selectedMemberRows(const frmQDMain &window)
-{
-    QList<int> rows;
-    for (const QModelIndex &index : window.ListView1->selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 RecipientLine recipientOf(const MemberListRow &row)
 {
     using F = MemberListRow;
@@ -87,7 +77,7 @@ QList<RecipientLine> selectedRecipients(frmQDMain &window)
     QList<RecipientLine> lines;
     window.StatusBar1->hide();
     window.pbar1->show();
-    for (int row : selectedMemberRows(window)) {
+    for (int row : window.ListView1->selectedRowNumbers()) {
         SetProgressPercent(window.pbar1, row + 1, total);
         lines << recipientOf(members->row(row));
     }
@@ -107,7 +97,7 @@ void sendToSelectedMembers(frmQDMain &window, RecipientSendKind kind)
 QStringList selectedAddresses(const frmQDMain &window)
 {
     QStringList addresses;
-    for (int row : selectedMemberRows(window))
+    for (int row : window.ListView1->selectedRowNumbers())
         addresses << window.memberList()->row(row).text(MemberListRow::Email);
     return addresses;
 }

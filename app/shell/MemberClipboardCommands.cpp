@@ -18,19 +18,8 @@
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QTreeWidgetItem>
-#include <algorithm>
 
 namespace {
-
-// The selected rows in list order.
-QList<int> selectedRows(const frmQDMain &window)
-{
-    QList<int> rows;
-    for (const QModelIndex &index : window.ListView1->selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
 
 QStringList fieldOf(const frmQDMain &window, const QList<int> &rows, MemberListRow::Field field)
 {
@@ -92,7 +81,7 @@ void appendDroppedRow(MemberListModel &rows, const MemberClipboard::DroppedMembe
 
 void copyMembers(frmQDMain &window)
 {
-    const QString xml = MemberClipboard::memberListXml(fieldOf(window, selectedRows(window), MemberListRow::Email));
+    const QString xml = MemberClipboard::memberListXml(fieldOf(window, window.ListView1->selectedRowNumbers(), MemberListRow::Email));
     QGuiApplication::clipboard()->clear();
     QGuiApplication::clipboard()->setText(xml);
 }
@@ -105,7 +94,7 @@ void cutMembers(frmQDMain &window)
     }
     if (window.IsRootNodeSelected())
         return;
-    const QList<int> rows = selectedRows(window);
+    const QList<int> rows = window.ListView1->selectedRowNumbers();
     const QString key = window.selectedKey();
     const QString xml = MemberClipboard::memberListXml(fieldOf(window, rows, MemberListRow::Email));
     ShowWaitPointer();
@@ -171,7 +160,7 @@ void dropMembersOnNode(frmQDMain &window, QTreeWidgetItem *target, const QMimeDa
     QString failure;
     try {
         MemberClipboard::addAccounts(ApplicationContext::DbConnection(), ApplicationContext::RecordIdGenerator(),
-                                     targetKey, fieldOf(window, selectedRows(window), MemberListRow::Account),
+                                     targetKey, fieldOf(window, window.ListView1->selectedRowNumbers(), MemberListRow::Account),
                                      showProgress(window));
     } catch (const HbqdError &e) {
         failure = e.message();

@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QUuid>
+#include <algorithm>
 
 namespace {
 
@@ -115,6 +116,15 @@ void MemberList::dropEvent(QDropEvent *event)
     }
     event->acceptProposedAction();
     emit textDropped(event->mimeData());
+}
+
+QList<int> MemberList::selectedRowNumbers() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 void MemberList::LoadMasterList(const QVariant &account)

@@ -33,6 +33,10 @@ public:
     void setProgressBar(QProgressBar *bar) { m_progress = bar; }
 
     MemberListModel *rows() const { return m_members; }
+    // The selected rows' numbers in list order (the selection keeps the
+    // order the user picked them in); every command on the selection
+    // walks them this way.
+    QList<int> selectedRowNumbers() const;
     // True while a fill runs.
     bool isLoading() const { return m_loading; }
 
