@@ -34,13 +34,30 @@ bool StartEditor(const QString &messageFile)
     return QProcess::startDetached(GetEditorPath(), arguments, ProgramFolders::programFolder());
 }
 
+bool startEditorOrSay(const QString &messageFile, const QString &failureLead)
+{
+    if (StartEditor(messageFile))
+        return true;
+    ShowErrorMessage(failureLead + QStringLiteral("The Message Editor Could Not Be Started (") + GetEditorPath()
+                     + QStringLiteral(")."));
+    return false;
+}
+
+void openNewMessageInEditor()
+{
+    startEditorOrSay(QString(), QStringLiteral("Cannot Create A New Message.  "));
+}
+
+void openMessageFileInEditor(const QString &path)
+{
+    startEditorOrSay(path, QStringLiteral("Cannot Open File.  "));
+}
+
 void openFileBoxInEditor(const QString &fileBoxText)
 {
     if (fileBoxText.trimmed().isEmpty()) {
         ShowErrorMessage(QStringLiteral("Cannot Open File.  No File Name Specified."));
         return;
     }
-    if (!StartEditor(fileBoxText))
-        ShowErrorMessage(QStringLiteral("Cannot Open File.  The Message Editor Could Not Be Started (") + GetEditorPath()
-                         + QStringLiteral(")."));
+    openMessageFileInEditor(fileBoxText);
 }

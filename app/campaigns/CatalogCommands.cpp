@@ -3,7 +3,7 @@
 #include "app/campaigns/frmqdCatalogList.h"
 #include "app/campaigns/qdreport.h"
 #include "app/shell/CampaignTree.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/TreeNodeKeys.h"
