@@ -79,6 +79,24 @@ TEST_F(EditorFiles, ANewDocumentSavesItsHeaderAndBodyAsTheFileAndIsListedFirst)
     EXPECT_TRUE(read(filePath(QStringLiteral("hello.txt"))).endsWith(QString(QStringLiteral("[/HEADER]\r\nGrüße €")).toUtf8()));
 }
 
+TEST_F(EditorFiles, AFileOpenedAndSavedAgainKeepsEveryByte)
+{
+    const QByteArray bytes("[HEADER]\r\nMailAccount: shop@x.com\r\nContent-Type: text/html;\r\n"
+                           "Subject: Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\nFriendly: The Shop\r\nReply-To: r@x.com\r\n"
+                           "Sensitivity: Private\r\nX-Priority: 3\r\nDisposition-Notification-To: b@x.com\r\n"
+                           "X-Campaign: Spring: 2024\r\nAttach: /m/a b.pdf\r\nInline: /m/c.png,c1\r\n"
+                           "Replace: FIRST\r\n[/HEADER]\r\n<p>Dear <!--FIRST--></p>\r\n\r\n<p>\xE2\x82\xAC 5</p>");
+    const QString path = write(QStringLiteral("offer.htm"), bytes);
+    newFrame();
+    frmDocument *d = frame->OpenDocumentFile(path);
+    EXPECT_EQ(d->Subject(), QStringLiteral("Grüße €"));
+    d->rtfText->insertPlainText(QStringLiteral("x"));
+    d->rtfText->textCursor().deletePreviousChar();
+    EXPECT_TRUE(d->Changed());
+    run(QStringLiteral("mnuFile_Save"));
+    EXPECT_EQ(read(path), bytes);
+}
+
 TEST_F(EditorFiles, ASaveNeedsASubjectAndAsksBeforeReplacingAFile)
 {
     frmDocument *d = newDocument(QStringLiteral("   "));

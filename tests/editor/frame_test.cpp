@@ -1,5 +1,6 @@
 #include "common/PrivateDB.h"
 #include "editor/EditorModule.h"
+#include "common/ui/frmAbout.h"
 #include "editor/EditorMenus.h"
 #include "tests/editor/EditorFixture.h"
 
@@ -7,6 +8,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -356,6 +359,19 @@ TEST_F(EditorFrame, HelpOpensTheEditorsPagesWithTheCodesAsGiven)
                            "https://help.example.com/help/help.php?code=edtfrmmditechnicalsupport",
                            "https://help.example.com/help/help.php?code=edtfrmFind"}));
     WriteRegistryString(QStringLiteral("HelpURL"), HarborlynSettingsKey, QString());
+}
+
+TEST_F(EditorFrame, AboutShowsTheEditorsLicence)
+{
+    newFrame();
+    DialogScript script;
+    script.window([](QDialog *dialog) {
+        auto *about = static_cast<frmAbout *>(dialog);
+        EXPECT_EQ(about->LicenseFile, QStringLiteral("tsleditorlic.txt"));
+        EXPECT_TRUE(about->txtLicense->toPlainText().startsWith(QStringLiteral("Harborlyn Tessaline Message Editor")));
+        about->CommandOK->click();
+    });
+    run(QStringLiteral("mnuHelpAbout"));
 }
 
 TEST_F(EditorFrame, TheWindowMenuArrangesAndListsTheDocuments)
