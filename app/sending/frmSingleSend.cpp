@@ -1,6 +1,5 @@
 #include "app/sending/frmSingleSend.h"
 
-#include "app/campaigns/CampaignMessageSequence.h"
 #include "app/sending/SingleSend.h"
 #include "app/sending/frmSingleSendConfig.h"
 #include "common/GeneralModule.h"
@@ -13,6 +12,7 @@
 #include "common/ui/DialogOpener.h"
 #include "common/ui/LinkLabel.h"
 #include "common/ui/frmqdCatalogSelect.h"
+#include "hbQDSupport/engine/MessageFileFormat.h"
 #include "hbQDSupport/engine/qdMessage.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 #include "hbQDSupport/records/qdclients.h"
@@ -270,7 +270,7 @@ void frmSingleSend::browse()
 {
     const QString current = txtFileName->text();
     const QString start = isBlank(current) ? GetMyDocumentsFolder(this) : current;
-    const QString filter = CampaignMessageSequence::BrowseFilter();
+    const QString filter = MessageFileFormat::browseFilter();
     const std::optional<QString> chosen =
         DialogSeam::openFileName(this, QString(), start, filter, filter.section(QStringLiteral(";;"), 0, 0));
     if (!chosen)

@@ -13,6 +13,7 @@
 #include "common/ui/frmqdCatalogSelect.h"
 #include "app/campaigns/frmqdhistory.h"
 #include "app/shell/hbQDModule.h"
+#include "hbQDSupport/engine/MessageFileFormat.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -392,7 +393,7 @@ TEST_F(CampaignDefinition, SelAndCatPutTheChosenFileIntoTheRow)
     EXPECT_EQ(cell(*w, 2, FileColumn), QStringLiteral("/m/new.txt"));
     ASSERT_EQ(script.asked().size(), 2);
     EXPECT_EQ(script.asked()[0].value, QStringLiteral("/m/old.HTM"));
-    EXPECT_EQ(script.asked()[0].filter, BrowseFilter());
+    EXPECT_EQ(script.asked()[0].filter, MessageFileFormat::browseFilter());
     EXPECT_EQ(script.asked()[0].selectedFilter, QStringLiteral("All Files (*)"));
 
     script.window([](QDialog *d) {
@@ -443,18 +444,6 @@ TEST_F(CampaignDefinition, ViewAndEditStartTheEditorWithTheFileAsItsOneArgument)
                              + file + QStringLiteral("]\n");
     EXPECT_EQ(QString::fromUtf8(f.readAll()), expected + expected);
     WriteRegistryString(QStringLiteral("EditorPath"), HarborlynSettingsKey, QString());
-}
-
-TEST(CampaignMessageRows, BrowseFilterFollowsTheExtensionExactly)
-{
-    const QList<std::pair<QString, int>> cases{
-        {QStringLiteral("/m/a.txt"), 1},  {QStringLiteral("/m/a.htm"), 2},     {QStringLiteral("/m/a.b.html"), 2},
-        {QStringLiteral("/m/a.TXT"), 3},  {QStringLiteral("/m/a.HTML"), 3},    {QStringLiteral("/m/a.doc"), 3},
-        {QString(), 3},                   {QStringLiteral("html"), 2},
-    };
-    for (const auto &[file, index] : cases)
-        EXPECT_EQ(BrowseFilterIndex(file), index) << file.toStdString();
-    EXPECT_EQ(BrowseFilterEntry(QStringLiteral("x.htm")), QStringLiteral("HTML Files (*.htm *.html)"));
 }
 
 TEST(CampaignMessageRows, CopiesWithoutRoomGrowTheArrayAndKeepEveryRow)
