@@ -12,7 +12,7 @@
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/LinkLabel.h"
-#include "common/ProgramFolders.h"
+#include "common/EditorProgram.h"
 #include "common/ui/UpDownButtons.h"
 #include "app/campaigns/frmCampaignCopy.h"
 #include "app/shell/frmQDMain.h"

@@ -64,7 +64,7 @@ bool qdMessage::LoadMessageFile()
         m_errorMessage = QStringLiteral("Message file too large: %1 (the limit is %2 MB, setting \"%3\")")
                              .arg(m_messageFileName)
                              .arg(limit / (1024 * 1024))
-                             .arg(MailSettings::MessageFileLimitName);
+                             .arg(Settings::MessageFileSizeLimitMB.name());
         return false;
     case RegularFile::Outcome::NotReadable:
         break;

@@ -3,8 +3,8 @@
 #include "app/campaigns/CampaignTypeList.h"
 #include "tests/support/DialogScript.h"
 #include "common/ui/LinkLabel.h"
-#include "common/ProgramFolders.h"
-#include "common/SettingsStore.h"
+#include "common/core/AppPaths.h"
+#include "common/core/SettingsStore.h"
 #include "tests/support/TestWait.h"
 #include "common/ui/UpDownButtons.h"
 #include "common/ui/ReportList.h"
@@ -140,7 +140,7 @@ TEST_F(CampaignDefinition, NewCampaignStartsEmptyWithSpareRows)
     DialogScript script;
     QTest::mouseClick(w->CommandHelp, Qt::LeftButton);
     EXPECT_EQ(script.openedUrls(),
-              QStringList{QUrl::fromLocalFile(ProgramFolders::resourcesFolder() + QStringLiteral("/help/frmcampaigndefinition.html")).toString()});
+              QStringList{QUrl::fromLocalFile(AppPaths::resourcesFolder() + QStringLiteral("/help/frmcampaigndefinition.html")).toString()});
 
     // Exit writes nothing and asks nothing.
     w->txtTitle->setText(QStringLiteral("never saved"));
@@ -440,7 +440,7 @@ TEST_F(CampaignDefinition, ViewAndEditStartTheEditorWithTheFileAsItsOneArgument)
     ASSERT_TRUE(TestWait::until([&] { return started() == 2; }, 5000));
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString expected = QStringLiteral("start in ") + ProgramFolders::programFolder() + QStringLiteral("\n[")
+    const QString expected = QStringLiteral("start in ") + AppPaths::programFolder() + QStringLiteral("\n[")
                              + file + QStringLiteral("]\n");
     EXPECT_EQ(QString::fromUtf8(f.readAll()), expected + expected);
     WriteRegistryString(QStringLiteral("EditorPath"), HarborlynSettingsKey, QString());

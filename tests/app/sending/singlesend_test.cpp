@@ -1,6 +1,6 @@
 #include "app/sending/SingleSend.h"
 #include "app/sending/frmSingleSend.h"
-#include "common/Settings.h"
+#include "common/core/Settings.h"
 #include "common/core/HbqdError.h"
 #include "tests/app/sending/SendingFixture.h"
 #include "tests/support/DialogScript.h"
