@@ -3,6 +3,7 @@
 #include "common/core/AnsiText.h"
 #include "common/core/HbqdError.h"
 #include "common/core/RegularFile.h"
+#include "common/core/Settings.h"
 #include "hbQDSupport/engine/MessageFileFormat.h"
 #include "hbQDSupport/mail/MailSettings.h"
 #include "hbQDSupport/mail/dvoESMTPAttachment.h"
