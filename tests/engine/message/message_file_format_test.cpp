@@ -9,12 +9,14 @@
 
 using namespace MessageFileFormat;
 
-namespace {
-
+namespace MessageFileFormat {
 void PrintTo(const Header &h, std::ostream *os)
 {
     *os << compose(lines(h), QString()).toStdString();
 }
+} // namespace MessageFileFormat
+
+namespace {
 
 // What the reader's collections say, read back into a header.
 Header readBack(const qdMessage &message)
@@ -81,8 +83,9 @@ TEST_F(MessageFileRoundTrip, WrittenHeadersReadBackThroughTheMessageReader)
     trimmed.friendly = QStringLiteral("   ");
     Header trimmedRead;
     trimmedRead.subject = QStringLiteral("Hi");
-    Header highTwo;
-    highTwo.subject = QStringLiteral("S");
+    Header plain;
+    plain.subject = QStringLiteral("S");
+    Header highTwo = plain;
     highTwo.contentPriority = 2;
     Header highOne = highTwo;
     highOne.contentPriority = 1;
@@ -90,13 +93,12 @@ TEST_F(MessageFileRoundTrip, WrittenHeadersReadBackThroughTheMessageReader)
     mediumFour.contentPriority = 4;
     Header mediumThree = highTwo;
     mediumThree.contentPriority = 3;
-    Header normal = highTwo;
+    Header normal = plain;
     normal.contentSensitivity = 9;
-    Header normalRead = highTwo;
+    Header normalRead = plain;
     normalRead.contentSensitivity = 1;
-    Header receiptWithoutAddress = highTwo;
+    Header receiptWithoutAddress = plain;
     receiptWithoutAddress.contentReadReceipt = 1;
-    Header noReceipt = highTwo;
 
     const Case cases[] = {
         {"a subject alone: four lines and an empty body", subjectOnly, QString(), {},
@@ -113,7 +115,7 @@ TEST_F(MessageFileRoundTrip, WrittenHeadersReadBackThroughTheMessageReader)
         {"priority 2 is high, written back as 1", highTwo, QStringLiteral("x"), highOne, {}},
         {"priority 4 is medium, written back as 3", mediumFour, QStringLiteral("x"), mediumThree, {}},
         {"an unknown sensitivity is normal", normal, QStringLiteral("x"), normalRead, {}},
-        {"a receipt without an address is not written", receiptWithoutAddress, QStringLiteral("x"), noReceipt, {}},
+        {"a receipt without an address is not written", receiptWithoutAddress, QStringLiteral("x"), plain, {}},
     };
     for (const Case &c : cases) {
         const QString text = compose(lines(c.written), c.body);
