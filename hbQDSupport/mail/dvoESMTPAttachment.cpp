@@ -1,6 +1,7 @@
 #include "hbQDSupport/mail/dvoESMTPAttachment.h"
 
 #include "common/core/RegularFile.h"
+#include "common/core/Settings.h"
 #include "hbQDSupport/mail/MailErrors.h"
 #include "hbQDSupport/mail/MailSettings.h"
 #include "hbQDSupport/mail/MimeText.h"
@@ -84,11 +85,11 @@ void dvoESMTPAttachment::createWithin(qint64 limitBytes, qint64 attachedBytes)
                                            "together (the limit for all of them, setting \"%3\")")
                                 .arg(FileName)
                                 .arg(limitMB)
-                                .arg(MailSettings::AttachmentLimitName));
+                                .arg(Settings::AttachmentSizeLimitMB.name()));
         throw HbqdError(HbqdError::Overflow, QStringLiteral("File too large to attach: %1 (the limit is %2 MB, setting \"%3\")")
                                                  .arg(FileName)
                                                  .arg(limitMB)
-                                                 .arg(MailSettings::AttachmentLimitName));
+                                                 .arg(Settings::AttachmentSizeLimitMB.name()));
     case RegularFile::Outcome::NotReadable:
         throw HbqdError(HbqdError::FileNotFound, QStringLiteral("File not found: %1").arg(FileName));
     }

@@ -202,37 +202,51 @@ TEST(SendSummaryTexts, ElapsedTimeAndTheClosingSummary)
     for (const Case &c : times)
         EXPECT_EQ(SendSummary::elapsedText(c.seconds), c.elapsed) << c.name;
 
+    // The outcome's fields in their order; the failure list is named when an address is.
     struct Summary {
         const char *name;
-        SendSummary::Outcome outcome;
+        bool aborted;
+        qint32 handled, failed, code, skipped;
+        QString reason;
+        QStringList addresses;
+        QString listError;
         QString text;
     };
-    const QString list = QStringLiteral("/data/~sendfailures.txt");
     const Summary summaries[] = {
-        {"all sent", {false, 3}, "Send Process Complete.  3 Messages Sent. Elapsed Time: 00:00:05"},
-        {"aborted", {true, 2}, "Process Aborted By User.  2 Messages Sent.  Elapsed Time: 00:00:05"},
-        {"one failed, without a reason", {false, 3, 1, 550},
+        {"all sent", false, 3, 0, 0, 0, {}, {}, {}, "Send Process Complete.  3 Messages Sent. Elapsed Time: 00:00:05"},
+        {"aborted", true, 2, 0, 0, 0, {}, {}, {}, "Process Aborted By User.  2 Messages Sent.  Elapsed Time: 00:00:05"},
+        {"one failed, without a reason", false, 3, 1, 550, 0, {}, {}, {},
          "Send Process Complete.  2 Messages Sent. Elapsed Time: 00:00:05  1 Message Could Not Be Sent (Last Error 550)."},
-        {"one failed, its reason and address",
-         {false, 3, 1, 550, "The server answered: 5.1.1 User unknown", 0, {"b@y.com"}, list},
+        {"one failed, its reason and address", false, 3, 1, 550, 0, "The server answered: 5.1.1 User unknown",
+         {"b@y.com"}, {},
          "Send Process Complete.  2 Messages Sent. Elapsed Time: 00:00:05  1 Message Could Not Be Sent (Last Error "
          "550: The server answered: 5.1.1 User unknown).  Not Sent To: b@y.com.  Every Failed Address And Its Reason "
          "Is Listed In \"/data/~sendfailures.txt\"."},
-        {"aborted, seven failed, five named",
-         {true, 9, 7, 999, "Connection refused", 0, {"a@y", "b@y", "c@y", "d@y", "e@y", "f@y", "g@y"}, list},
+        {"aborted, seven failed, five named", true, 9, 7, 999, 0, "Connection refused",
+         {"a@y", "b@y", "c@y", "d@y", "e@y", "f@y", "g@y"}, {},
          "Process Aborted By User.  2 Messages Sent.  Elapsed Time: 00:00:05  7 Messages Could Not Be Sent (Last Error "
          "999: Connection refused).  Not Sent To: a@y, b@y, c@y, d@y, e@y And 2 More.  Every Failed Address And Its "
          "Reason Is Listed In \"/data/~sendfailures.txt\"."},
-        {"the list not written",
-         {false, 1, 1, 53, "File not found: /m.txt", 0, {"a@y"}, list, "No space left on device"},
+        {"the list not written", false, 1, 1, 53, 0, "File not found: /m.txt", {"a@y"}, "No space left on device",
          "Send Process Complete.  0 Messages Sent. Elapsed Time: 00:00:05  1 Message Could Not Be Sent (Last Error "
          "53: File not found: /m.txt).  Not Sent To: a@y.  The List Of Failed Addresses Could Not Be Written: No space "
          "left on device."},
-        {"a line skipped", {false, 3, 0, 0, {}, 1},
+        {"a line skipped", false, 3, 0, 0, 1, {}, {}, {},
          "Send Process Complete.  3 Messages Sent. Elapsed Time: 00:00:05  1 Queue Line Could Not Be Read."},
     };
-    for (const Summary &c : summaries)
-        EXPECT_EQ(SendSummary::text(c.outcome, QStringLiteral("00:00:05")), c.text) << c.name;
+    for (const Summary &c : summaries) {
+        SendSummary::Outcome outcome;
+        outcome.aborted = c.aborted;
+        outcome.handled = c.handled;
+        outcome.failed = c.failed;
+        outcome.lastFailureCode = c.code;
+        outcome.skippedLines = c.skipped;
+        outcome.lastFailureReason = c.reason;
+        outcome.failedAddresses = c.addresses;
+        outcome.failureList = c.addresses.isEmpty() ? QString() : QStringLiteral("/data/~sendfailures.txt");
+        outcome.failureListError = c.listError;
+        EXPECT_EQ(SendSummary::text(outcome, QStringLiteral("00:00:05")), c.text) << c.name;
+    }
 }
 
 } // namespace
