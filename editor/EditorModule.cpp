@@ -3,9 +3,8 @@
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
 #include "common/PrivateDB.h"
-#include "common/ProgramFolders.h"
 #include "common/ProgramVersion.h"
-#include "common/Settings.h"
+#include "common/core/Settings.h"
 #include "common/core/AnsiText.h"
 #include "common/core/AppPaths.h"
 #include "common/core/DateValues.h"
@@ -41,9 +40,9 @@ bool samePath(const QString &a, const QString &b)
 frmMDI *Main(const QStringList &arguments)
 {
     ApplicationContext::AppTitle = ProgramVersion::applicationTitle();
-    ApplicationContext::HeaderImagesPath = ProgramFolders::resourcesFolder() + QStringLiteral("/headerimages/");
+    ApplicationContext::HeaderImagesPath = AppPaths::resourcesFolder() + QStringLiteral("/headerimages/");
     ApplicationContext::HeaderColor = QColor(35, 116, 172);
-    Settings::EditorPath.setValue(ProgramFolders::programFolder()); // a failed write changes nothing here
+    Settings::EditorPath.setValue(AppPaths::programFolder()); // a failed write changes nothing here
     const int windowState = startupWindowState();
     // The editor reads no font setting.
     ApplicationContext::UserFontName = QStringLiteral("Verdana");

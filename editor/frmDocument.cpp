@@ -2,10 +2,10 @@
 
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
-#include "editor/AccountList.h"
 #include "editor/TextFileWriter.h"
 #include "editor/TextLines.h"
 #include "editor/frmMDI.h"
+#include "hbQDSupport/engine/MailAccounts.h"
 #include "hbQDSupport/engine/qdMessage.h"
 
 #include <QCloseEvent>
@@ -125,7 +125,7 @@ void frmDocument::LoadData()
     cmbMailAccounts->clear();
     cmbMailAccounts->addItem(QStringLiteral("Default (Recommended)"), DefaultAccountEntry);
     try {
-        for (const QString &address : AccountList::addresses(m_connection))
+        for (const QString &address : MailAccounts::list(m_connection).emails())
             cmbMailAccounts->addItem(address, AccountEntry);
     } catch (const HbqdError &e) {
         ShowErrorMessage(QStringLiteral("Error Reading The Mail Accounts.  ") + e.message());

@@ -2,7 +2,7 @@
 
 #include "common/GeneralModule.h"
 #include "common/ProgramVersion.h"
-#include "common/Settings.h"
+#include "common/core/Settings.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/CommandTable.h"

@@ -8,7 +8,7 @@
 #include "app/shell/frmqdTestMode.h"
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
-#include "common/ProgramFolders.h"
+#include "common/EditorProgram.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogSeam.h"
 #include "common/ui/frmAbout.h"
