@@ -4,8 +4,10 @@
 // message reader, the document's lists and fields, the file's text built
 // through the format and written beside the old file, then put in its place
 // once complete on disk) against reading and writing the same bytes plainly
-// with QFile. Printed twice: for the document without its window, and for the
-// window itself (the text in the body box, read back from it for the save).
+// with QFile, and against reading them plainly and writing them the way a
+// save must (beside the old file, flushed to disk, then renamed), which
+// separates the editor's own work from the cost of the flush. Printed also
+// for the window itself (the text in the body box, read back for the save).
 //
 // Typing into a 1,500-line wrapped document: a key press in the middle of the
 // body of an editor window, with its frame's line panels kept current,
@@ -25,12 +27,14 @@
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/engine/qdMessage.h"
 #include "hbQDSupport/records/RecordSchema.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -57,6 +61,21 @@ double plainReadWrite(const QString &from, const QString &to)
         QFile out(to);
         out.open(QIODevice::WriteOnly | QIODevice::Truncate);
         out.write(bytes);
+    });
+}
+
+// The same bytes written as a save must write them: beside the old file,
+// flushed to disk, then put in its place.
+double plainReadSafeWrite(const QString &from, const QString &to)
+{
+    return bench::timedMs([&] {
+        QFile in(from);
+        in.open(QIODevice::ReadOnly);
+        const QByteArray bytes = in.readAll();
+        QSaveFile out(to);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        out.commit();
     });
 }
 
@@ -111,12 +130,9 @@ double typeInto(QPlainTextEdit *box, int keys)
 
 int main(int argc, char **argv)
 {
+    // Private settings and data, as the tests have them, and no display needed.
+    useTemporaryHome();
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    qputenv("HBQD_HOME", (home.path() + QStringLiteral("/hbqd")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 7;
     ApplicationContext::AppTitle = QStringLiteral("Harborlyn Tessaline v1.0");
@@ -133,6 +149,9 @@ int main(int argc, char **argv)
     bench::alternate(rounds, [&] { return plainReadWrite(source, plainCopy); },
                      [&] { return documentOpenSave(source, savedCopy); })
         .print("open and save 5 MB (document)", "plain read+write", "document");
+    bench::alternate(rounds, [&] { return plainReadSafeWrite(source, plainCopy); },
+                     [&] { return documentOpenSave(source, savedCopy); })
+        .print("open and save 5 MB (document, both writes flushed)", "plain read+safe write", "document");
 
     auto connection = std::make_shared<db::Connection>();
     connection->OpenFile(home.path() + QStringLiteral("/qdcompanion.mdb"), db::OpenMode::CreateIfMissing);

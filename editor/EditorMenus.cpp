@@ -168,14 +168,6 @@ constexpr const char *MarkedItems[] = {
     "mnuMessage_SensitivityConfidential", "mnuMessage_ReadReceiptRequested", "mnuSearch_WordWrap",
 };
 
-QStringList names(std::span<const char *const> list)
-{
-    QStringList out;
-    for (const char *name : list)
-        out << QLatin1String(name);
-    return out;
-}
-
 } // namespace
 
 const Menu Popup = {"mnuPop", "Popup", PopupEntries};
@@ -192,12 +184,12 @@ std::span<const ToolbarButton> toolbar()
 
 QStringList documentMenuItems()
 {
-    return names(DocumentMenuItems);
+    return MenuTables::names(DocumentMenuItems);
 }
 
 QStringList markedItems()
 {
-    return names(MarkedItems);
+    return MenuTables::names(MarkedItems);
 }
 
 } // namespace EditorMenus

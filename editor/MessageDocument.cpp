@@ -4,6 +4,8 @@
 #include "hbQDSupport/engine/MessageFileFormat.h"
 #include "hbQDSupport/engine/qdMessage.h"
 
+#include <algorithm>
+
 namespace {
 
 namespace Format = MessageFileFormat;
@@ -114,11 +116,14 @@ void MessageDocument::GetCurrentReservedHeaders(const MessageTexts &texts)
 
 QString MessageDocument::CreateMessage(const MessageTexts &texts)
 {
-    m_message = Format::compose(Format::lines(header(texts)), fileText(texts.Body));
+    // The body goes into the text once, its line breaks made CR LF on the way.
+    const QString head = Format::compose(Format::lines(header(texts)), QString());
+    m_message = head;
+    appendFileText(m_message, texts.Body);
     return m_message;
 }
 
-MessageTexts MessageDocument::readMessage(const qdMessage &message)
+MessageTexts MessageDocument::readMessage(qdMessage &message)
 {
     m_attachments = message.Attachments();
     m_inlineAttachments = message.InlineAttachments();
@@ -146,35 +151,56 @@ MessageTexts MessageDocument::readMessage(const qdMessage &message)
     ContentReadReceipt = qint16(read.contentReadReceipt);
     ReadReceiptTo = read.readReceiptTo;
 
-    return {read.subject, read.friendly, read.replyTo, boxText(message.MessageBody)};
+    QString body = std::move(message.MessageBody);
+    toBoxText(body);
+    return {read.subject, read.friendly, read.replyTo, body};
 }
 
-// Both conversions are one pass over the text into a buffer of its final
-// size: a message body can be megabytes long.
+// Both conversions copy the text between its line breaks in blocks, with no
+// second copy of it: a message body can be megabytes long.
+void MessageDocument::appendFileText(QString &text, const QString &body)
+{
+    const qsizetype start = text.size();
+    text.resize(start + body.size() + body.count(u'\n'));
+    QChar *out = text.data() + start;
+    qsizetype from = 0;
+    for (qsizetype lineEnd; (lineEnd = body.indexOf(u'\n', from)) >= 0; from = lineEnd + 1) {
+        out = std::copy(body.constData() + from, body.constData() + lineEnd, out);
+        *out++ = u'\r';
+        *out++ = u'\n';
+    }
+    std::copy(body.constData() + from, body.constData() + body.size(), out);
+}
+
 QString MessageDocument::fileText(const QString &body)
 {
-    const qsizetype breaks = body.count(u'\n');
-    QString text(body.size() + breaks, Qt::Uninitialized);
-    QChar *out = text.data();
-    for (const QChar c : body) {
-        if (c == u'\n')
-            *out++ = u'\r';
-        *out++ = c;
-    }
+    QString text;
+    appendFileText(text, body);
     return text;
 }
 
-QString MessageDocument::boxText(const QString &fileBody)
+void MessageDocument::toBoxText(QString &fileBody)
 {
-    QString text(fileBody.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    const QChar *in = fileBody.constData();
-    const QChar *end = in + fileBody.size();
-    for (; in != end; ++in)
-        if (!(*in == u'\r' && in + 1 != end && in[1] == u'\n'))
-            *out++ = *in;
-    text.truncate(out - text.constData());
-    return text;
+    // Each CR that a LF follows goes; the text between moves down in blocks.
+    const qsizetype size = fileBody.size();
+    qsizetype out = -1;
+    qsizetype kept = 0; // where the text still to move starts
+    QChar *text = nullptr;
+    for (qsizetype at = fileBody.indexOf(u'\r'); at >= 0; at = fileBody.indexOf(u'\r', at + 1)) {
+        if (at + 1 == size || fileBody.at(at + 1) != u'\n')
+            continue;
+        if (!text) {
+            text = fileBody.data();
+            out = at;
+        } else {
+            out = std::copy(text + kept, text + at, text + out) - text;
+        }
+        kept = at + 1;
+    }
+    if (!text)
+        return;
+    out = std::copy(text + kept, text + size, text + out) - text;
+    fileBody.truncate(out);
 }
 
 bool MessageDocument::isInUse(const QString &body) const

@@ -82,19 +82,21 @@ public:
     QString CreateMessage(const MessageTexts &texts);
     // A body as a file holds it: every line break as CR LF.
     static QString fileText(const QString &body);
-    // A file's body as the box holds it: each CR LF pair one "\n".
-    static QString boxText(const QString &fileBody);
+    // A file's body made as the box holds it: each CR LF pair one "\n".
+    static void toBoxText(QString &fileBody);
 
     // Loads a read message file into the fields and lists and gives its
-    // texts. The fields are what the file says: a line it lacks leaves its
-    // field empty, whatever the document held before.
-    MessageTexts readMessage(const qdMessage &message);
+    // texts, taking the body out of the message. The fields are what the
+    // file says: a line it lacks leaves its field empty, whatever the
+    // document held before.
+    MessageTexts readMessage(qdMessage &message);
 
     // Whether the document holds anything a new file must not replace: a
     // body, an attachment, an inline item or a header line.
     bool isInUse(const QString &body) const;
 
 private:
+    static void appendFileText(QString &text, const QString &body);
     // What the file's header says, as the message file's format takes it.
     MessageFileFormat::Header header(const MessageTexts &texts) const;
     static Parm item(const ParmList &list, qint32 n);

@@ -206,10 +206,7 @@ std::span<const char *const> commandsWithoutEntry()
 
 QStringList commandsNotInThisVersion()
 {
-    QStringList names;
-    for (const char *name : CommandsNotInThisVersion)
-        names << QLatin1String(name);
-    return names;
+    return MenuTables::names(CommandsNotInThisVersion);
 }
 
 QList<QMenu *> buildMenuBar(QMenuBar *bar, CommandTable &commands)

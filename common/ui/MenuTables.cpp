@@ -20,6 +20,14 @@ QString latin(const char *text)
 
 } // namespace
 
+QStringList names(std::span<const char *const> list)
+{
+    QStringList out;
+    for (const char *name : list)
+        out << QLatin1String(name);
+    return out;
+}
+
 void fill(QMenu *menu, const Menu &table, CommandTable &commands)
 {
     menu->setObjectName(latin(table.name));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <span>
 
 class CommandTable;
@@ -57,6 +58,9 @@ constexpr Entry endSubMenu()
 {
     return {Row::CloseSubMenu};
 }
+
+// The control names of a list of commands.
+QStringList names(std::span<const char *const> list);
 
 // Builds one menu's entries into menu.
 void fill(QMenu *menu, const Menu &table, CommandTable &commands);

@@ -161,6 +161,25 @@ TEST(MessageDocumentReading, EachHeaderLandsInItsFieldAndLists)
     EXPECT_EQ(lines(d.ReplacementFields()), QStringList{"Replace: FIRST"});
 }
 
+TEST(MessageDocumentReading, ABodysLineBreaksAreCrLfInTheFileAndOneBreakInTheBox)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral(""), QStringLiteral("")},
+        {QStringLiteral("one line"), QStringLiteral("one line")},
+        {QStringLiteral("a\r\nb\r\n"), QStringLiteral("a\nb\n")},
+        {QStringLiteral("\r\n\r\nx\r\n\r\n"), QStringLiteral("\n\nx\n\n")},
+        {QStringLiteral("lone\rreturn\r"), QStringLiteral("lone\rreturn\r")},
+        {QStringLiteral("a\r\r\nb"), QStringLiteral("a\r\nb")},
+    };
+    for (const auto &[file, box] : cases) {
+        QString text = file;
+        MessageDocument::toBoxText(text);
+        EXPECT_EQ(text, box) << file.toStdString();
+    }
+    for (const auto &[file, box] : {cases[2], cases[3]})
+        EXPECT_EQ(MessageDocument::fileText(box), file) << box.toStdString();
+}
+
 TEST(MessageDocumentReading, AFileTheEditorWroteIsWrittenBackLineForLine)
 {
     const QString written =
