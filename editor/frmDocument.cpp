@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <algorithm>
 
 namespace {
 
@@ -87,10 +88,13 @@ void frmDocument::buildControls()
         m_frame->mnuPop->popup(rtfText->viewport()->mapToGlobal(at));
     });
 
-    // The labels all take the width of "Friendly:", 3 pixels from the left;
-    // the boxes reach to 3 pixels from the right, 2 pixels apart, the first
-    // 10 pixels below the top; the body fills the rest.
-    const int labelWidth = lblFrom->sizeHint().width();
+    // The labels all take one width (the widest caption's: "Reply To:" is
+    // wider than "Friendly:" in most fonts here), 3 pixels from the left; the
+    // boxes reach to 3 pixels from the right, 2 pixels apart, the first 10
+    // pixels below the top; the body fills the rest.
+    int labelWidth = 0;
+    for (const QLabel *l : {lblMailAccounts, lblFrom, lblReplyTo, lblSubject})
+        labelWidth = std::max(labelWidth, l->sizeHint().width());
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(3, 10, 3, 0);
     grid->setHorizontalSpacing(0);

@@ -236,8 +236,8 @@ void frmMDI::showDocument(frmDocument *document, int windowState, const QSize &s
         window->setAttribute(Qt::WA_DeleteOnClose);
         connect(document, &frmDocument::overwriteModeChanged, this, &frmMDI::showInsertMode);
     }
-    if (size.isValid())
-        window->resize(size);
+    // A window of its own size when it takes none from another.
+    window->resize(size.isValid() ? size : QSize(640, 460));
     switch (windowState) {
     case 1: window->showMinimized(); break;
     case 2: window->showMaximized(); break;
