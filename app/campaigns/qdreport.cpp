@@ -6,6 +6,7 @@
 #include "common/core/DateValues.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/engine/qddatecomputation.h"
+#include "hbQDSupport/records/CampaignList.h"
 #include "hbQDSupport/records/qdmrktcmp.h"
 #include "hbQDSupport/records/qdmrktcmphistory.h"
 
@@ -309,7 +310,7 @@ void qdreport::writeCampaignSummary()
     appendCell(row, "gfldrjcol1", QByteArray::number(ReportQueries::contactCount(Connection)));
     m_file.write(row + "</TR>\r\n");
     int rows = 1;
-    for (const std::shared_ptr<qdmrktcmp> &campaign : ReportQueries::campaigns(Connection)) {
+    for (const std::shared_ptr<qdmrktcmp> &campaign : CampaignList::read(Connection)) {
         writeCampaignRow(*campaign, ReportQueries::memberCount(Connection, campaign->RecID));
         ++rows;
     }

@@ -1,7 +1,7 @@
 #include "app/contacts/frmContact.h"
 
 #include "app/contacts/ContactMemberships.h"
-#include "app/contacts/ContactQueries.h"
+#include "hbQDSupport/records/ContactQueries.h"
 #include "app/contacts/ContactSends.h"
 #include "app/contacts/CustomPropertyCommands.h"
 #include "app/contacts/frmqdFindItem.h"
