@@ -3,7 +3,6 @@
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
 #include "common/PrivateDB.h"
-#include "common/ProgramVersion.h"
 #include "common/core/Settings.h"
 #include "common/core/AnsiText.h"
 #include "common/core/AppPaths.h"
@@ -39,9 +38,7 @@ bool samePath(const QString &a, const QString &b)
 
 frmMDI *Main(const QStringList &arguments)
 {
-    ApplicationContext::AppTitle = ProgramVersion::applicationTitle();
-    ApplicationContext::HeaderImagesPath = AppPaths::resourcesFolder() + QStringLiteral("/headerimages/");
-    ApplicationContext::HeaderColor = QColor(35, 116, 172);
+    ApplicationContext::setProgramValues();
     Settings::EditorPath.setValue(AppPaths::programFolder()); // a failed write changes nothing here
     const int windowState = startupWindowState();
     // The editor reads no font setting.
