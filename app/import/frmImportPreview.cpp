@@ -1,8 +1,8 @@
 #include "app/import/frmImportPreview.h"
 
-#include "app/campaigns/frmCampaignDefinition.h"
 #include "app/contacts/frmqdImportCustom.h"
 #include "app/import/ImportCommit.h"
+#include "app/import/ImportHooks.h"
 #include "app/import/ImportPreviewModel.h"
 #include "app/import/ImportTargets.h"
 #include "app/shell/CommandTable.h"
@@ -159,6 +159,7 @@ void frmImportPreview::buildBottomRow()
     CommandNew->setObjectName(QStringLiteral("CommandNew"));
     CommandNew->setAutoDefault(false);
     connect(CommandNew, &QPushButton::clicked, this, &frmImportPreview::newCampaign);
+    enableWithReason(CommandNew, bool(ImportHooks::newCampaign), CommandTable::NotAvailableYet);
     chkImportCustom = new QCheckBox(QStringLiteral("With Custom"), this);
     chkImportCustom->setObjectName(QStringLiteral("chkImportCustom"));
     ProgressBar1 = new QProgressBar(this);
@@ -323,8 +324,9 @@ void frmImportPreview::deleteSelected()
 
 void frmImportPreview::newCampaign()
 {
-    frmCampaignDefinition definition(this);
-    openDialogOn(dialogData(), definition, [](frmCampaignDefinition &d) { d.RecID.clear(); });
+    if (!ImportHooks::newCampaign)
+        return;
+    ImportHooks::newCampaign(this, dialogData());
     LoadData();
 }
 

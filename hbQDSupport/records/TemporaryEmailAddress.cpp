@@ -8,7 +8,7 @@
 
 namespace TemporaryEmailAddress {
 
-QString format(qint32 counter)
+QString make(qint32 counter)
 {
     return QStringLiteral("~tmp%1@?.com").arg(counter, 11, 10, QLatin1Char('0'));
 }
@@ -28,7 +28,7 @@ QString next(const std::shared_ptr<db::Connection> &connection, const std::share
     ++counter.Increment;
     if (!counter.SaveData())
         throw HbqdError(HbqdError::CommandFailed, counter.ErrorMessage);
-    return format(counter.Increment);
+    return make(counter.Increment);
 }
 
 } // namespace TemporaryEmailAddress

@@ -15,7 +15,7 @@ class idgen;
 namespace TemporaryEmailAddress {
 
 // The address for one counter value ("~tmp00000000001@?.com" for 1).
-QString format(qint32 counter);
+QString make(qint32 counter);
 
 // GetTemporaryEmailAddress: increments and saves the counter of the first
 // row of qdcontrolparameters (a row holding 1 is made when the table is

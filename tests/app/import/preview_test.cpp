@@ -1,3 +1,4 @@
+#include "app/import/ImportHooks.h"
 #include "app/import/ImportPreviewModel.h"
 #include "app/import/frmImportPreview.h"
 #include "app/shell/CommandTable.h"
@@ -251,16 +252,24 @@ TEST_F(ImportPreview, UpdateModeShowsItsOwnWindowAndUndatedRows)
 
 TEST_F(ImportPreview, NewOpensTheCampaignDefinitionAndListsWhatItSaved)
 {
-    preview.CampaignRecID = MasterListKey;
-    preview.LoadData();
-    DialogScript script;
-    script.window([this](QDialog *d) {
-        EXPECT_EQ(d->objectName(), QStringLiteral("frmCampaignDefinition"));
+    // Until the campaigns' folder gives the campaign definition, New waits.
+    EXPECT_FALSE(preview.CommandNew->isEnabled());
+    EXPECT_EQ(preview.CommandNew->toolTip(), CommandTable::NotAvailableYet);
+
+    ImportHooks::newCampaign = [this](QWidget *owner, const DialogData &data) {
+        EXPECT_EQ(owner->objectName(), QStringLiteral("frmImportPreview"));
+        EXPECT_EQ(data.connection, connection());
         addCampaign(QStringLiteral("Made Meanwhile"));
-        d->reject();
-    });
-    preview.CommandNew->click();
-    EXPECT_EQ(preview.cmbImportTo->count(), 2);
-    EXPECT_EQ(preview.cmbImportTo->itemText(1), QStringLiteral("Made Meanwhile"));
-    EXPECT_EQ(preview.cmbImportTo->currentText(), QStringLiteral("MasterList"));
+    };
+    frmImportPreview w;
+    bind(w);
+    w.CampaignRecID = MasterListKey;
+    w.LoadData();
+    ASSERT_TRUE(w.CommandNew->isEnabled());
+    w.CommandNew->click();
+    ImportHooks::newCampaign = {};
+    EXPECT_EQ(preview.cmbImportTo->count(), 1);
+    EXPECT_EQ(w.cmbImportTo->count(), 2);
+    EXPECT_EQ(w.cmbImportTo->itemText(1), QStringLiteral("Made Meanwhile"));
+    EXPECT_EQ(w.cmbImportTo->currentText(), QStringLiteral("MasterList"));
 }
