@@ -7,6 +7,7 @@
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/records/ContactQueries.h"
 #include "hbQDSupport/records/RecordInsert.h"
 #include "hbQDSupport/records/TemporaryEmailAddress.h"
 #include "hbQDSupport/records/qdclients.h"
@@ -35,7 +36,9 @@ constexpr ContactColumn ContactColumns[] = {
     {"Title", ImportRecord::Title},
 };
 
-// The first contact with the address; empty when there is none.
+// The first contact with the address, without regard to case; none when no
+// contact has it. The stored address is compared as it is, so the index on
+// it serves every row of a large import.
 std::optional<QString> contactByAddress(const std::shared_ptr<db::Connection> &connection, const QString &address)
 {
     db::Recordset rs;
@@ -97,6 +100,7 @@ ImportCommit::Outcome ImportCommit::run(const ImportRows &rows, const Options &o
     const int memberList = membership.column(QStringLiteral("CampaignRecID"));
     const int memberDate = membership.column(QStringLiteral("EffectiveDate"));
 
+    const ContactQueries contacts(m_connection);
     const QDate today = QDate::currentDate();
     QDate lastDay;
     QString lastDayText; // rows mostly share one date: its stored text is made once
@@ -142,11 +146,7 @@ ImportCommit::Outcome ImportCommit::run(const ImportRows &rows, const Options &o
                 newContact = counted = true;
             }
             // A new contact is no member of anything yet.
-            if (memberships
-                && (newContact
-                    || !m_connection->HasRow(
-                        QStringLiteral("SELECT Account FROM qdclientsmrktcmp WHERE Account = ? AND CampaignRecID = ?;"),
-                        {account, options.targetKey}))) {
+            if (memberships && (newContact || !contacts.membership(account, options.targetKey))) {
                 membership.set(memberAccount, account);
                 membership.set(memberList, options.targetKey);
                 membership.set(memberDate, lastDayText);

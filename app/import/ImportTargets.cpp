@@ -1,7 +1,7 @@
 #include "app/import/ImportTargets.h"
 
 #include "app/shell/TreeNodeKeys.h"
-#include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/records/CampaignList.h"
 
 #include <QComboBox>
 
@@ -11,10 +11,8 @@ void fill(QComboBox *targets, const std::shared_ptr<db::Connection> &connection)
 {
     targets->clear();
     targets->addItem(QStringLiteral("MasterList"), MasterListKey);
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT CampaignName, RecID FROM qdmrktcmp ORDER BY CampaignName;"), connection);
-    for (; !rs.Eof(); rs.MoveNext())
-        targets->addItem(QString::fromUtf8(rs.TextField(0)), QString::fromUtf8(rs.TextField(1)));
+    for (const auto &campaign : CampaignList::read(connection))
+        targets->addItem(campaign->CampaignName, campaign->RecID);
     targets->setCurrentIndex(-1);
 }
 

@@ -11,7 +11,7 @@
 #include "common/ApplicationContext.h"
 #include "common/ExtensionLoader.h"
 #include "common/GeneralModule.h"
-#include "common/Settings.h"
+#include "common/core/Settings.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
