@@ -15,4 +15,10 @@ QString elapsedText(qint64 seconds);
 QString text(bool aborted, qint32 handled, qint32 failed, qint32 lastFailureCode, const QString &elapsed,
              qint32 skippedLines = 0);
 
+// The summary of a run stopped because the server accepted a message whose
+// sent item could not be written: the count, the failures as above, then
+// that message and the database's reason. Nothing was sent after it.
+QString notRecordedText(qint32 handled, qint32 failed, qint32 lastFailureCode, const QString &elapsed,
+                        qint32 skippedLines, const QString &reason);
+
 } // namespace SendSummary

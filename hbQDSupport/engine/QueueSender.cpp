@@ -31,6 +31,8 @@ bool QueueSender::accountExists(const std::shared_ptr<db::Connection> &connectio
 QueueSender::OpenResult QueueSender::open()
 {
     m_succeeded = m_failed = m_lastFailureCode = 0;
+    m_recordFailed = false;
+    m_recordFailure.clear();
     // An account that is gone would give the client no server at all: the
     // run is refused before the first message instead of failing each one.
     if (!accountExists(Connection, MailAccountRecID))
@@ -48,6 +50,7 @@ QueueSender::OpenResult QueueSender::open()
     m_client->UseAuthentication = m_account->UseAuthentication != 0;
     m_client->Sender = m_account->Email;
     m_client->SenderFriendly = m_account->EmailFriendly;
+    m_accountSettings = m_client->messageSettings();
 
     m_queue.setMessageQueueFileName(MessageQueueFileName);
     m_total = m_queue.Count();
@@ -74,7 +77,7 @@ qint32 QueueSender::send(const qdCampaignMsg &line)
     }
     if (result == 0) {
         ++m_succeeded;
-        recordSent(line);
+        m_recordFailed = !recordSent(line);
     } else {
         ++m_failed;
         m_lastFailureCode = result;
@@ -96,6 +99,8 @@ qint32 QueueSender::sendMessage(const qdCampaignMsg &line)
     // Every message of the run goes out through the run's account.
     message.OverrideSendingAccount = false;
     message.Client = contact;
+    // A message file's own sender, time-outs or headers never reach the next message.
+    m_client->setMessageSettings(m_accountSettings);
     message.esmtp = m_client;
     message.setMessageFileName(line.MessageFileName);
     if (message.Error())
@@ -105,13 +110,13 @@ qint32 QueueSender::sendMessage(const qdCampaignMsg &line)
     return message.Send();
 }
 
-void QueueSender::recordSent(const qdCampaignMsg &line)
+bool QueueSender::recordSent(const qdCampaignMsg &line)
 {
     if (SaveHistory != 1)
-        return;
+        return true;
     const double type = GeneralUtilities::leadingNumber(line.CampaignType);
     if (type != 1 && type != 2)
-        return;
+        return true;
     qdsentitems sent;
     sent.setConnection(Connection);
     sent.IDGenerator = IDGenerator;
@@ -120,7 +125,12 @@ void QueueSender::recordSent(const qdCampaignMsg &line)
     sent.Account = line.Account;
     sent.HistoryRecID = line.HistoryRecID;
     sent.SentDate = QDateTime(QDate::currentDate(), QTime(0, 0));
-    sent.SaveData();
+    // The save waits out another program's lock as long as the connection
+    // does; what fails after that is reported, never passed over.
+    if (sent.SaveData())
+        return true;
+    m_recordFailure = sent.ErrorReason.isEmpty() ? sent.ErrorMessage : sent.ErrorReason;
+    return false;
 }
 
 void QueueSender::close()

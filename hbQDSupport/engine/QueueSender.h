@@ -2,6 +2,7 @@
 
 #include "hbQDSupport/engine/qdCampaignMsg.h"
 #include "hbQDSupport/engine/qdmsgqueue.h"
+#include "hbQDSupport/mail/dvoESMTP.h"
 
 #include <QString>
 #include <memory>
@@ -10,7 +11,6 @@
 namespace db {
 class Connection;
 }
-class dvoESMTP;
 class idgen;
 class qdsmtpaccounts;
 
@@ -24,6 +24,13 @@ class qdsmtpaccounts;
 //
 // A sent item is written only for a message the server accepted; a line
 // whose message file cannot be read sends nothing and counts as failed.
+// When the sent item of an accepted message cannot be written, the run must
+// stop (RecordFailed): the next run would send that message again, and so
+// would every later message of this run be sent without a record.
+//
+// Every message starts from the account's values on the client: whatever
+// one message file set (sender, friendly name, time-outs, headers, another
+// account) is put back before the next message.
 class QueueSender
 {
 public:
@@ -61,6 +68,11 @@ public:
     // Closes the queue file; the file stays on disk.
     void close();
 
+    // True once an accepted message's sent item could not be written; the
+    // caller sends nothing more. RecordFailure is the database's reason.
+    bool RecordFailed() const { return m_recordFailed; }
+    QString RecordFailure() const { return m_recordFailure; }
+
     qint32 Succeeded() const { return m_succeeded; }
     qint32 Failed() const { return m_failed; }
     // Queue lines that could not be read as a message and were passed over.
@@ -75,13 +87,17 @@ public:
 
 private:
     qint32 sendMessage(const qdCampaignMsg &line);
-    void recordSent(const qdCampaignMsg &line);
+    // False (with the reason kept) when the row could not be written.
+    bool recordSent(const qdCampaignMsg &line);
 
     qdmsgqueue m_queue;
     std::shared_ptr<qdsmtpaccounts> m_account;
     std::shared_ptr<dvoESMTP> m_client;
+    dvoESMTP::MessageSettings m_accountSettings; // what every message starts from
     qint32 m_total = 0;
     qint32 m_succeeded = 0;
     qint32 m_failed = 0;
     qint32 m_lastFailureCode = 0;
+    bool m_recordFailed = false;
+    QString m_recordFailure;
 };
