@@ -2,7 +2,6 @@
 
 #include "app/campaigns/ReportQueries.h"
 #include "app/shell/hbQDModule.h"
-#include "common/ProgramFolders.h"
 #include "common/core/AppPaths.h"
 #include "common/core/DateValues.h"
 #include "common/core/HbqdError.h"
@@ -167,7 +166,7 @@ QString qdreport::defaultFileName()
     // changed there is kept.
     const QString sheet = folder + QStringLiteral("/qdstyle.css");
     if (!QFileInfo::exists(sheet))
-        QFile::copy(ProgramFolders::resourcesFolder() + QStringLiteral("/qdstyle.css"), sheet);
+        QFile::copy(AppPaths::resourcesFolder() + QStringLiteral("/qdstyle.css"), sheet);
     return folder + QStringLiteral("/~tmpreport.htm");
 }
 

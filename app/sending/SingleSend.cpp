@@ -5,6 +5,7 @@
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/engine/MailAccounts.h"
 #include "hbQDSupport/engine/qdMessage.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 #include "hbQDSupport/records/qdclients.h"
@@ -30,39 +31,6 @@ void saveOrThrow(RecordBase &record)
 }
 
 } // namespace
-
-AccountList mailAccounts(const std::shared_ptr<db::Connection> &connection, const QString &lastUsed)
-{
-    AccountList list;
-    int lastUsedRow = -1;
-    int defaultRow = -1;
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM qdsmtpaccounts ORDER BY Email;"), connection);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString email = NullToEmptyString(rs.Fields(QStringLiteral("Email")));
-        if (NullToZero(rs.Fields(QStringLiteral("Default"))).toInt() == 1)
-            defaultRow = int(list.emails.size());
-        if (!lastUsed.trimmed().isEmpty() && lastUsed.compare(email, Qt::CaseInsensitive) == 0)
-            lastUsedRow = int(list.emails.size());
-        list.emails << email;
-    }
-    list.selected = lastUsedRow >= 0 ? lastUsedRow : defaultRow;
-    return list;
-}
-
-std::shared_ptr<qdsmtpaccounts> accountByEmail(const std::shared_ptr<db::Connection> &connection,
-                                               const QString &email)
-{
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM qdsmtpaccounts WHERE Email = ?;"), connection, QVariantList{email},
-            db::adOpenForwardOnly);
-    if (rs.Eof())
-        return nullptr;
-    auto account = std::make_shared<qdsmtpaccounts>();
-    account->setConnection(connection);
-    account->LoadDataFromDS(rs);
-    return account;
-}
 
 std::shared_ptr<qdclients> findContact(const std::shared_ptr<db::Connection> &connection, const QString &email)
 {
@@ -152,13 +120,7 @@ qint32 send(qdMessage &message, const qdsmtpaccounts &account, const std::shared
             const QString &email, std::shared_ptr<dvoESMTP> &client)
 {
     client = std::make_shared<dvoESMTP>();
-    client->AccountName = account.AccountName;
-    client->AccountPassword = account.AccountPassword;
-    client->setMailServer(account.MailServer);
-    client->Port = account.Port == 0 ? 25 : account.Port;
-    client->UseAuthentication = account.UseAuthentication != 0;
-    client->Sender = account.Email;
-    client->SenderFriendly = account.EmailFriendly;
+    MailAccounts::setUpClient(*client, account);
 
     message.esmtp = client;
     if (contact)

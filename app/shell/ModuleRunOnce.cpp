@@ -2,9 +2,7 @@
 
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
-#include "common/Settings.h"
-#include "common/ProgramFolders.h"
-#include "common/SettingsStore.h"
+#include "common/core/Settings.h"
 #include "common/core/AppPaths.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
@@ -120,7 +118,7 @@ void installSampleMessagesOnce()
 {
     if (Settings::RunOnce.text() == u"Y")
         return;
-    const QString resources = ProgramFolders::resourcesFolder();
+    const QString resources = AppPaths::resourcesFolder();
     InstallSampleMessages(ApplicationContext::DbConnection(), ApplicationContext::RecordIdGenerator(),
                           resources + QStringLiteral("/samples"), AppPaths::dataFolder() + QStringLiteral("/samples"),
                           resources);

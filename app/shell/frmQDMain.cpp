@@ -11,7 +11,7 @@
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/PictureBox.h"
-#include "common/Settings.h"
+#include "common/core/Settings.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "app/shell/WebPane.h"
 #include "app/shell/hbQDModule.h"

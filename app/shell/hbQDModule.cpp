@@ -4,9 +4,9 @@
 #include "common/ui/DialogOpener.h"
 #include "common/GeneralModule.h"
 #include "common/PrivateDB.h"
-#include "common/ProgramFolders.h"
+#include "common/core/AppPaths.h"
 #include "common/ProgramVersion.h"
-#include "common/Settings.h"
+#include "common/core/Settings.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/frmqdDatabaseLocation.h"
 #include "app/shell/ModuleRunOnce.h"
@@ -52,7 +52,7 @@ bool Main(const std::function<void(frmQDMain &)> &connectCommands)
 {
     g_processEnded = false;
     ApplicationContext::AppTitle = ProgramVersion::applicationTitle();
-    ApplicationContext::HeaderImagesPath = ProgramFolders::resourcesFolder() + QStringLiteral("/headerimages/");
+    ApplicationContext::HeaderImagesPath = AppPaths::resourcesFolder() + QStringLiteral("/headerimages/");
     ApplicationContext::HeaderColor = QColor(35, 116, 172);
     readUserFont();
 

@@ -1,7 +1,7 @@
 #include "hbQDSupport/engine/QueueSender.h"
 
 #include "common/core/HbqdError.h"
-#include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/engine/MailAccounts.h"
 #include "hbQDSupport/engine/qdMessage.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 #include "hbQDSupport/records/GeneralUtilities.h"
@@ -14,20 +14,6 @@
 QueueSender::QueueSender() = default;
 QueueSender::~QueueSender() = default;
 
-bool QueueSender::accountExists(const std::shared_ptr<db::Connection> &connection, const QString &recID)
-{
-    if (recID.trimmed().isEmpty() || !connection)
-        return false;
-    try {
-        db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT RecID FROM qdsmtpaccounts WHERE RecID = ?;"), connection,
-                QVariantList{recID}, db::adOpenForwardOnly);
-        return !rs.Eof();
-    } catch (const HbqdError &) {
-        return false; // an account that cannot be read cannot send either
-    }
-}
-
 QueueSender::OpenResult QueueSender::open()
 {
     m_succeeded = m_failed = m_lastFailureCode = 0;
@@ -35,7 +21,7 @@ QueueSender::OpenResult QueueSender::open()
     m_recordFailure.clear();
     // An account that is gone would give the client no server at all: the
     // run is refused before the first message instead of failing each one.
-    if (!accountExists(Connection, MailAccountRecID))
+    if (!MailAccounts::exists(Connection, MailAccountRecID))
         return OpenResult::UnknownAccount;
     m_account = std::make_shared<qdsmtpaccounts>();
     m_account->setConnection(Connection);
@@ -43,13 +29,7 @@ QueueSender::OpenResult QueueSender::open()
     m_account->LoadData();
 
     m_client = std::make_shared<dvoESMTP>();
-    m_client->AccountName = m_account->AccountName;
-    m_client->AccountPassword = m_account->AccountPassword;
-    m_client->setMailServer(m_account->MailServer);
-    m_client->Port = m_account->Port == 0 ? 25 : m_account->Port;
-    m_client->UseAuthentication = m_account->UseAuthentication != 0;
-    m_client->Sender = m_account->Email;
-    m_client->SenderFriendly = m_account->EmailFriendly;
+    MailAccounts::setUpClient(*m_client, *m_account);
     m_accountSettings = m_client->messageSettings();
 
     m_queue.setMessageQueueFileName(MessageQueueFileName);

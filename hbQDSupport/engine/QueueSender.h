@@ -82,9 +82,6 @@ public:
     // The client every message goes through (made by open).
     std::shared_ptr<dvoESMTP> client() const { return m_client; }
 
-    // True when a qdsmtpaccounts row has this key.
-    static bool accountExists(const std::shared_ptr<db::Connection> &connection, const QString &recID);
-
 private:
     qint32 sendMessage(const qdCampaignMsg &line);
     // False (with the reason kept) when the row could not be written.

@@ -1,6 +1,7 @@
 #include "hbQDSupport/mail/dvoESMTPAttachment.h"
 
 #include "common/core/RegularFile.h"
+#include "common/core/Settings.h"
 #include "hbQDSupport/mail/MailErrors.h"
 #include "hbQDSupport/mail/MailSettings.h"
 #include "hbQDSupport/mail/MimeText.h"
@@ -57,7 +58,7 @@ void dvoESMTPAttachment::CreateAttachment()
         throw HbqdError(HbqdError::Overflow, QStringLiteral("File too large to attach: %1 (the limit is %2 MB, setting \"%3\")")
                                                  .arg(FileName)
                                                  .arg(limit / (1024 * 1024))
-                                                 .arg(MailSettings::AttachmentLimitName));
+                                                 .arg(Settings::AttachmentSizeLimitMB.name()));
     case RegularFile::Outcome::NotReadable:
         throw HbqdError(HbqdError::FileNotFound, QStringLiteral("File not found: %1").arg(FileName));
     }

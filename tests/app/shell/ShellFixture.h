@@ -3,7 +3,7 @@
 #include "common/ApplicationContext.h"
 #include "common/core/AppPaths.h"
 #include "hbQDSupport/db/Recordset.h"
-#include "common/SettingsStore.h"
+#include "common/core/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "app/shell/ModuleRunOnce.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/hbQDModule.h"
-#include "common/Settings.h"
+#include "common/core/Settings.h"
 #include "common/PrivateDB.h"
-#include "common/ProgramFolders.h"
+#include "common/core/AppPaths.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/support/TestFiles.h"
 
@@ -86,9 +86,9 @@ TEST_F(Samples, FirstRunInstallsTheFourShippedSamplesOnce)
     }
     // The attachments the samples name are found where the token pointed.
     const QByteArray withInline = contents(rows[3].fileName);
-    const QByteArray inlinePrefix = "Inline: " + QFile::encodeName(ProgramFolders::resourcesFolder());
+    const QByteArray inlinePrefix = "Inline: " + QFile::encodeName(AppPaths::resourcesFolder());
     EXPECT_TRUE(withInline.contains(inlinePrefix + "/samples/samplelogo.png, samplelogo\r\n"));
-    EXPECT_TRUE(QFileInfo::exists(ProgramFolders::resourcesFolder() + QStringLiteral("/samples/samplelogo.png")));
+    EXPECT_TRUE(QFileInfo::exists(AppPaths::resourcesFolder() + QStringLiteral("/samples/samplelogo.png")));
     EXPECT_EQ(read(Settings::RunOnce.name()), QStringLiteral("Y"));
 
     // Done once: a deleted sample row stays deleted at the next start.

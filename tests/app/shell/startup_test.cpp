@@ -9,7 +9,7 @@
 #include "app/shell/hbQDModule.h"
 #include "app/Startup.h"
 #include "common/PrivateDB.h"
-#include "common/Settings.h"
+#include "common/core/Settings.h"
 
 #include <QApplication>
 #include <QCloseEvent>

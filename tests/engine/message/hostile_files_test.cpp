@@ -3,10 +3,9 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedSmtpPeer.h"
 #include "tests/support/TestFiles.h"
-#include "common/SettingsStore.h"
+#include "common/core/Settings.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/engine/qdMessage.h"
-#include "hbQDSupport/mail/MailSettings.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 
 #include <QElapsedTimer>
@@ -29,8 +28,8 @@ protected:
     }
     void TearDown() override
     {
-        WriteRegistryString(MailSettings::AttachmentLimitName, HarborlynSettingsKey, QString());
-        WriteRegistryString(MailSettings::MessageFileLimitName, HarborlynSettingsKey, QString());
+        Settings::AttachmentSizeLimitMB.setValue(QString());
+        Settings::MessageFileSizeLimitMB.setValue(QString());
     }
 
     std::unique_ptr<qdMessage> message()
@@ -93,8 +92,8 @@ TEST_F(HostileFiles, AnAttachedOrInlineItemThatIsNotARegularFileFailsLikeAMissin
 
 TEST_F(HostileFiles, FilesBeyondTheirSizeSettingAreRefusedWithTheLimitNamed)
 {
-    ASSERT_TRUE(WriteRegistryString(MailSettings::AttachmentLimitName, HarborlynSettingsKey, QStringLiteral("1")));
-    ASSERT_TRUE(WriteRegistryString(MailSettings::MessageFileLimitName, HarborlynSettingsKey, QStringLiteral("1")));
+    ASSERT_TRUE(Settings::AttachmentSizeLimitMB.setValue(QStringLiteral("1")));
+    ASSERT_TRUE(Settings::MessageFileSizeLimitMB.setValue(QStringLiteral("1")));
     const QByteArray megabyte(1024 * 1024, 'x');
     const QString fits = writeTestFile(QDir(dir.path()), QStringLiteral("fits.txt"), "[HEADER]\r\n[/HEADER]\r\n" + megabyte.left(1000));
     const QString large = writeTestFile(QDir(dir.path()), QStringLiteral("large.txt"), megabyte + 'x');
