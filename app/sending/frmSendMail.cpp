@@ -136,14 +136,20 @@ void frmSendMail::run()
 
     SetProgressPercent(ProgressBar1, 1, 1);
     ShowNormalPointer();
-    if (sender.RecordFailed()) {
-        ShowErrorMessage(SendSummary::notRecordedText(counter, sender.Failed(), sender.LastFailureCode(), elapsed(),
-                                                      sender.SkippedLines(), sender.RecordFailure()));
-        return;
-    }
-    const QString summary = SendSummary::text(m_abort, counter, sender.Failed(), sender.LastFailureCode(), elapsed(),
-                                              sender.SkippedLines());
-    if (m_abort || sender.Failed() > 0 || sender.SkippedLines() > 0)
+    SendSummary::Outcome outcome;
+    outcome.aborted = m_abort;
+    outcome.handled = counter;
+    outcome.failed = sender.Failed();
+    outcome.lastFailureCode = sender.LastFailureCode();
+    outcome.lastFailureReason = sender.LastFailureReason();
+    outcome.skippedLines = sender.SkippedLines();
+    outcome.failedAddresses = sender.FailedAddresses();
+    outcome.failureList = sender.FailureList();
+    outcome.failureListError = sender.FailureListError();
+    outcome.notRecorded = sender.RecordFailed();
+    outcome.notRecordedReason = sender.RecordFailure();
+    const QString summary = SendSummary::text(outcome, elapsed());
+    if (m_abort || sender.Failed() > 0 || sender.SkippedLines() > 0 || sender.RecordFailed())
         ShowErrorMessage(summary);
     else
         ShowInfoMessage(summary);

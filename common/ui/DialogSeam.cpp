@@ -19,17 +19,26 @@ Handler &installed()
     return handler;
 }
 
+// A box whose text is shown as written: texts carry names and replies from
+// outside (file names, a mail server's answer), which must never be taken
+// for markup.
+int plainBox(QWidget *owner, QMessageBox::Icon icon, const Request &r, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, r.title, r.text, buttons, owner);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+
 Reply realDialog(QWidget *owner, const Request &r)
 {
     switch (r.kind) {
     case Kind::Question:
-        return {QMessageBox::question(owner, r.title, r.text, QMessageBox::Yes | QMessageBox::No)
-                    == QMessageBox::Yes, {}};
+        return {plainBox(owner, QMessageBox::Question, r, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes, {}};
     case Kind::Error:
-        QMessageBox::critical(owner, r.title, r.text);
+        plainBox(owner, QMessageBox::Critical, r, QMessageBox::Ok);
         return {true, {}};
     case Kind::Information:
-        QMessageBox::information(owner, r.title, r.text);
+        plainBox(owner, QMessageBox::Information, r, QMessageBox::Ok);
         return {true, {}};
     case Kind::Input: {
         bool ok = false;

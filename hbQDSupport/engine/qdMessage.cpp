@@ -121,22 +121,11 @@ const qdclients &qdMessage::contact()
 
 QString qdMessage::ReplaceMergeFields(const QString &text)
 {
-    QString out = text;
-    const ParmList fields = m_replacementVariables;
-    for (const auto &field : fields) {
-        const QString tag = qdMergeFields::tag(field->Value);
-        if (tag.isEmpty())
-            continue;
-        // Inserted values are never searched again, so contact data that
-        // holds a marker stays as it is.
-        qsizetype at = 0;
-        while ((at = out.indexOf(tag, at, Qt::CaseInsensitive)) >= 0) {
-            const QString value = qdMergeFields::value(field->Value, contact(), QDateTime::currentDateTime());
-            out.replace(at, tag.size(), value);
-            at += value.size();
-        }
-    }
-    return out;
+    QStringList names;
+    names.reserve(m_replacementVariables.size());
+    for (const auto &field : std::as_const(m_replacementVariables))
+        names << field->Value;
+    return qdMergeFields::merge(text, names, contact(), QDateTime::currentDateTime());
 }
 
 QString qdMessage::GetReplacedMessageBody()

@@ -3,7 +3,10 @@
 #include "common/core/AnsiText.h"
 #include "hbQDSupport/records/hbBase64.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+#include <QUrl>
+#include <QUuid>
 
 namespace MimeText {
 
@@ -56,6 +59,24 @@ void appendQuotedPrintableLine(QString &out, const QByteArray &line)
 }
 
 bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// A domain that may stand after the "@" of a message ID: dot-separated
+// labels of letters, digits and hyphens (RFC 5322 dot-atom, as mail
+// domains write it).
+bool isDomainName(const QString &domain)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*$"));
+    return name.match(domain).hasMatch();
+}
+
+QString asciiDomain(const QString &domain)
+{
+    const QString trimmed = domain.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QString ace = isAscii(trimmed) ? trimmed : QString::fromLatin1(QUrl::toAce(trimmed));
+    return isDomainName(ace) ? ace : QString();
+}
 
 } // namespace
 
@@ -175,6 +196,35 @@ QByteArray smtpData(const QString &messageText)
     }
     out += endOfData.data();
     return out;
+}
+
+QString dateValue(const QDateTime &moment)
+{
+    const QLocale c = QLocale::c();
+    const int offsetMinutes = moment.offsetFromUtc() / 60;
+    const int magnitude = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+    return c.toString(moment, QStringLiteral("ddd, d MMM yyyy HH:mm:ss "))
+           + (offsetMinutes < 0 ? u'-' : u'+')
+           + QStringLiteral("%1%2").arg(magnitude / 60, 2, 10, QLatin1Char('0')).arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString newMessageId(const QString &senderAddress, const QString &fallbackDomain)
+{
+    const qsizetype at = senderAddress.lastIndexOf(u'@');
+    QString domain = at >= 0 ? asciiDomain(senderAddress.mid(at + 1)) : QString();
+    if (domain.isEmpty())
+        domain = asciiDomain(fallbackDomain);
+    if (domain.isEmpty())
+        domain = QStringLiteral("localhost");
+    // 122 random bits: no two messages share an ID, whichever program or run made them.
+    return u'<' + QUuid::createUuid().toString(QUuid::Id128) + u'@' + domain + u'>';
+}
+
+QString bracketedContentId(const QString &contentId)
+{
+    if (contentId.startsWith(u'<') && contentId.endsWith(u'>') && contentId.size() >= 2)
+        return contentId;
+    return u'<' + contentId + u'>';
 }
 
 } // namespace MimeText

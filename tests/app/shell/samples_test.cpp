@@ -83,6 +83,10 @@ TEST_F(Samples, FirstRunInstallsTheFourShippedSamplesOnce)
         const QByteArray text = contents(rows[i].fileName);
         EXPECT_TRUE(text.startsWith("[HEADER]\r\n")) << files[i].toStdString();
         EXPECT_FALSE(text.toLower().contains("apppath$")) << files[i].toStdString();
+        // The Subject goes out as written: a merge marker in it would reach the reader unfilled.
+        const qsizetype subject = text.indexOf("\r\nSubject: ");
+        ASSERT_GE(subject, 0) << files[i].toStdString();
+        EXPECT_FALSE(text.mid(subject, text.indexOf("\r\n", subject + 2) - subject).contains("<!--")) << files[i].toStdString();
     }
     // The attachments the samples name are found where the token pointed.
     const QByteArray withInline = contents(rows[3].fileName);

@@ -119,6 +119,26 @@ TEST_F(HostileFiles, FilesBeyondTheirSizeSettingAreRefusedWithTheLimitNamed)
     m->setMessage(QStringLiteral("[HEADER]\r\nAttach: %1\r\n[/HEADER]\r\nbody").arg(exact));
     EXPECT_EQ(m->Send(), 0) << "a file of exactly the limit goes";
     EXPECT_EQ(peer.connections().size(), 1);
+
+    // The limit holds for the files of a message together, however they are attached.
+    const QString half = writeTestFile(QDir(dir.path()), QStringLiteral("half.bin"), megabyte.left(600 * 1024));
+    const QString rest = writeTestFile(QDir(dir.path()), QStringLiteral("rest.bin"), megabyte.left(1024 * 1024 - 600 * 1024));
+    for (const QString &second : {QStringLiteral("Attach: %1").arg(half), QStringLiteral("Inline: %1, logo").arg(half)}) {
+        m->setMessage(QStringLiteral("[HEADER]\r\nAttach: %1\r\n%2\r\n[/HEADER]\r\nbody").arg(half, second));
+        try {
+            m->Send();
+            ADD_FAILURE() << "no error: " << second.toStdString();
+        } catch (const HbqdError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Attachments too large: with %1 the files of this message hold more than "
+                                                  "1 MB together (the limit for all of them, setting \"AttachmentSizeLimitMB\")")
+                                       .arg(half))
+                << second.toStdString();
+        }
+    }
+    EXPECT_EQ(peer.connections().size(), 1);
+    m->setMessage(QStringLiteral("[HEADER]\r\nAttach: %1\r\nAttach: %2\r\n[/HEADER]\r\nbody").arg(half, rest));
+    EXPECT_EQ(m->Send(), 0) << "files of exactly the limit together go";
+    EXPECT_EQ(peer.connections().size(), 2);
 }
 
 } // namespace
