@@ -5,7 +5,9 @@ usage: database_peer.py MODE DATABASE
   write-lock   holds a write transaction (BEGIN IMMEDIATE)
   read-lock    holds a read transaction (a snapshot other writers must respect)
   commit-loop  commits transactions of 10 rows into the table peer_rows, one
-               after the other, as fast as the database lets it
+               after the other with a pause of 5 ms between (a program that
+               holds the write lock without a break would starve every other
+               writer, whatever it did)
 
 Prints "READY" once the lock is held or the first transaction committed,
 then works until its standard input closes; then it ends the transaction and
@@ -14,6 +16,7 @@ prints "COMMITTED <n>", the number of transactions it committed.
 import sqlite3
 import sys
 import threading
+import time
 
 
 def main():
@@ -48,6 +51,7 @@ def main():
             committed += 1
             if committed == 1:
                 print("READY", flush=True)
+            time.sleep(0.005)
     else:
         sys.exit("unknown mode " + mode)
     print("COMMITTED %d" % committed, flush=True)
