@@ -1,5 +1,6 @@
 #include "common/ui/DialogSeam.h"
 
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -76,6 +77,10 @@ Reply realDialog(QWidget *owner, const Request &r)
         dialog.setWindowTitle(r.title);
         const bool ok = dialog.exec() == QDialog::Accepted;
         return {ok, ok ? printer.printerName() : QString()};
+    }
+    case Kind::Color: {
+        const QColor chosen = QColorDialog::getColor(QColor(r.value), owner, r.title);
+        return {chosen.isValid(), chosen.isValid() ? chosen.name() : QString()};
     }
     }
     return {};
@@ -162,6 +167,15 @@ std::optional<QString> setUpPrinter(QWidget *owner, const QString &printerName)
     if (!reply.accepted)
         return std::nullopt;
     return reply.value;
+}
+
+std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial)
+{
+    const Reply reply = ask(owner, {Kind::Color, {}, {}, initial.name(), {}, nullptr, {}});
+    const QColor chosen(reply.value);
+    if (!reply.accepted || !chosen.isValid())
+        return std::nullopt;
+    return chosen;
 }
 
 int execDialog(QDialog *dialog)

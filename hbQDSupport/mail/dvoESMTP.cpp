@@ -321,9 +321,12 @@ bool dvoESMTP::SendCommand(SmtpChannel &channel, const QString &command)
 
 bool dvoESMTP::SendMessageData(SmtpChannel &channel)
 {
-    const QByteArray data = MimeText::smtpData(m_messageText);
-    m_transcript.messageData(data.size());
-    channel.send(data);
+    {
+        // Handed to the socket and let go before the wait for the reply.
+        const QByteArray data = MimeText::smtpData(m_messageText);
+        m_transcript.messageData(data.size());
+        channel.send(data);
+    }
     return GetReplyCode(channel, CommandDataTimeout);
 }
 

@@ -197,7 +197,8 @@ private:
     void BuildMimeMessage(const QString &recipient);
     QString relatedBoundary() const;
     static QString multipartType(const QString &subtype, const QString &boundary, const QString &rootType = {});
-    static QString partsAndClose(const QList<const dvoESMTPAttachment *> &parts, const QString &boundary);
+    // Each part after its delimiter line, then the closing delimiter.
+    static void appendParts(QString &text, const QList<const dvoESMTPAttachment *> &parts, const QString &boundary);
     QString leadingHeaders(const QString &recipient);
     QString informationHeaders() const;
     QString customHeaderLines() const;
