@@ -150,8 +150,9 @@ TEST_F(ContactCommands, WithTheRootSelectedMemberCommandsActOnNoHiddenRow)
         const QAction *entry = window->commands().action(QLatin1String(name));
         ASSERT_TRUE(entry) << name;
         EXPECT_FALSE(entry->isEnabled()) << name;
-        if (window->commands().isAvailable(QLatin1String(name)))
+        if (window->commands().isAvailable(QLatin1String(name))) {
             EXPECT_TRUE(entry->toolTip().startsWith(QStringLiteral("Not available for the root"))) << name;
+        }
     }
     EXPECT_TRUE(window->commands().action(QStringLiteral("mnuEdit_Delete"))->toolTip().startsWith(
         QStringLiteral("Not available for the root")));
