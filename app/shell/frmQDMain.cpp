@@ -1,5 +1,6 @@
 #include "app/shell/frmQDMain.h"
 
+#include "app/shell/MainContext.h"
 #include "common/ui/AppPictures.h"
 #include "common/ApplicationContext.h"
 #include "hbQDSupport/db/Connection.h"
@@ -300,7 +301,7 @@ void frmQDMain::showRootPane()
     layoutPanes();
     // Where the user has browsed the pane to stays as it is.
     if (wb1->address().toString().compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0)
-        wb1->navigate(ApplicationContext::HomePageUrl);
+        wb1->navigate(MainContext::HomePageUrl);
 }
 
 void frmQDMain::ShowCurrentCampaign()
@@ -497,7 +498,7 @@ void frmQDMain::changeEvent(QEvent *event)
 
 void frmQDMain::closeSharedResources()
 {
-    if (ApplicationContext::FindWindowLoaded) {
+    if (MainContext::FindWindowLoaded) {
         const auto windows = QApplication::topLevelWidgets();
         for (QWidget *w : windows)
             if (w->objectName() == QLatin1String("frmqdFindItem"))

@@ -2,6 +2,7 @@
 
 #include "common/core/AppPaths.h"
 #include "common/core/HbqdError.h"
+#include "hbQDSupport/engine/CampaignTypeCodes.h"
 #include "hbQDSupport/engine/MailAccounts.h"
 #include "hbQDSupport/engine/qdMessage.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
@@ -141,7 +142,7 @@ bool QueueSender::recordSent(const qdCampaignMsg &line)
     if (SaveHistory != 1)
         return true;
     const double type = GeneralUtilities::leadingNumber(line.CampaignType);
-    if (type != 1 && type != 2)
+    if (type != CampaignTypeCodes::SequentialOffset && type != CampaignTypeCodes::Incremental)
         return true;
     qdsentitems sent;
     sent.setConnection(Connection);
