@@ -29,6 +29,13 @@ public:
         m_picture.load(pictureFile); // a missing picture leaves the plain colour
     }
 
+    void setPicture(const QString &pictureFile)
+    {
+        m_picture = QPixmap();
+        m_picture.load(pictureFile);
+        update();
+    }
+
     void printHeader(const QString &title, const QString &subtitle)
     {
         m_title = title;
@@ -64,13 +71,20 @@ private:
     QString m_subtitle;
 };
 
+QString headerPictureFile(const QString &name)
+{
+    return ApplicationContext::HeaderImagesPath.isEmpty() ? QString()
+                                                          : ApplicationContext::HeaderImagesPath + name
+                                                                + QStringLiteral(".gif");
+}
+
 } // namespace
 
 HeaderLook HeaderLook::editorDialogs()
 {
     HeaderLook look;
     look.height = 45;
-    look.picture = QStringLiteral("frmeditor1.gif");
+    look.picture = QStringLiteral("frmeditor1");
     look.textColor = Qt::black;
     look.printFamily = QStringLiteral("Arial");
     look.titlePoints = 14;
@@ -92,12 +106,7 @@ DialogFrame::DialogFrame(const QString &windowName, QWidget *parent, const Heade
     setObjectName(windowName);
     setWindowIcon(AppPictures::programIcon());
 
-    const QString pictureFile = ApplicationContext::HeaderImagesPath.isEmpty()
-                                    ? QString()
-                                    : ApplicationContext::HeaderImagesPath
-                                          + (look.picture.isEmpty() ? m_helpCode + QStringLiteral(".gif")
-                                                                    : look.picture);
-    picHdr = new HeaderStrip(pictureFile, look, this);
+    picHdr = new HeaderStrip(headerPictureFile(look.picture.isEmpty() ? m_helpCode : look.picture), look, this);
     picHdr->setObjectName(QStringLiteral("picHdr"));
     picHdr->setMinimumHeight(m_headerHeight); // taller only when a long instruction needs it
     Image1 = new QLabel(picHdr);
@@ -192,6 +201,11 @@ void DialogFrame::finishLoad(QAbstractButton *first, QAbstractButton *second,
     picHdr->setMinimumHeight(std::max(m_headerHeight, picHdr->layout()->heightForWidth(width())));
     resize(size().expandedTo(sizeHint()));
     CenterForm(this);
+}
+
+void DialogFrame::setHeaderPicture(const QString &name)
+{
+    static_cast<HeaderStrip *>(picHdr)->setPicture(headerPictureFile(name));
 }
 
 void DialogFrame::PrintHeaderText(const QString &firstTitle, const QString &secondTitle,

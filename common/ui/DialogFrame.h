@@ -25,8 +25,8 @@ class QVBoxLayout;
 // (DialogFrame::PrintHeaderText).
 struct HeaderLook {
     int height = 60;
-    // A file of the header-images folder; empty: the window's name in lower
-    // case followed by ".gif".
+    // The name of a picture of the header-images folder, without ".gif";
+    // empty: the window's name in lower case.
     QString picture;
     QColor textColor = Qt::white;
     QString printFamily = QStringLiteral("Verdana");
@@ -74,6 +74,11 @@ protected:
                         const QString &titleName = QStringLiteral("lblTitle"),
                         const QString &instructionName = QStringLiteral("lblDesc"));
     QVBoxLayout *body() const { return m_body; }
+    // The bottom row: controls inserted at its start stand left of the buttons.
+    QHBoxLayout *buttonRow() const { return m_buttons; }
+    // Shows "<name>.gif" from the header-images folder in place of the
+    // window's own picture (a missing picture leaves the header colour).
+    void setHeaderPicture(const QString &name);
     QPushButton *addCommandButton(const QString &objectName, const QString &caption);
     // A status bar below the body's widgets, made into bar, with one panel
     // (the returned label, "statusPanel") across its width.
