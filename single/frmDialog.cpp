@@ -1,14 +1,13 @@
 #include "single/frmDialog.h"
 
+#include "common/GeneralModule.h"
 #include "common/ui/AppPictures.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-
-#include "common/GeneralModule.h"
 
 namespace {
 

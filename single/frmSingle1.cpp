@@ -10,7 +10,7 @@
 #include "common/ui/AppPictures.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/LinkLabel.h"
-#include "hbQDSupport/engine/MailAccounts.h"
+#include "common/ui/SingleSendSteps.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 #include "hbQDSupport/records/qdclients.h"
 #include "single/WindowPlacement.h"
@@ -20,8 +20,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDropEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -328,12 +328,13 @@ QWidget *frmSingle1::buildCampaignPage()
 
 void frmSingle1::restorePlacement()
 {
-    const QScreen *screen = this->screen();
-    if (!screen)
-        return;
-    if (const auto at = WindowPlacement::storedPlacement(Settings::SingleSendStart.text(), frameGeometry().size(),
-                                                         screen->geometry()))
-        move(*at);
+    // The screen the window stood on when it closed, whichever that was.
+    const QString stored = Settings::SingleSendStart.text();
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (const auto at = WindowPlacement::storedPlacement(stored, frameGeometry().size(), screen->geometry())) {
+            move(*at);
+            return;
+        }
 }
 
 void frmSingle1::LoadData()
@@ -345,16 +346,7 @@ void frmSingle1::LoadData()
 
 void frmSingle1::LoadMailAccounts()
 {
-    cmbMailAccounts->clear();
-    MailAccounts::AccountList accounts;
-    try {
-        accounts = MailAccounts::list(m_connection, Settings::LastAccountSent.text());
-    } catch (const HbqdError &e) {
-        ShowErrorMessage(QStringLiteral("Cannot Read The Mail Accounts.  ") + e.message());
-        return;
-    }
-    cmbMailAccounts->addItems(accounts.emails());
-    cmbMailAccounts->setCurrentIndex(accounts.selected);
+    SingleSendSteps::fillSenderBox(cmbMailAccounts, m_connection);
 }
 
 void frmSingle1::WriteToLog(const QString &em, const QString &efile, const QDateTime &eNow)
@@ -486,33 +478,17 @@ void frmSingle1::setFields(const ContactCapture::Fields &values)
 
 bool frmSingle1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != txtEmail)
-        return DialogFrame::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (drag->mimeData()->hasText())
-            drag->acceptProposedAction();
-        else
-            drag->ignore();
-        return true;
-    }
-    case QEvent::Drop: {
-        auto *drop = static_cast<QDropEvent *>(event);
-        qddragdrop extractor;
-        extractor.setData(drop->mimeData());
-        extractor.GetData();
-        if (!extractor.Items().isEmpty()) {
+    if (watched == txtEmail && qddragdrop::filterTextDrop(event, true, [this](const QMimeData *data) {
+            qddragdrop extractor;
+            extractor.setData(data);
+            extractor.GetData();
+            if (extractor.Items().isEmpty())
+                return;
             txtEmail->setText(extractor.Item(1));
             SelectActiveControlText();
-        }
-        drop->acceptProposedAction();
+        }))
         return true;
-    }
-    default:
-        return DialogFrame::eventFilter(watched, event);
-    }
+    return DialogFrame::eventFilter(watched, event);
 }
 
 void frmSingle1::reject()

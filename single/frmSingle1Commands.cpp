@@ -9,8 +9,8 @@
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
+#include "common/ui/SingleSendSteps.h"
 #include "common/ui/frmqdCatalogSelect.h"
-#include "hbQDSupport/engine/MessageFileFormat.h"
 #include "single/ContactPasteXML.h"
 #include "single/WindowPlacement.h"
 #include "single/frmqdFindItem.h"
@@ -65,15 +65,7 @@ void frmSingle1::showSendMenu()
 
 void frmSingle1::browse()
 {
-    const QString current = txtFileName->text();
-    const QString start = current.trimmed().isEmpty() ? GetMyDocumentsFolder(this) : current;
-    const QString filter = MessageFileFormat::browseFilter();
-    const std::optional<QString> chosen =
-        DialogSeam::openFileName(this, QString(), start, filter, filter.section(QStringLiteral(";;"), 0, 0));
-    if (!chosen)
-        return;
-    txtFileName->setText(*chosen);
-    txtFileName->setToolTip(QStringLiteral("File: ") + *chosen);
+    SingleSendSteps::browseMessageFile(this, txtFileName);
 }
 
 QPoint frmSingle1::pickerPlace(const QWidget *button, const QSize &picker) const

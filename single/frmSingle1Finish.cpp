@@ -6,6 +6,7 @@
 #include "common/core/HbqdError.h"
 #include "common/core/Settings.h"
 #include "common/ui/DialogHelpers.h"
+#include "common/ui/SingleSendSteps.h"
 #include "hbQDSupport/engine/MailAccounts.h"
 #include "hbQDSupport/engine/SingleSend.h"
 #include "hbQDSupport/engine/qdMessage.h"
@@ -61,13 +62,8 @@ void frmSingle1::finish()
         if (save)
             Settings::LastAccountSent.setValue(account->Email);
         // A file that cannot be read would go out as an empty message.
-        message.Connection = m_connection;
-        message.setMessageFileName(path);
-        if (message.Error()) {
-            ShowErrorMessage(QStringLiteral("Cannot Send Message.  The Message File Cannot Be Read.  ")
-                             + message.ErrorMessage());
+        if (!SingleSendSteps::readMessageFile(message, m_connection, path))
             return;
-        }
         if (!SingleModule::ConfirmAction(QStringLiteral("Confirm Sending Message To ") + email, this))
             return;
     }
