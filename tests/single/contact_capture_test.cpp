@@ -128,10 +128,14 @@ TEST_F(ContactCaptureTest, AnExistingContactsMembershipsFollowTheTicks)
     join(account, dropped, QDate(2021, 5, 1));
     join(account, untouched, QDate(2021, 5, 1)); // not in the list: left alone
 
+    const QString keptRow = rows(QStringLiteral("SELECT RecID FROM qdclientsmrktcmp WHERE CampaignRecID = ?"), {kept})
+                                .value(0);
     const Entry entry{QStringLiteral("bob@x.com"), QDate(2031, 1, 1), QString(), Fields{}};
     const auto contact = saveContact(connection(), ids(), entry,
                                      {{kept, "Kept", true}, {added, "Added", true}, {dropped, "Dropped", false}});
     EXPECT_EQ(contact->Account, account);
+    EXPECT_EQ(rows(QStringLiteral("SELECT RecID FROM qdclientsmrktcmp WHERE CampaignRecID = ?"), {kept}),
+              QStringList{keptRow});
     EXPECT_EQ(rows(QStringLiteral("SELECT c.CampaignName, date(m.EffectiveDate) FROM qdclientsmrktcmp AS m JOIN "
                                   "qdmrktcmp AS c ON c.RecID = m.CampaignRecID ORDER BY c.CampaignName")),
               (QStringList{"Added|" + today(), "Kept|2021-05-01", "Untouched|2021-05-01"}));
