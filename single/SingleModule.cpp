@@ -39,7 +39,7 @@ bool Main()
     // The single-send program keeps no user font: its windows stay as designed.
     ApplicationContext::UserFontName.clear();
 
-    if (!OpenDatabase(/*PENDING editor40: MissingDatabase::Refuse*/)) {
+    if (!OpenDatabase(MissingDatabase::Refuse)) {
         ShowErrorMessage(QStringLiteral("Error Opening Database ")
                          + QStringLiteral(".  Please Start The Main Tessaline Campaign Application And Set It There."));
         return false;
