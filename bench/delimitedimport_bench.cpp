@@ -10,6 +10,7 @@
 #include "app/import/frmImportPreview.h"
 #include "app/shell/hbQDModule.h"
 #include "bench/Alternation.h"
+#include "bench/PeakMemory.h"
 #include "common/core/CommaQuoteFields.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -35,13 +35,6 @@ void writeFile(const QString &path, int rows)
                    ",M,\"Acme, Inc.\",\"" + n + " Main Street\",PO " + n + ",Springfield,IL,USA,0" +
                    QByteArray::number(1000 + i % 9000) + ",+1555" + n + ",555-" + n + ",,555-0000,\"Dr.\"\r\n");
     }
-}
-
-qint64 peakBytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return qint64(usage.ru_maxrss) * 1024;
 }
 
 } // namespace

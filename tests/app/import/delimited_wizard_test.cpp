@@ -61,6 +61,17 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(choice - 1, 0)).center());
     }
+    // Types a source's name into a target's cell and leaves the edit open.
+    static void type(DelimitedWizard &w, int target, const QString &text)
+    {
+        DataGrid *grid = w.mappingStep->TDBGrid1;
+        const QModelIndex cell = grid->gridModel()->index(target - 1, 1);
+        grid->setCurrentIndex(cell);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto *editor = qobject_cast<QComboBox *>(grid->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor->lineEdit(), text);
+    }
     static QStringList column(const DataArray &array, int c)
     {
         QStringList out;
@@ -125,8 +136,7 @@ TEST_F(DelimitedWizardTest, ATabFileIsScannedMappedAndReadIntoThePreview)
 
     pick(*w, 1, 2); // EMAIL from FIELD 1
     pick(*w, 2, 3); // FIRST from FIELD 2
-    pick(*w, 3, 4); // LAST from FIELD 3
-    EXPECT_EQ(column(map, 1).mid(0, 4), (QStringList{"FIELD 1", "FIELD 2", "FIELD 3", ""}));
+    type(*w, 3, QStringLiteral("FIELD 3")); // LAST typed, its edit still open at Finish
 
     QStringList rows;
     {
@@ -136,6 +146,7 @@ TEST_F(DelimitedWizardTest, ATabFileIsScannedMappedAndReadIntoThePreview)
         EXPECT_EQ(script.prompts().value(0), QStringLiteral("Confirm Running Process?"));
     }
     EXPECT_EQ(rows, QStringList{"a@x.com|Lee|Ann"});
+    EXPECT_EQ(column(map, 1).mid(0, 4), (QStringList{"FIELD 1", "FIELD 2", "FIELD 3", ""}));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->CurrentStep, 1);
     EXPECT_TRUE(w->ProgressBar1->isHidden());
