@@ -2,7 +2,7 @@
 
 #include "app/contacts/ContactCustomValues.h"
 #include "app/contacts/CustomValueArray.h"
-#include "app/contacts/CustomValueCodec.h"
+#include "hbQDSupport/records/CustomValueCodec.h"
 #include "common/ui/DataArray.h"
 #include "common/ui/DataGrid.h"
 #include "common/ui/GridDropDown.h"

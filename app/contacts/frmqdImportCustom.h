@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/contacts/CustomPropertyQueries.h"
+#include "hbQDSupport/records/CustomPropertyQueries.h"
 #include "app/contacts/CustomValueArray.h"
 #include "app/contacts/PropertyGridDialog.h"
 
