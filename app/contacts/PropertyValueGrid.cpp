@@ -1,7 +1,7 @@
 #include "app/contacts/PropertyValueGrid.h"
 
 #include "app/contacts/ContactCustomValues.h"
-#include "app/contacts/CustomValueArray.h"
+#include "common/ui/CustomValueArray.h"
 #include "hbQDSupport/records/CustomValueCodec.h"
 #include "common/ui/DataArray.h"
 #include "common/ui/DataGrid.h"

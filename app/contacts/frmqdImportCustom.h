@@ -1,7 +1,7 @@
 #pragma once
 
 #include "hbQDSupport/records/CustomPropertyQueries.h"
-#include "app/contacts/CustomValueArray.h"
+#include "common/ui/CustomValueArray.h"
 #include "app/contacts/PropertyGridDialog.h"
 
 #include <memory>

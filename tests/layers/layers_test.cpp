@@ -19,6 +19,7 @@ const QSet<QString> DeclaredHooks{
     QStringLiteral("app/contacts/ContactSends.h"),
     QStringLiteral("app/contacts/ContactListing.h"),
     QStringLiteral("app/campaigns/CampaignSends.h"),
+    QStringLiteral("app/import/ImportHooks.h"),
 };
 
 // The folders whose code is checked, and the programs' own folders.

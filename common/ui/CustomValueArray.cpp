@@ -1,4 +1,4 @@
-#include "app/contacts/CustomValueArray.h"
+#include "common/ui/CustomValueArray.h"
 
 #include "hbQDSupport/records/CustomValueCodec.h"
 #include "hbQDSupport/records/GeneralUtilities.h"
