@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -20,6 +21,12 @@ const QSet<QString> DeclaredHooks{
     QStringLiteral("app/contacts/ContactListing.h"),
     QStringLiteral("app/campaigns/CampaignSends.h"),
     QStringLiteral("app/import/ImportHooks.h"),
+};
+
+// Feature folders built on another one, each pair one way only: the data
+// sources feed the import's preview and commit, the import never names a source.
+const QSet<std::pair<QString, QString>> FeatureFoundations{
+    {QStringLiteral("sources"), QStringLiteral("import")},
 };
 
 // The folders whose code is checked, and the programs' own folders.
@@ -88,7 +95,8 @@ std::optional<QString> layerViolation(const QString &file, const QString &includ
         return QStringLiteral("the shell includes a feature folder");
     const std::optional<QString> fromFeature = featureOf(file);
     const std::optional<QString> toFeature = featureOf(include);
-    if (fromFeature && toFeature && *fromFeature != *toFeature && !DeclaredHooks.contains(include))
+    if (fromFeature && toFeature && *fromFeature != *toFeature && !DeclaredHooks.contains(include)
+        && !FeatureFoundations.contains({*fromFeature, *toFeature}))
         return QStringLiteral("a feature folder includes another one outside a declared hook");
     return std::nullopt;
 }
@@ -142,6 +150,7 @@ TEST(Layers, TheRulesCatchEachWrongInclude)
         {"editor/frmMDI.cpp", "single/frmSingle1.h", false, true},
         {"app/shell/frmQDMain.cpp", "editor/frmMDI.h", false, true},
         {"extension/hbqdcust/hbqdcustDefault.cpp", "app/lists/frmqdRemove.h", false, true},
+        {"app/import/frmImportPreview.cpp", "app/sources/frmqdImportExcel.h", false, true},
         // What the layers allow.
         {"hbQDSupport/engine/qdMessage.cpp", "QString", true, false},
         {"hbQDSupport/engine/qdMessage.cpp", "common/core/Settings.h", false, false},
@@ -150,6 +159,7 @@ TEST(Layers, TheRulesCatchEachWrongInclude)
         {"common/ui/CampaignChoiceList.cpp", "hbQDSupport/records/CampaignList.h", false, false},
         {"app/contacts/frmContact.cpp", "app/shell/CommandTable.h", false, false},
         {"app/sending/SendingCommands.cpp", "app/contacts/ContactSends.h", false, false},
+        {"app/sources/frmqdImportExcel.cpp", "app/import/ImportReader.h", false, false},
         {"app/Startup.cpp", "app/sending/SendingCommands.h", false, false},
         {"single/frmSingle1.cpp", "common/ui/frmqdCatalogSelect.h", false, false},
         {"editor/frmMDI.cpp", "hbqdHTMLSupport/hbqdhtml.h", false, false},
