@@ -174,12 +174,12 @@ constexpr ToolbarButton Toolbar[] = {
 // Toolbar_Export selects every member before the member popup's export.
 constexpr const char *CommandsWithoutEntry[] = {"Toolbar_Export"};
 
-// Exporting contact files, updating contacts from a file, and everything
-// that needs Outlook. A handler given to one of them later still enables it.
+// Exporting contact files and everything that needs Outlook. A handler given
+// to one of them later still enables it.
 constexpr const char *CommandsNotInThisVersion[] = {
-    "mnuListMemberOps_Export",  "mnuListOps_export",   "mnuFile_Export",
-    "Toolbar_Export",           "mnuTools_Updates",    "setupm_archiveoutlookmessages",
-    "setup_archivemaintenance", "mnuListMemberOps_SendByOutlook",
+    "mnuListMemberOps_Export",       "mnuListOps_export",        "mnuFile_Export",
+    "Toolbar_Export",                "setupm_archiveoutlookmessages", "setup_archivemaintenance",
+    "mnuListMemberOps_SendByOutlook",
 };
 
 } // namespace
