@@ -4,7 +4,7 @@
 
 namespace AnsiText {
 
-QByteArray encode(const QString &text)
+QByteArray encode(QStringView text)
 {
     return text.toUtf8();
 }
