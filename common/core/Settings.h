@@ -117,6 +117,9 @@ inline constexpr SettingValue<QString> RunOnce{u"runonce", u""};
 inline constexpr SettingValue<QString> LastFileSent{u"LastFileSent", u""};
 inline constexpr SettingValue<bool> LastFileSentSaved{u"LastFileSentSaved", u"N"};
 inline constexpr SettingValue<QString> LastAccountSent{u"LastAccountSent", u""};
+// Where the single-send program's window stood when it last closed: its
+// left, top, width and height in twips, joined by commas.
+inline constexpr SettingValue<QString> SingleSendStart{u"vrnsinglestart", u""};
 // The single-send log's full path; blank until the first line is written
 // (then "singlesend.log" beside the database).
 inline constexpr SettingValue<QString> SingleSendLog{u"singlesendlog", u""};
@@ -131,6 +134,10 @@ inline constexpr SettingValue<QString> ClearTextLoginServers{u"ClearTextLoginSer
 // a message file; a value that is no positive whole number means the default.
 inline constexpr SettingValue<QString> AttachmentSizeLimitMB{u"AttachmentSizeLimitMB", u"25"};
 inline constexpr SettingValue<QString> MessageFileSizeLimitMB{u"MessageFileSizeLimitMB", u"10"};
+
+// The Harborlyn System's database, which that product records in its own
+// settings; set means the product is installed.
+inline constexpr SettingValue<QString> HarborlynDataPath{u"Data34", u"", &OtherProductSettingsKey};
 
 // Passwords and accounts the old programs had built in. The first read
 // stores the built-in value, so it can be changed without a new build.

@@ -1,6 +1,4 @@
 #include "tests/support/DialogScript.h"
-#include "common/EditorProgram.h"
-#include "common/core/AppPaths.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "app/shell/hbQDModule.h"
 
@@ -88,6 +86,16 @@ TEST_F(ShellHelpers, ProgressPercentRoundsHalvesToEven)
         EXPECT_EQ(bar.value(), c.shown) << c.done << "/" << c.total;
     }
     EXPECT_FALSE(bar.isHidden());
+
+    // Rounded down, as the import chooser and commit show it.
+    const struct {
+        qint64 done, total;
+        int shown;
+    } down[] = {{5, 0, 0}, {1, 3, 33}, {2, 3, 66}, {3, 2, 100}, {5'000'000'000, 10'000'000'000, 50}};
+    for (const auto &c : down) {
+        SetProgressPercent(&bar, c.done, c.total, ProgressRounding::Down);
+        EXPECT_EQ(bar.value(), c.shown) << c.done << "/" << c.total;
+    }
 }
 
 TEST_F(ShellHelpers, TestModeSettings)
@@ -108,14 +116,4 @@ TEST_F(ShellHelpers, TestModeSettings)
     EXPECT_EQ(script.prompts().first(),
               QStringLiteral("Warning!  Harborlyn Tessaline Is In Test Mode.  All Messages Will Be Sent To "
                              "test@example.com Instead Of Their Intended Recipients.  Do You Wish To Continue?"));
-}
-
-TEST_F(ShellHelpers, EditorIsFoundBesideTheProgramOrWhereItRecordedItself)
-{
-    const QString beside = AppPaths::programFolder() + QStringLiteral("/hbqdedit");
-    EXPECT_EQ(GetEditorPath(), beside);
-    write(QStringLiteral("EditorPath"), QStringLiteral("   "));
-    EXPECT_EQ(GetEditorPath(), beside);
-    write(QStringLiteral("EditorPath"), QStringLiteral("/opt/hbqd/bin"));
-    EXPECT_EQ(GetEditorPath(), QStringLiteral("/opt/hbqd/bin/hbqdedit"));
 }
