@@ -131,6 +131,9 @@ inline constexpr SettingValue<QString> ClearTextLoginServers{u"ClearTextLoginSer
 // a message file; a value that is no positive whole number means the default.
 inline constexpr SettingValue<QString> AttachmentSizeLimitMB{u"AttachmentSizeLimitMB", u"25"};
 inline constexpr SettingValue<QString> MessageFileSizeLimitMB{u"MessageFileSizeLimitMB", u"10"};
+// the megabytes a document an import reads whole may hold: an XML document,
+// a QuickBooks list file, a workbook or one part of it unpacked.
+inline constexpr SettingValue<QString> ImportDocumentSizeLimitMB{u"ImportDocumentSizeLimitMB", u"100"};
 
 // Passwords and accounts the old programs had built in. The first read
 // stores the built-in value, so it can be changed without a new build.
