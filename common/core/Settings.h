@@ -135,6 +135,10 @@ inline constexpr SettingValue<QString> MessageFileSizeLimitMB{u"MessageFileSizeL
 // a QuickBooks list file, a workbook or one part of it unpacked.
 inline constexpr SettingValue<QString> ImportDocumentSizeLimitMB{u"ImportDocumentSizeLimitMB", u"100"};
 
+// The Harborlyn System's database, which that product records in its own
+// settings; set means the product is installed.
+inline constexpr SettingValue<QString> HarborlynDataPath{u"Data34", u"", &OtherProductSettingsKey};
+
 // Passwords and accounts the old programs had built in. The first read
 // stores the built-in value, so it can be changed without a new build.
 inline constexpr SettingValue<QString> DatabasePassword{u"DatabasePassword", u"tsl#qd2004"};
