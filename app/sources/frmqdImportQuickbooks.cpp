@@ -84,6 +84,7 @@ frmqdImportQuickbooks::frmqdImportQuickbooks(QWidget *parent)
     resize(500, 300);
     finishLoad(CommandSave, CommandCancel, CommandHelp);
     setMinimumSize(size());
+    PrintHeaderText(QStringLiteral("Import "), QStringLiteral("Quickbooks"), QStringLiteral("- Import Quickbooks Lists"));
 }
 
 frmqdImportQuickbooks::~frmqdImportQuickbooks() = default;
