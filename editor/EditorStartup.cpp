@@ -1,5 +1,6 @@
 #include "editor/EditorStartup.h"
 
+#include "editor/EditingCommands.h"
 #include "editor/FileCommands.h"
 #include "editor/MessageCommands.h"
 
@@ -7,4 +8,5 @@ void connectEditorCommands(frmMDI &frame)
 {
     FileCommands::Connect(frame);
     MessageCommands::Connect(frame);
+    EditingCommands::Connect(frame);
 }

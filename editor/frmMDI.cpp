@@ -15,6 +15,8 @@
 #include "editor/TextLines.h"
 #include "editor/frmDocument.h"
 #include "hbQDSupport/db/Connection.h"
+#include "hbqdHTMLSupport/qdhtml.h"
+#include "common/ApplicationContext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,6 +67,16 @@ frmMDI::frmMDI()
     Timer1->setInterval(150);
     connect(Timer1, &QTimer::timeout, this, &frmMDI::tick);
     Timer1->start();
+
+    // The HTML aids' dialogs share the editor dialogs' header look; each
+    // result lands at the caret of whichever document is active then.
+    htmlAssist = new qdhtml(this);
+    const QColor header = ApplicationContext::HeaderColor;
+    htmlAssist->HeaderBackColor = header.red() | (header.green() << 8) | (header.blue() << 16);
+    htmlAssist->HeaderImage = ApplicationContext::HeaderImagesPath + QStringLiteral("frmeditor1.gif");
+    htmlAssist->UseHeaderImage = true;
+    htmlAssist->WriteHeaderTitle = true;
+    connect(htmlAssist, &qdhtml::SelectionMade, this, [this](const QString &text, int) { InsertMergeField(text); });
 
     UpdateMenu();
     LoadMRUFilesFromRegistry();
@@ -316,6 +328,12 @@ void frmMDI::handleDocumentCommand(const QString &name, const std::function<void
         }
         action(*document);
     });
+}
+
+void frmMDI::InsertMergeField(const QString &text)
+{
+    if (frmDocument *document = m_hasOpenDocument ? activeDocument() : nullptr)
+        document->SetInsertText(text);
 }
 
 bool frmMDI::SaveDocument(frmDocument &document)

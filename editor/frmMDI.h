@@ -21,6 +21,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class frmDocument;
+class qdhtml;
 
 // The editor's frame: one per process. It holds the database connection and
 // record-ID generator, the menus (built from EditorMenus into its command
@@ -69,6 +70,13 @@ public:
     QList<frmDocument *> documents() const;
     // The document window's state: 0 normal, 1 minimised, 2 maximised.
     static int documentWindowState(const frmDocument *document);
+
+    // Puts the text at the caret of the active document; nothing happens
+    // without one. The merge-field picker and the HTML aids hand their
+    // results here.
+    void InsertMergeField(const QString &text);
+    // The HTML aids, one for the process, their look set once.
+    qdhtml *htmlAssist = nullptr;
 
     // Saves the document as the Save command does (SaveActiveDocument);
     // true when it was written.

@@ -107,6 +107,10 @@ inline constexpr SettingValue<QString> TestModeEmail{u"testmodeemail", u""};
 inline constexpr SettingValue<QString> EditorPath{u"EditorPath", &defaultEditorFolder};
 // The editor's frame when it was last closed: 0 normal, 1 minimised, 2 maximised.
 inline constexpr SettingValue<int> EditorWindowState{u"EditorWindowState", u"2"};
+// The program the editor's View Source opens a message file with (a command
+// line; the file is added as its last argument); blank: the desktop's
+// program for plain text.
+inline constexpr SettingValue<QString> ExternalEditor{u"ExternalEditor", u""};
 // The editor's four most recently saved message files, the newest first.
 inline constexpr SettingValue<QString> EditorMRU[] = {
     {u"EditorMRU1", u""}, {u"EditorMRU2", u""}, {u"EditorMRU3", u""}, {u"EditorMRU4", u""}};

@@ -133,6 +133,14 @@ QString tag(const QString &name)
     return f ? QStringLiteral("<!--%1-->").arg(QLatin1String(f->name)) : QString();
 }
 
+QStringList names()
+{
+    QStringList list;
+    for (const FieldName &f : Fields)
+        list << QLatin1String(f.name);
+    return list;
+}
+
 namespace {
 
 QString fieldValue(Field field, const qdclients &c, const QDateTime &now)

@@ -15,6 +15,8 @@ namespace qdMergeFields {
 // The marker of a field name (always upper case); empty for a name that is
 // no merge field.
 QString tag(const QString &name);
+// The 21 field names, FIRST to DATETIME, in the order the pickers list them.
+QStringList names();
 
 // The value of a field for a contact at the given local time; empty for a
 // name that is no merge field.

@@ -140,17 +140,18 @@ TEST_F(EditorFrame, WithoutADocumentItsCommandsAreOffAndTheirButtonsSaySo)
     EXPECT_TRUE(marks().isEmpty());
     EXPECT_FALSE(frame->HasOpenDocument());
 
-    // Save refuses; the editing buttons wait for their commands.
+    // The document buttons stay and say that they need a document.
+    const QString refusal = QStringLiteral("Cannot Access Feature.  Feature Is Only Available To Open Documents.");
     DialogScript script;
-    script.ok();
-    run(QStringLiteral("Toolbar1_Save"));
-    EXPECT_EQ(script.prompts(), QStringList{QStringLiteral(
-                                    "Cannot Access Feature.  Feature Is Only Available To Open Documents.")});
-    for (const char *button : {"Toolbar1_Attach", "Toolbar1_Inline", "Toolbar1_Fields", "Toolbar1_Properties",
-                               "Toolbar1_HTML", "Toolbar1_Preview", "Toolbar1_TestSend"}) {
-        EXPECT_FALSE(action(button)->isEnabled()) << button;
-        EXPECT_EQ(action(button)->toolTip(), CommandTable::NotAvailableYet) << button;
+    const char *documentButtons[] = {"Toolbar1_Save",       "Toolbar1_Attach", "Toolbar1_Inline",
+                                     "Toolbar1_Fields",     "Toolbar1_Properties", "Toolbar1_HTML",
+                                     "Toolbar1_Preview",    "Toolbar1_TestSend"};
+    for (const char *button : documentButtons) {
+        EXPECT_TRUE(action(button)->isEnabled()) << button;
+        script.ok();
+        run(QLatin1String(button));
     }
+    EXPECT_EQ(script.prompts(), QStringList(std::size(documentButtons), refusal));
     for (const char *button : {"Toolbar1_New", "Toolbar1_Catalog", "Toolbar1_Help"})
         EXPECT_TRUE(action(button)->isEnabled()) << button;
     EXPECT_EQ(frame->Toolbar1->actions().size(), 11);
@@ -158,9 +159,9 @@ TEST_F(EditorFrame, WithoutADocumentItsCommandsAreOffAndTheirButtonsSaySo)
     run(QStringLiteral("Toolbar1_New"));
     EXPECT_TRUE(action("mnuFile_Save")->isEnabled());
     EXPECT_EQ(marks(), (QStringList{"mnuMessage_FormatText", "mnuMessage_PriorityNone", "mnuMessage_SensitivityNone"}));
-    // The editing commands stay off until they exist, saying why.
-    EXPECT_FALSE(action("mnuEdit_Undo")->isEnabled());
-    EXPECT_EQ(action("mnuEdit_Undo")->toolTip(), CommandTable::NotAvailableYet);
+    // With a document every command acts: none waits for a handler.
+    for (const QString &name : frame->commands().names())
+        EXPECT_EQ(frame->commands().unavailableReason(name), QString()) << name.toStdString();
 
     // Closing the last document turns them off again and clears the marks.
     run(QStringLiteral("mnuFile_Close"));
