@@ -12,6 +12,7 @@
 #include "app/shell/MemberClipboardCommands.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/hbQDModule.h"
+#include "app/sources/SourcesCommands.h"
 
 void connectFeatureCommands(frmQDMain &window)
 {
@@ -25,6 +26,7 @@ void connectFeatureCommands(frmQDMain &window)
     ConnectContactCommands(window);
     ConnectCustomPropertyCommands(window);
     ConnectMemberClipboardCommands(window);
+    ConnectSourcesCommands(window);
 }
 
 bool startProgram()

@@ -9,13 +9,12 @@ namespace {
 
 // The commands whose windows this version of the program does not have:
 // importing and exporting contact files (and updating contacts from one),
-// the message editor program, and everything that needs Outlook. A handler
+// and the message editor program. A handler
 // given to one of them later still enables it.
 constexpr const char *CommandsNotInThisVersion[] = {
     "mnuListMemberOps_Import",        "mnuListOps_import",       "mnuListMemberOps_Export",
     "mnuListOps_export",              "mnuFile_Export",          "Toolbar_Export",
-    "mnuTools_Updates",               "mnuTools_ShowEditor",     "setupm_archiveoutlookmessages",
-    "setup_archivemaintenance",       "mnuListMemberOps_SendByOutlook",
+    "mnuTools_Updates",               "mnuTools_ShowEditor",
 };
 
 } // namespace

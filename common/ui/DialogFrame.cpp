@@ -70,7 +70,7 @@ DialogData DialogFrame::dialogData() const
     return {m_connection, m_idGenerator};
 }
 
-DialogFrame::DialogFrame(const QString &windowName, QWidget *parent)
+DialogFrame::DialogFrame(const QString &windowName, QWidget *parent, const QString &pictureName)
     : QDialog(parent), m_connection(std::make_shared<db::Connection>()), m_helpCode(windowName.toLower())
 {
     setObjectName(windowName);
@@ -78,7 +78,8 @@ DialogFrame::DialogFrame(const QString &windowName, QWidget *parent)
 
     const QString pictureFile = ApplicationContext::HeaderImagesPath.isEmpty()
                                     ? QString()
-                                    : ApplicationContext::HeaderImagesPath + m_helpCode
+                                    : ApplicationContext::HeaderImagesPath
+                                          + (pictureName.isEmpty() ? m_helpCode : pictureName)
                                           + QStringLiteral(".gif");
     picHdr = new HeaderStrip(pictureFile, this);
     picHdr->setObjectName(QStringLiteral("picHdr"));

@@ -31,8 +31,10 @@ class DialogFrame : public QDialog
 
 public:
     // windowName: the dialog's own name ("frmqdDatabaseLocation"); it names
-    // the object, the help code (in lower case) and the header picture.
-    DialogFrame(const QString &windowName, QWidget *parent = nullptr);
+    // the object, the help code (in lower case) and the header picture,
+    // unless pictureName names the picture several dialogs share
+    // ("frmqdimportgeneral").
+    DialogFrame(const QString &windowName, QWidget *parent = nullptr, const QString &pictureName = QString());
 
     QString HelpCode() const { return m_helpCode; }
 

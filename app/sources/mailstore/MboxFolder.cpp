@@ -4,6 +4,7 @@
 #include "common/core/RegularFile.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 
 namespace MailStore {
@@ -50,11 +51,13 @@ void MboxFolder::list()
     Span current;
     bool haveMessage = false;
 
+    qint64 previousStart = 0; // where the line before this one began
     auto onLine = [&](const char *line, qsizetype length, qint64 offset, qint64 next) {
         const bool blank = isBlankLine(line, length);
         if (previousBlank && length >= 5 && std::memcmp(line, "From ", 5) == 0) {
             if (haveMessage) {
-                current.end = offset;
+                // The blank line before "From " separates; it is no part of the message.
+                current.end = std::max(current.start, previousStart);
                 if (inHeaders)
                     current.headerEnd = offset;
                 m_spans.push_back(current);
@@ -67,6 +70,7 @@ void MboxFolder::list()
             inHeaders = false;
         }
         previousBlank = blank;
+        previousStart = offset;
     };
 
     for (;;) {
@@ -99,6 +103,8 @@ void MboxFolder::list()
         onLine(carried.constData(), carried.size(), carriedAt, carriedAt + carried.size());
     if (haveMessage) {
         current.end = carriedAt + carried.size();
+        if (previousBlank && previousStart >= current.headerEnd)
+            current.end = previousStart;
         if (inHeaders)
             current.headerEnd = current.end;
         m_spans.push_back(current);

@@ -1,6 +1,7 @@
 #include "app/sources/mailstore/MailStore.h"
 #include "app/sources/mailstore/MaildirFolder.h"
 #include "app/sources/mailstore/MimeMessage.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestMailStore.h"
 
 #include <QDir>
