@@ -3,8 +3,10 @@
 #include "app/sources/mailstore/MaildirFolder.h"
 #include "app/sources/mailstore/MboxFolder.h"
 #include "app/sources/mailstore/VCardFolder.h"
+#include "common/core/RegularFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -98,6 +100,8 @@ public:
                     addContainer(parent, info.filePath(), rel, folderName, depth, true);
             } else if (!mboxFiles && isMaildirPart(name)) {
                 continue;
+            } else if (addReadpstFolder(parent, info, rel, depth)) {
+                continue;
             } else if (MaildirFolder::isMaildir(info.filePath())) {
                 MailFolder *folder = parent->addFolder(std::make_unique<MaildirFolder>(info.filePath(), rel, name));
                 walk(folder, info.filePath(), rel, depth + 1, false);
@@ -169,6 +173,43 @@ private:
         else
             parent->addFolder(
                 std::make_unique<PlainFolder>(FolderKind::Other, QStringLiteral("other"), name, baseName(name)));
+    }
+
+    // readpst's recursive layout: a folder is a directory holding its
+    // messages in a file named "mbox" (or its contacts, as vCards, when the
+    // PST was converted with -cv) beside its subfolders.
+    bool addReadpstFolder(MailFolder *parent, const QFileInfo &info, const QString &relative, int depth)
+    {
+        const QString file = info.filePath() + QStringLiteral("/mbox");
+        const QFileInfo items(file);
+        if (!items.isFile() || items.isSymLink())
+            return false;
+        const QString name = info.fileName();
+        if (MboxFolder::isMbox(file)) {
+            MailFolder *folder = parent->addFolder(std::make_unique<MboxFolder>(file, relative, name));
+            walkSubfoldersOnly(folder, info.filePath(), relative, depth);
+            return true;
+        }
+        if (startsWithVCard(file)) {
+            parent->addFolder(std::make_unique<VCardFolder>(QStringList{file}, relative, name));
+            return true;
+        }
+        return false;
+    }
+
+    void walkSubfoldersOnly(MailFolder *folder, const QString &directory, const QString &relative, int depth)
+    {
+        if (depth > MaxDepth)
+            return;
+        for (const QFileInfo &sub : entriesOf(directory, QDir::Dirs))
+            if (!addReadpstFolder(folder, sub, joined(relative, sub.fileName()), depth + 1))
+                addContainer(folder, sub.filePath(), joined(relative, sub.fileName()), sub.fileName(), depth + 1, true);
+    }
+
+    static bool startsWithVCard(const QString &file)
+    {
+        QFile f(file);
+        return RegularFile::openForReading(f) && f.read(64).trimmed().toUpper().startsWith("BEGIN:VCARD");
     }
 
     // A folder of folders; left out when nothing was found in it.

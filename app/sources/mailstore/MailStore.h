@@ -17,6 +17,9 @@ namespace MailStore {
 //   - A Thunderbird tree: one mbox file per folder, its subfolders in the
 //     folder "Name.sbd" beside it.
 //   - Contact folders: a .vcf file of one card or many, or a folder of them.
+//   - What readpst makes of an Outlook PST file with -r: a directory per
+//     folder, its messages (or, converted with -cv, its contacts) in a file
+//     named "mbox" beside its subfolders.
 //   - A folder that holds only folders (an account of ImapMail) is a mail
 //     folder with no items of its own; .ics calendars are folders of another
 //     kind.

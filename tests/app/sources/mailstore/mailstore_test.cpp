@@ -247,6 +247,27 @@ TEST(MailStore, AnAccountFolderHasDefaultFoldersOfItsOwn)
                            folderNamed(*store, "imap.b.com/Sent")->EntryID()}));
 }
 
+// readpst -r -cv: a directory per folder, its items in a file named "mbox".
+TEST(MailStore, ReadsTheFoldersReadpstMakesOfAPstFile)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath("Personal Folders");
+    for (const char *path : {"Inbox/Clients", "Sent Items", "Contacts", "Calendar"})
+        QDir().mkpath(root + u'/' + QLatin1String(path));
+    TestMailStore::Writer::write(root + "/Inbox/mbox", "From a\nSubject: one\n\nx\n");
+    TestMailStore::Writer::write(root + "/Inbox/Clients/mbox", "");
+    TestMailStore::Writer::write(root + "/Sent Items/mbox", "");
+    TestMailStore::Writer::write(root + "/Contacts/mbox", "BEGIN:VCARD\nVERSION:3.0\nEMAIL:a@x.com\nEND:VCARD\n");
+    TestMailStore::Writer::write(root + "/Calendar/mbox", "BEGIN:VCALENDAR\nEND:VCALENDAR\n");
+    const std::unique_ptr<Store> store = Store::open(dir.path());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(treeText(store->Folders()), "0:Personal Folders{2:Contacts,0:Inbox{0:Clients},0:Sent Items}");
+    EXPECT_EQ(folderNamed(*store, "Personal Folders/Inbox")->count(), 1);
+    EXPECT_EQ(folderNamed(*store, "Personal Folders/Contacts")->contact(0)->Email1Address, "a@x.com");
+    EXPECT_EQ(store->defaultFolderIds(DefaultFolder::SentItems),
+              QStringList{folderNamed(*store, "Personal Folders/Sent Items")->EntryID()});
+}
+
 TEST(MailStore, AnMboxSplitsOnlyAtFromLinesAfterABlankLine)
 {
     QTemporaryDir dir;
