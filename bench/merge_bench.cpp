@@ -83,7 +83,8 @@ int main(int argc, char **argv)
         qdMessage message;
         message.Client = client;
         message.setMessage(messageText(markers));
-        qsizetype checksum = 0;
+        // One untimed turn each, so the first timed round finds the memory in place.
+        qsizetype checksum = plainPass(message.MessageBody).size() + message.GetReplacedMessageBody().size();
         const bench::Comparison c = bench::alternate(
             Rounds, [&] { return bench::timedMs([&] { checksum += plainPass(message.MessageBody).size(); }); },
             [&] { return bench::timedMs([&] { checksum += message.GetReplacedMessageBody().size(); }); });

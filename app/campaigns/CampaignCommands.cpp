@@ -29,13 +29,13 @@ void OpenCampaignDefinition(QWidget *owner, const QString &recID)
 
 void OpenMemberCampaignProperties(frmQDMain &window)
 {
-    const QModelIndex current = window.ListView1->currentIndex();
-    if (!current.isValid())
+    const int row = window.ListView1->currentRowNumber();
+    if (row < 0)
         return;
     frmCampaignSpecific properties(&window);
     openDialog(properties, [&](frmCampaignSpecific &p) {
-        p.RecID = window.memberList()->row(current.row()).text(MemberListRow::Key);
-        p.CurrentListItem = current;
+        p.RecID = window.memberList()->row(row).text(MemberListRow::Key);
+        p.CurrentListItem = window.ListView1->currentIndex();
     });
 }
 

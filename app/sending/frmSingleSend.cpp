@@ -1,6 +1,6 @@
 #include "app/sending/frmSingleSend.h"
 
-#include "app/sending/SingleSend.h"
+#include "hbQDSupport/engine/SingleSend.h"
 #include "app/sending/frmSingleSendConfig.h"
 #include "common/GeneralModule.h"
 #include "common/EditorProgram.h"
@@ -16,6 +16,7 @@
 #include "hbQDSupport/engine/MessageFileFormat.h"
 #include "hbQDSupport/engine/qdMessage.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
+#include "hbQDSupport/records/ContactQueries.h"
 #include "hbQDSupport/records/qdclients.h"
 #include "hbQDSupport/records/qdsmtpaccounts.h"
 
@@ -238,7 +239,7 @@ void frmSingleSend::send()
     }
     if (!contact) {
         try {
-            contact = SingleSend::findContact(m_connection, email);
+            contact = ContactQueries(m_connection).contactWithEmail(email);
         } catch (const HbqdError &) {
             contact = nullptr; // the merge fields stay empty
         }

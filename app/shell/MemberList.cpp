@@ -121,10 +121,20 @@ void MemberList::dropEvent(QDropEvent *event)
 QList<int> MemberList::selectedRowNumbers() const
 {
     QList<int> rows;
+    if (isHidden())
+        return rows;
     for (const QModelIndex &index : selectionModel()->selectedRows())
         rows << index.row();
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+int MemberList::currentRowNumber() const
+{
+    const QModelIndex current = currentIndex();
+    if (isHidden() || !current.isValid() || current.row() >= m_members->rowCount())
+        return -1;
+    return current.row();
 }
 
 void MemberList::LoadMasterList(const QVariant &account)

@@ -1,5 +1,6 @@
 #include "app/shell/frmQDMain.h"
 
+#include "app/shell/MainContext.h"
 #include "common/ui/AppPictures.h"
 #include "common/ApplicationContext.h"
 #include "hbQDSupport/db/Connection.h"
@@ -57,6 +58,7 @@ frmQDMain::frmQDMain(QWidget *parent) : QMainWindow(parent)
     buildPanes();
     buildStatusBar();
     connectParts();
+    followShownList();
 
     resize(770, 570);
     wb1->navigate(QStringLiteral("about:blank"));
@@ -278,6 +280,7 @@ void frmQDMain::showList(QTreeWidgetItem *node)
     wb1->hide();
     picTitle->show();
     ListView1->show();
+    followShownList();
     layoutPanes();
     WriteTitle(node);
     if (node->data(0, NodeKeyRole).toString().compare(MasterListKey, Qt::CaseInsensitive) == 0)
@@ -294,10 +297,11 @@ void frmQDMain::showRootPane()
     wb1->show();
     picTitle->hide();
     ListView1->hide();
+    followShownList();
     layoutPanes();
     // Where the user has browsed the pane to stays as it is.
     if (wb1->address().toString().compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0)
-        wb1->navigate(ApplicationContext::HomePageUrl);
+        wb1->navigate(MainContext::HomePageUrl);
 }
 
 void frmQDMain::ShowCurrentCampaign()
@@ -494,7 +498,7 @@ void frmQDMain::changeEvent(QEvent *event)
 
 void frmQDMain::closeSharedResources()
 {
-    if (ApplicationContext::FindWindowLoaded) {
+    if (MainContext::FindWindowLoaded) {
         const auto windows = QApplication::topLevelWidgets();
         for (QWidget *w : windows)
             if (w->objectName() == QLatin1String("frmqdFindItem"))

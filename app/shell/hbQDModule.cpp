@@ -1,11 +1,10 @@
 #include "app/shell/hbQDModule.h"
 
+#include "app/shell/MainContext.h"
 #include "common/ApplicationContext.h"
 #include "common/ui/DialogOpener.h"
 #include "common/GeneralModule.h"
 #include "common/PrivateDB.h"
-#include "common/core/AppPaths.h"
-#include "common/ProgramVersion.h"
 #include "common/core/Settings.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/frmqdDatabaseLocation.h"
@@ -51,9 +50,7 @@ namespace hbQDModule {
 bool Main(const std::function<void(frmQDMain &)> &connectCommands)
 {
     g_processEnded = false;
-    ApplicationContext::AppTitle = ProgramVersion::applicationTitle();
-    ApplicationContext::HeaderImagesPath = AppPaths::resourcesFolder() + QStringLiteral("/headerimages/");
-    ApplicationContext::HeaderColor = QColor(35, 116, 172);
+    ApplicationContext::setProgramValues();
     readUserFont();
 
     if (!OpenDatabase()) {
@@ -62,9 +59,9 @@ bool Main(const std::function<void(frmQDMain &)> &connectCommands)
         return false;
     }
 
-    ApplicationContext::HomePageUrl = Settings::OtherUrl.value();
+    MainContext::HomePageUrl = Settings::OtherUrl.value();
     ModuleRunOnce::installSampleMessagesOnce();
-    ApplicationContext::FindWindowLoaded = false;
+    MainContext::FindWindowLoaded = false;
     const int windowState = startupWindowState();
 
     auto *window = new frmQDMain;
@@ -73,7 +70,7 @@ bool Main(const std::function<void(frmQDMain &)> &connectCommands)
     if (connectCommands)
         connectCommands(*window);
     window->Init();
-    window->LoadURL(ApplicationContext::HomePageUrl);
+    window->LoadURL(MainContext::HomePageUrl);
     window->setWindowStateCode(windowState);
     window->show();
     return true;

@@ -17,6 +17,9 @@ bool isBlank(const QString &text);
 
 // Base64 text cut into lines of 74 characters, each followed by CR LF.
 QString base64Lines(const QByteArray &bytes);
+// The same lines appended to out, encoded a block at a time (a large file
+// never stands in memory as one more whole copy).
+void appendBase64Lines(QString &out, const QByteArray &bytes);
 
 // The UTF-8 bytes of text as quoted-printable, lines ended by CR LF whatever
 // line ends the text had, none longer than 76 characters.

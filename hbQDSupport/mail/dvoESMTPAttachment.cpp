@@ -96,8 +96,6 @@ void dvoESMTPAttachment::createWithin(qint64 limitBytes, qint64 attachedBytes)
     m_fileBytes = bytes.size();
     if (MimeText::isBlank(ContentType))
         ContentType = contentTypeOf(FileName, bytes);
-    const QString lines = MimeText::base64Lines(bytes);
-    bytes = QByteArray(); // the encoded lines are all the part keeps
     QString part = QLatin1String("Content-Type: ") + ContentType + QLatin1String(";\r\n");
     if (MimeText::isBlank(ContentTypeName))
         ContentTypeName = GetFileNamePart(FileName);
@@ -112,6 +110,7 @@ void dvoESMTPAttachment::createWithin(qint64 limitBytes, qint64 attachedBytes)
     part += QLatin1String("Content-Disposition: ") + ContentDisposition + QLatin1String(";\r\n");
     if (ContentDisposition.compare(DISPOSITION_TYPE_ATTACHMENT(), Qt::CaseInsensitive) == 0)
         part += QLatin1String("     ") + MimeText::parameter(QStringLiteral("filename"), ContentTypeName) + QLatin1String("\r\n");
-    part += QLatin1String("\r\n") + lines;
-    Attachment = part;
+    part += QLatin1String("\r\n");
+    MimeText::appendBase64Lines(part, bytes);
+    Attachment = std::move(part);
 }

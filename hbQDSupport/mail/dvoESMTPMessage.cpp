@@ -155,6 +155,7 @@ void dvoESMTP::BuildMessage(const QString &recipient)
                                   &DispositionNotificationTo, &XMailer, &XMimeOLE, &Boundary});
     for (const QString &line : m_customHeaderList)
         MailErrors::refuseLineBreaks({&line});
+    m_messageText.clear(); // the previous recipient's text goes before this one is made
     if (m_attachments.isEmpty())
         BuildPlainMessage(recipient);
     else
@@ -181,19 +182,29 @@ void dvoESMTP::BuildMimeMessage(const QString &recipient)
         Boundary = QLatin1String("---") + digest.OutputValue() + digest.OutputValue();
     }
     QList<const dvoESMTPAttachment *> inlined, attached;
-    for (const auto &part : m_attachments)
+    qsizetype partCharacters = 0;
+    for (const auto &part : m_attachments) {
         (part->isInline() ? inlined : attached).append(part.get());
+        partCharacters += part->Attachment.size() + 2 * MaxBoundaryLength;
+    }
 
     const BodyForm body = bodyForm();
-    const QString bodyPart = QLatin1String("Content-type: ") + body.contentType + CrLf
-                             + QLatin1String("Content-Transfer-Encoding: ") + body.transferEncoding
-                             + customHeaderLines() + CrLf + CrLf + body.text + CrLf;
     const QString preamble = CrLf + QLatin1String("Content-Transfer-Encoding: 7bit") + CrLf + CrLf
                              + QLatin1String("This is a MIME Encoded Message") + CrLf + CrLf;
+    // The parts are appended in place: the text of large files is copied
+    // into the message once.
     QString text = leadingHeaders(recipient) + informationHeaders() + CrLf;
+    text.reserve(text.size() + body.text.size() + partCharacters + 2048);
+    const auto appendBodyPart = [&] {
+        text += QLatin1String("Content-type: ") + body.contentType + CrLf + QLatin1String("Content-Transfer-Encoding: ")
+                + body.transferEncoding + customHeaderLines() + CrLf + CrLf;
+        text += body.text;
+        text += CrLf;
+    };
     if (inlined.isEmpty()) {
-        text += multipartType(QStringLiteral("mixed"), Boundary) + preamble + QLatin1String("--") + Boundary + CrLf
-                + bodyPart + partsAndClose(attached, Boundary);
+        text += multipartType(QStringLiteral("mixed"), Boundary) + preamble + QLatin1String("--") + Boundary + CrLf;
+        appendBodyPart();
+        appendParts(text, attached, Boundary);
     } else {
         // The pictures the body shows travel with it in multipart/related
         // (RFC 2387), so mail programs display them in place; files attached
@@ -201,15 +212,21 @@ void dvoESMTP::BuildMimeMessage(const QString &recipient)
         const QString rootType = body.contentType.section(u';', 0, 0).trimmed();
         if (attached.isEmpty()) {
             text += multipartType(QStringLiteral("related"), Boundary, rootType) + preamble + QLatin1String("--")
-                    + Boundary + CrLf + bodyPart + partsAndClose(inlined, Boundary);
+                    + Boundary + CrLf;
+            appendBodyPart();
+            appendParts(text, inlined, Boundary);
         } else {
             const QString related = relatedBoundary();
             text += multipartType(QStringLiteral("mixed"), Boundary) + preamble + QLatin1String("--") + Boundary + CrLf
                     + multipartType(QStringLiteral("related"), related, rootType) + CrLf + CrLf + QLatin1String("--")
-                    + related + CrLf + bodyPart + partsAndClose(inlined, related) + partsAndClose(attached, Boundary);
+                    + related + CrLf;
+            appendBodyPart();
+            appendParts(text, inlined, related);
+            appendParts(text, attached, Boundary);
         }
     }
-    m_messageText = text + EndOfData;
+    text += EndOfData;
+    m_messageText = std::move(text);
 }
 
 QString dvoESMTP::relatedBoundary() const
@@ -227,12 +244,13 @@ QString dvoESMTP::multipartType(const QString &subtype, const QString &boundary,
     return text;
 }
 
-QString dvoESMTP::partsAndClose(const QList<const dvoESMTPAttachment *> &parts, const QString &boundary)
+void dvoESMTP::appendParts(QString &text, const QList<const dvoESMTPAttachment *> &parts, const QString &boundary)
 {
-    QString text;
-    for (const dvoESMTPAttachment *part : parts)
-        text += CrLf + QLatin1String("--") + boundary + CrLf + part->Attachment;
-    return text + CrLf + QLatin1String("--") + boundary + QLatin1String("--") + CrLf;
+    for (const dvoESMTPAttachment *part : parts) {
+        text += CrLf + QLatin1String("--") + boundary + CrLf;
+        text += part->Attachment;
+    }
+    text += CrLf + QLatin1String("--") + boundary + QLatin1String("--") + CrLf;
 }
 
 QString dvoESMTP::leadingHeaders(const QString &recipient)

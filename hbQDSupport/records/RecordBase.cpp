@@ -36,10 +36,11 @@ QString RecordBase::withKey(const QString &head) const
     return head + SQLStatement::Quote(keyValue()) + u';';
 }
 
-void RecordBase::fail(const QString &message)
+void RecordBase::fail(const QString &message, const QString &reason)
 {
     Error = true;
     ErrorMessage = message;
+    ErrorReason = reason;
 }
 
 void RecordBase::LoadDataFromDS(db::Recordset &rs)
@@ -90,6 +91,7 @@ void RecordBase::Delete()
 bool RecordBase::SaveData()
 {
     Error = false;
+    ErrorReason.clear();
     const RecordLayout &l = layout();
     // The statement text that ErrorMessage shows ends at a NUL: without this
     // the user would see only a cut statement and no reason.
@@ -107,7 +109,8 @@ bool RecordBase::SaveData()
         inserting = !connection->HasRow(l.keyQuery, {keyValue()});
     } catch (const HbqdError &e) {
         fail(SQLStatement::failureText(
-            withKey(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ").arg(l.table, l.key)), e.number()));
+                 withKey(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ").arg(l.table, l.key)), e.number()),
+             e.message());
         return false;
     }
     if (inserting && !IDGenerator) {
@@ -134,7 +137,7 @@ bool RecordBase::SaveData()
     try {
         connection->Execute(inserting ? l.insertStatement : l.updateStatement, values);
     } catch (const HbqdError &e) {
-        fail(SQLStatement::failureText(composedSave(inserting), e.number()));
+        fail(SQLStatement::failureText(composedSave(inserting), e.number()), e.message());
         if (heldSecret)
             SecretStore::write(l.table, keyValue(), *heldSecret);
         else

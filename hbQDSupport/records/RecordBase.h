@@ -44,6 +44,9 @@ public:
     bool Error = false;
     // Text of the most recent failure; only a later failure replaces it.
     QString ErrorMessage;
+    // The database's own words for why the last SaveData failed ("database
+    // is locked", "database or disk is full"); empty after a save that worked.
+    QString ErrorReason;
 
     bool ConnectionOpen();
     // True when the key, blanks trimmed, is empty.
@@ -83,7 +86,7 @@ protected:
     QString withKey(const QString &head) const;
 
 private:
-    void fail(const QString &message);
+    void fail(const QString &message, const QString &reason = QString());
     // A column's value as saved; the secret column is handed to the store.
     QVariant savedValue(int column);
     // The statement text of a save as the statement builder composes it.

@@ -2,6 +2,7 @@
 #include "app/contacts/ContactSends.h"
 #include "app/contacts/frmContact.h"
 #include "app/contacts/frmqdFindItem.h"
+#include "app/shell/MainContext.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "common/ui/LinkLabel.h"
@@ -86,7 +87,7 @@ TEST_F(FindWindow, SearchesFillTheListAndShapeItsColumns)
     frmqdFindItem *w = find();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Find A Contact"));
-    EXPECT_TRUE(ApplicationContext::FindWindowLoaded);
+    EXPECT_TRUE(MainContext::FindWindowLoaded);
     EXPECT_TRUE(w->ListView1->isColumnHidden(SearchField));
     EXPECT_TRUE(w->ListView1->isColumnHidden(Account));
 
@@ -140,7 +141,7 @@ TEST_F(FindWindow, AHeaderClickSortsLaterSearchesAndClosingOnlyHides)
     EXPECT_EQ(w->rows().size(), 2);
     EXPECT_EQ(w->txt->text(), QStringLiteral("%"));
     delete w;
-    EXPECT_FALSE(ApplicationContext::FindWindowLoaded);
+    EXPECT_FALSE(MainContext::FindWindowLoaded);
 }
 
 TEST_F(FindWindow, TheListCommandsWorkOnTheRowsAsShown)

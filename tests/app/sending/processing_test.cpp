@@ -5,6 +5,7 @@
 #include "app/sending/frmProcessMultiple.h"
 #include "app/sending/frmProcessSingle.h"
 #include "app/shell/CommandTable.h"
+#include "app/shell/MainContext.h"
 #include "app/shell/frmQDMain.h"
 #include "common/ui/ReportList.h"
 #include "tests/app/sending/SendingFixture.h"
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         SendingFixture::SetUp();
-        ApplicationContext::HomePageUrl = QStringLiteral("about:blank");
+        MainContext::HomePageUrl = QStringLiteral("about:blank");
         window = std::make_unique<frmQDMain>();
         window->setConnection(connection());
         window->setIDGenerator(ids());

@@ -11,6 +11,7 @@
 #include "app/sending/frmSingleSend.h"
 #include "app/sending/frmqdQuickSendText.h"
 #include "app/shell/CommandTable.h"
+#include "app/shell/MainContext.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/ShellCommands.h"
@@ -373,7 +374,7 @@ protected:
     void SetUp() override
     {
         SendingFixture::SetUp();
-        ApplicationContext::HomePageUrl = QStringLiteral("about:blank");
+        MainContext::HomePageUrl = QStringLiteral("about:blank");
         window = std::make_unique<frmQDMain>();
         window->setConnection(connection());
         window->setIDGenerator(ids());

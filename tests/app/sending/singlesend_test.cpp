@@ -1,4 +1,4 @@
-#include "app/sending/SingleSend.h"
+#include "hbQDSupport/engine/SingleSend.h"
 #include "app/sending/frmSingleSend.h"
 #include "common/core/Settings.h"
 #include "common/core/HbqdError.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/MainContext.h"
 #include "common/ApplicationContext.h"
 #include "common/core/AppPaths.h"
 #include "hbQDSupport/db/Recordset.h"
@@ -23,7 +24,7 @@ protected:
         ApplicationContext::HeaderImagesPath.clear();
         ApplicationContext::UserFontName = QStringLiteral("Arial");
         ApplicationContext::UserFontSize = 9.0f;
-        ApplicationContext::FindWindowLoaded = false;
+        MainContext::FindWindowLoaded = false;
     }
     void TearDown() override { ApplicationContext::DbConnection()->Close(); }
 

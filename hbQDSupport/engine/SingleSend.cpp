@@ -1,13 +1,13 @@
-#include "app/sending/SingleSend.h"
+#include "hbQDSupport/engine/SingleSend.h"
 
-#include "app/contacts/ContactQueries.h"
-#include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
+#include "common/core/NullHelpers.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/engine/MailAccounts.h"
 #include "hbQDSupport/engine/qdMessage.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
+#include "hbQDSupport/records/ContactQueries.h"
 #include "hbQDSupport/records/qdclients.h"
 #include "hbQDSupport/records/qdclientsmrktcmp.h"
 #include "hbQDSupport/records/qdsmtpaccounts.h"
@@ -31,20 +31,6 @@ void saveOrThrow(RecordBase &record)
 }
 
 } // namespace
-
-std::shared_ptr<qdclients> findContact(const std::shared_ptr<db::Connection> &connection, const QString &email)
-{
-    const QString account = ContactQueries(connection).accountWithEmail(email);
-    if (account.isEmpty())
-        return nullptr;
-    auto contact = std::make_shared<qdclients>();
-    contact->setConnection(connection);
-    contact->Account = account;
-    contact->LoadData();
-    if (contact->Error)
-        throw HbqdError(HbqdError::CommandFailed, contact->ErrorMessage);
-    return contact;
-}
 
 QStringList enrolmentCampaigns(const std::shared_ptr<db::Connection> &connection, const QString &messageFile)
 {
@@ -73,7 +59,7 @@ std::shared_ptr<qdclients> saveRecipient(const std::shared_ptr<db::Connection> &
                                          const std::shared_ptr<idgen> &generator, const Recipient &recipient)
 {
     db::Transaction transaction(*connection);
-    std::shared_ptr<qdclients> contact = findContact(connection, recipient.email);
+    std::shared_ptr<qdclients> contact = ContactQueries(connection).contactWithEmail(recipient.email);
     const QDateTime contactDate(recipient.contactDate, QTime(0, 0));
     if (!contact) {
         contact = std::make_shared<qdclients>();
