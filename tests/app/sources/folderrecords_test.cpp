@@ -24,8 +24,11 @@ TEST(MailFolderRecords, SendersAreSortedOnceEachKeepingTheFirstCollectedCase)
     for (const auto &f : store->Folders())
         (f->Name() == "Inbox" ? inbox : empty) = f.get();
     int calls = 0;
-    EXPECT_EQ(MailFolderRecords::senderAddresses(*inbox, [&](int, int total) { EXPECT_EQ(total, 6), ++calls; }),
-              (QStringList{"A@x.com", "b@x.com"}));
+    const auto progress = [&](int, int total) {
+        EXPECT_EQ(total, 6);
+        ++calls;
+    };
+    EXPECT_EQ(MailFolderRecords::senderAddresses(*inbox, progress), (QStringList{"A@x.com", "b@x.com"}));
     EXPECT_EQ(calls, 6);
     EXPECT_TRUE(MailFolderRecords::senderAddresses(*empty).isEmpty());
 }
