@@ -95,4 +95,29 @@ Outcome read(const QString &path, qint64 maxBytes, QByteArray &bytes)
     return Outcome::Read;
 }
 
+Outcome readStart(const QString &path, qint64 maxBytes, QByteArray &bytes)
+{
+    bytes.clear();
+    struct stat info {};
+    const Descriptor fd(openRegular(path, info));
+    if (fd.get() < 0)
+        return Outcome::NotReadable;
+    bytes.resize(qsizetype(qMin<qint64>(maxBytes, info.st_size)));
+    qint64 total = 0;
+    while (total < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + total, size_t(bytes.size() - total));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            bytes.clear();
+            return Outcome::NotReadable;
+        }
+        if (n == 0)
+            break;
+        total += n;
+    }
+    bytes.resize(qsizetype(total));
+    return Outcome::Read;
+}
+
 } // namespace RegularFile

@@ -4,31 +4,29 @@
 #include "common/core/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <algorithm>
 
 namespace MailStore {
 
 namespace {
 
-// The lines of a message file up to its first blank line, at most maxBytes.
-QByteArray readHeaderBlock(QFile &file, qint64 maxBytes)
+// The lines of a message file up to its first blank line, at most maxBytes:
+// most header blocks fit the first read.
+QByteArray readHeaderBlock(const QString &path, qint64 maxBytes)
 {
+    constexpr qint64 FirstRead = 16 * 1024;
     QByteArray bytes;
-    qint64 searchFrom = 0;
-    while (bytes.size() < maxBytes) {
-        const QByteArray chunk = file.read(std::min<qint64>(16 * 1024, maxBytes - bytes.size()));
-        if (chunk.isEmpty())
-            break;
-        bytes.append(chunk);
-        const qsizetype lf = bytes.indexOf("\n\n", std::max<qint64>(0, searchFrom - 1));
-        const qsizetype crlf = bytes.indexOf("\n\r\n", std::max<qint64>(0, searchFrom - 2));
+    for (const qint64 limit : {std::min(FirstRead, maxBytes), maxBytes}) {
+        if (RegularFile::readStart(path, limit, bytes) != RegularFile::Outcome::Read)
+            return {};
+        const qsizetype lf = bytes.indexOf("\n\n");
+        const qsizetype crlf = bytes.indexOf("\n\r\n");
         if (lf >= 0 || crlf >= 0) {
-            const qsizetype end = lf >= 0 && (crlf < 0 || lf < crlf) ? lf + 2 : crlf + 3;
-            bytes.truncate(end);
-            break;
+            bytes.truncate(lf >= 0 && (crlf < 0 || lf < crlf) ? lf + 2 : crlf + 3);
+            return bytes;
         }
-        searchFrom = bytes.size();
+        if (bytes.size() < limit)
+            return bytes; // the whole file is headers
     }
     return bytes;
 }
@@ -101,11 +99,9 @@ std::optional<MailHeaders> MaildirFolder::headers(int index)
     list();
     if (index < 0 || index >= m_files.size())
         return std::nullopt;
-    QFile file(m_directory + u'/' + m_files.at(index));
-    if (!RegularFile::openForReading(file))
-        return std::nullopt;
+    const QByteArray block = readHeaderBlock(m_directory + u'/' + m_files.at(index), MaxHeaderBytes);
     MimeMessage::Headers read;
-    if (!MimeMessage::readHeaders(readHeaderBlock(file, MaxHeaderBytes), read))
+    if (block.isEmpty() || !MimeMessage::readHeaders(block, read))
         return std::nullopt;
     const QString unique = uniqueName(m_files.at(index).mid(4));
     read.fields.EntryID = itemId(unique);
