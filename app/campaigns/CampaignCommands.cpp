@@ -11,6 +11,7 @@
 #include "app/shell/MemberList.h"
 #include "app/campaigns/CampaignDeletion.h"
 #include "app/campaigns/frmqdcampaignops.h"
+#include "app/import/ImportHooks.h"
 #include "app/shell/CampaignTree.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "common/GeneralModule.h"
@@ -102,6 +103,11 @@ void OpenCampaignOperations(frmQDMain &window)
 
 void ConnectCampaignCommands(frmQDMain &window)
 {
+    // The import preview's "New" makes its target here.
+    ImportHooks::newCampaign = [](QWidget *owner, const DialogData &data) {
+        frmCampaignDefinition definition(owner);
+        openDialogOn(data, definition, [](frmCampaignDefinition &d) { d.RecID.clear(); });
+    };
     frmQDMain *w = &window;
     QObject::connect(w, &frmQDMain::campaignDefinitionRequested, w,
                      [w](const QString &key) { OpenCampaignDefinition(w, key); });

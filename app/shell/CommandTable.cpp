@@ -8,13 +8,11 @@
 namespace {
 
 // The commands whose windows this version of the program does not have:
-// importing and exporting contact files (and updating contacts from one),
-// and the message editor program. A handler
-// given to one of them later still enables it.
+// exporting contact files, updating contacts from a file and the message
+// editor program. A handler given to one of them later still enables it.
 constexpr const char *CommandsNotInThisVersion[] = {
-    "mnuListMemberOps_Import",        "mnuListOps_import",       "mnuListMemberOps_Export",
-    "mnuListOps_export",              "mnuFile_Export",          "Toolbar_Export",
-    "mnuTools_Updates",               "mnuTools_ShowEditor",
+    "mnuListMemberOps_Export",  "mnuListOps_export",   "mnuFile_Export",
+    "Toolbar_Export",           "mnuTools_Updates",    "mnuTools_ShowEditor",
 };
 
 } // namespace

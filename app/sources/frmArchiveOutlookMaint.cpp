@@ -20,8 +20,9 @@
 #include <QVBoxLayout>
 
 frmArchiveOutlookMaint::frmArchiveOutlookMaint(QWidget *parent)
-    : DialogFrame(QStringLiteral("frmArchiveOutlookMaint"), parent, QStringLiteral("frmqdimportgeneral"))
+    : DialogFrame(QStringLiteral("frmArchiveOutlookMaint"), parent)
 {
+    setHeaderPicture(QStringLiteral("frmqdimportgeneral"));
     setWindowTitle(QStringLiteral("Mail Message Archive Maintenance"));
     setSizeGripEnabled(true);
     setHeaderTexts(QStringLiteral("Mail Message Archive Maintenance"),

@@ -25,8 +25,9 @@ constexpr int FolderRole = Qt::UserRole;
 } // namespace
 
 frmArchiveOutlookMessages::frmArchiveOutlookMessages(QWidget *parent)
-    : DialogFrame(QStringLiteral("frmArchiveOutlookMessages"), parent, QStringLiteral("frmqdimportgeneral"))
+    : DialogFrame(QStringLiteral("frmArchiveOutlookMessages"), parent)
 {
+    setHeaderPicture(QStringLiteral("frmqdimportgeneral"));
     setWindowTitle(QStringLiteral("Archive (Cross Reference) Mail Messages"));
     setSizeGripEnabled(true);
     setHeaderTexts(QStringLiteral("Archive Mail Items"),

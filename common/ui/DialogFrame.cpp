@@ -29,6 +29,13 @@ public:
         m_picture.load(pictureFile); // a missing picture leaves the plain colour
     }
 
+    void setPicture(const QString &pictureFile)
+    {
+        m_picture = QPixmap();
+        m_picture.load(pictureFile);
+        update();
+    }
+
     void printHeader(const QString &title, const QString &subtitle)
     {
         m_title = title;
@@ -63,6 +70,13 @@ private:
     QString m_subtitle;
 };
 
+QString headerPictureFile(const QString &name)
+{
+    return ApplicationContext::HeaderImagesPath.isEmpty() ? QString()
+                                                          : ApplicationContext::HeaderImagesPath + name
+                                                                + QStringLiteral(".gif");
+}
+
 } // namespace
 
 DialogData DialogFrame::dialogData() const
@@ -70,18 +84,13 @@ DialogData DialogFrame::dialogData() const
     return {m_connection, m_idGenerator};
 }
 
-DialogFrame::DialogFrame(const QString &windowName, QWidget *parent, const QString &pictureName)
+DialogFrame::DialogFrame(const QString &windowName, QWidget *parent)
     : QDialog(parent), m_connection(std::make_shared<db::Connection>()), m_helpCode(windowName.toLower())
 {
     setObjectName(windowName);
     setWindowIcon(AppPictures::programIcon());
 
-    const QString pictureFile = ApplicationContext::HeaderImagesPath.isEmpty()
-                                    ? QString()
-                                    : ApplicationContext::HeaderImagesPath
-                                          + (pictureName.isEmpty() ? m_helpCode : pictureName)
-                                          + QStringLiteral(".gif");
-    picHdr = new HeaderStrip(pictureFile, this);
+    picHdr = new HeaderStrip(headerPictureFile(m_helpCode), this);
     picHdr->setObjectName(QStringLiteral("picHdr"));
     picHdr->setMinimumHeight(60); // taller only when a long instruction needs it
     Image1 = new QLabel(picHdr);
@@ -176,6 +185,11 @@ void DialogFrame::finishLoad(QAbstractButton *first, QAbstractButton *second,
     picHdr->setMinimumHeight(std::max(60, picHdr->layout()->heightForWidth(width())));
     resize(size().expandedTo(sizeHint()));
     CenterForm(this);
+}
+
+void DialogFrame::setHeaderPicture(const QString &name)
+{
+    static_cast<HeaderStrip *>(picHdr)->setPicture(headerPictureFile(name));
 }
 
 void DialogFrame::PrintHeaderText(const QString &firstTitle, const QString &secondTitle,

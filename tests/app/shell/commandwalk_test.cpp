@@ -130,7 +130,8 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
           "mnuListMemberOps_SendPreset", "mnuSetup_SingleMessageConfig", "mnuSetup_TestMode", "mnuTools_SendBulk",
           "mnuTools_SendQuickText", "Toolbar1_Bulk", "mnuListMemberOps_SendBulk", "mnuListMemberOps_SendQuickText",
           "mnuListMemberOps_SendByDefault", "mnuTools_SendPreset", "Toolbar1_Single",
-          "mnuSetup_CustomFields", "mnuListMemberOps_SendByOutlook", "setupm_archiveoutlookmessages",
+          "mnuSetup_CustomFields", "mnuFile_Import", "mnuListOps_import", "mnuListMemberOps_Import",
+          "Toolbar1_Import", "mnuListMemberOps_SendByOutlook", "setupm_archiveoutlookmessages",
           "setup_archivemaintenance"})
         EXPECT_TRUE(acting.contains(QLatin1String(name))) << name;
 }
