@@ -4,8 +4,9 @@ class frmQDMain;
 class QWidget;
 
 // The mail archive's commands: Setup's "Archive Mail Messages" and "Mail
-// Message Archive Maintenance", and the contact editor's message history
-// (connected to its "Messages" link here).
+// Message Archive Maintenance", the contact editor's message history
+// (connected to its "Messages" link here) and the import chooser's mail
+// store source.
 void ConnectSourcesCommands(frmQDMain &window);
 
 // What the windows say when no mail store opens: the main window and the
@@ -20,3 +21,6 @@ inline constexpr const char *MessageHistoryStartFailure =
 // said.
 void openMailArchive(QWidget *owner);
 void openMailArchiveMaintenance(QWidget *owner);
+// The import chooser's source "Mail Program Mail And Contact Folders": the
+// folder import window, registered in the chooser's table.
+void registerMailFolderImport();

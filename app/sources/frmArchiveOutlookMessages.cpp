@@ -1,15 +1,12 @@
 #include "app/sources/frmArchiveOutlookMessages.h"
 
-#include "app/shell/hbQDModule.h"
 #include "app/sources/MailArchiveRun.h"
 #include "app/sources/MailFolderListing.h"
-#include "app/sources/MailStoreOpener.h"
 #include "common/GeneralModule.h"
 #include "common/core/DateValues.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/DialogHelpers.h"
 
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,11 +22,9 @@ constexpr int FolderRole = Qt::UserRole;
 } // namespace
 
 frmArchiveOutlookMessages::frmArchiveOutlookMessages(QWidget *parent)
-    : DialogFrame(QStringLiteral("frmArchiveOutlookMessages"), parent)
+    : MailFolderDialog(QStringLiteral("frmArchiveOutlookMessages"), parent)
 {
-    setHeaderPicture(QStringLiteral("frmqdimportgeneral"));
     setWindowTitle(QStringLiteral("Archive (Cross Reference) Mail Messages"));
-    setSizeGripEnabled(true);
     setHeaderTexts(QStringLiteral("Archive Mail Items"),
                    QStringLiteral("This feature archives your mail messages such that they may easily be retrieved "
                                   "from the contact screen. ")
@@ -55,19 +50,7 @@ frmArchiveOutlookMessages::frmArchiveOutlookMessages(QWidget *parent)
     limitRow->addWidget(DTLowLimit);
     body()->addLayout(limitRow);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
-    body()->addWidget(ProgressBar1);
-
-    CommandSave = addCommandButton(QStringLiteral("CommandSave"), QStringLiteral("&Continue"));
-    CommandCancel = addCommandButton(QStringLiteral("CommandCancel"), QStringLiteral("E&xit"));
-    CommandHelp = addHelpButton();
-    connect(CommandSave, &QPushButton::clicked, this, &frmArchiveOutlookMessages::archiveSelectedFolders);
-    connect(CommandCancel, &QPushButton::clicked, this, &QDialog::close);
-
-    resize(520, 420);
-    finishLoad(CommandSave, CommandCancel, CommandHelp);
+    addRunControls(&frmArchiveOutlookMessages::archiveSelectedFolders);
 }
 
 frmArchiveOutlookMessages::~frmArchiveOutlookMessages() = default;
@@ -75,8 +58,7 @@ frmArchiveOutlookMessages::~frmArchiveOutlookMessages() = default;
 bool frmArchiveOutlookMessages::LoadData()
 {
     ListView1->clear();
-    m_store = MailStoreOpener::open(this);
-    if (!m_store)
+    if (!openStore())
         return false;
     m_sentFolders = m_store->defaultFolderIds(MailStore::DefaultFolder::SentItems);
     const QStringList excluded = MailFolderListing::defaultFolderIds(
@@ -118,12 +100,8 @@ void frmArchiveOutlookMessages::archiveSelectedFolders()
     for (QPushButton *button : {CommandSave, CommandCancel, CommandHelp})
         button->setEnabled(false);
     const MailArchiveRun::Outcome outcome =
-        MailArchiveRun::run(m_connection, m_idGenerator, folders, DTLowLimit->date(), [this](int done, int total) {
-            SetProgressPercent(ProgressBar1, done, total);
-            // Painted as it goes; nothing the user does runs meanwhile.
-            if (done % 64 == 0)
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        MailArchiveRun::run(m_connection, m_idGenerator, folders, DTLowLimit->date(),
+                            [this](int done, int total) { showRunProgress(done, total); });
     for (QPushButton *button : {CommandSave, CommandCancel, CommandHelp})
         button->setEnabled(true);
     m_running = false;

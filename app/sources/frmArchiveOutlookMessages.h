@@ -1,16 +1,12 @@
 #pragma once
 
-#include "app/sources/mailstore/MailStore.h"
-#include "common/ui/DialogFrame.h"
+#include "app/sources/MailFolderDialog.h"
 
 #include <QStringList>
-#include <memory>
 
 class QDateEdit;
 class QLabel;
 class QListWidget;
-class QProgressBar;
-class QPushButton;
 
 // "Archive (Cross Reference) Mail Messages": ties the mail of the folders the
 // user selects to the contacts whose address it carries, one cross-reference
@@ -19,7 +15,7 @@ class QPushButton;
 // listed flat, each followed by its subfolders; Outbox, Drafts and Deleted
 // Items are left out with everything under them. The window stays open for
 // another run until Exit.
-class frmArchiveOutlookMessages : public DialogFrame
+class frmArchiveOutlookMessages : public MailFolderDialog
 {
     Q_OBJECT
 
@@ -35,17 +31,12 @@ public:
     QListWidget *ListView1 = nullptr;
     QLabel *lblLowLimit = nullptr;
     QDateEdit *DTLowLimit = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QPushButton *CommandSave = nullptr;
-    QPushButton *CommandCancel = nullptr;
-    QPushButton *CommandHelp = nullptr;
 
     void reject() override;
 
 private:
     void archiveSelectedFolders();
 
-    std::unique_ptr<MailStore::Store> m_store;
     QStringList m_sentFolders;
     bool m_running = false;
 };
