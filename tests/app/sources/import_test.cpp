@@ -124,7 +124,7 @@ TEST_F(FolderImport, AContactFolderGivesEveryContactWithItsValues)
     const QStringList rows = importRows(*window);
     ASSERT_EQ(rows.size(), 2) << "the same address on two contacts gives two rows";
     EXPECT_EQ(rows[0], "ann@x.com|Lee|Ann|Q|Widget|5 Main St|Box 1|Dover|DE|USA|19901|111|112|113|114|Buyer");
-    EXPECT_EQ(rows[1], "ann@x.com|Ray|Bob||||||||||||||");
+    EXPECT_EQ(rows[1], "ann@x.com|Ray|Bob|||||||||||||");
 }
 
 TEST_F(FolderImport, ContinueNeedsAFolderAndAYes)
