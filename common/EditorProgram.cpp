@@ -19,13 +19,18 @@ bool StartEditor(const QString &messageFile)
     return QProcess::startDetached(GetEditorPath(), arguments, AppPaths::programFolder());
 }
 
+void startEditorOrSay(const QString &messageFile)
+{
+    if (!StartEditor(messageFile))
+        ShowErrorMessage(QStringLiteral("Cannot Open File.  The Message Editor Could Not Be Started (") + GetEditorPath()
+                         + QStringLiteral(")."));
+}
+
 void openFileBoxInEditor(const QString &fileBoxText)
 {
     if (fileBoxText.trimmed().isEmpty()) {
         ShowErrorMessage(QStringLiteral("Cannot Open File.  No File Name Specified."));
         return;
     }
-    if (!StartEditor(fileBoxText))
-        ShowErrorMessage(QStringLiteral("Cannot Open File.  The Message Editor Could Not Be Started (") + GetEditorPath()
-                         + QStringLiteral(")."));
+    startEditorOrSay(fileBoxText);
 }

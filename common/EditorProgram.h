@@ -12,6 +12,9 @@ QString GetEditorPath();
 // program folder is its working folder. False when it could not be started.
 bool StartEditor(const QString &messageFile = QString());
 
+// StartEditor, and when the editor cannot be started the error box says so.
+void startEditorOrSay(const QString &messageFile = QString());
+
 // A window's message file box opened in the editor: a blank box, or an
 // editor that cannot be started, is said in the error box instead.
 void openFileBoxInEditor(const QString &fileBoxText);

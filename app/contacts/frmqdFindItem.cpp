@@ -1,6 +1,6 @@
 #include "app/contacts/frmqdFindItem.h"
 
-#include "app/campaigns/CatalogCommands.h"
+#include "app/contacts/ContactListing.h"
 #include "app/contacts/ContactSends.h"
 #include "app/contacts/frmContact.h"
 #include "app/shell/CommandTable.h"
@@ -177,6 +177,7 @@ void frmqdFindItem::offerSends()
         {mnuFile_SendSinglePreset, bool(ContactSends::singleSend)},
         {mnuFile_SendBulk, bool(ContactSends::recipientsSend)},
         {mnuFile_QuickText, bool(ContactSends::recipientsSend)},
+        {mnuFile_Print, bool(ContactListing::print)},
     };
     for (const auto &[action, connected] : sends) {
         action->setEnabled(connected);
@@ -359,7 +360,8 @@ void frmqdFindItem::printList()
     QStringList accounts;
     for (const QTreeWidgetItem *row : rows())
         accounts << textOf(row, Account);
-    runReport(3, accounts);
+    if (ContactListing::print)
+        ContactListing::print(accounts);
 }
 
 void frmqdFindItem::selectAll()

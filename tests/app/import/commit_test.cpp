@@ -1,4 +1,6 @@
+#include "app/contacts/CustomPropertyCommands.h"
 #include "app/contacts/frmqdImportCustom.h"
+#include "app/import/ImportHooks.h"
 #include "app/import/ImportPreviewModel.h"
 #include "app/import/frmImportPreview.h"
 #include "app/shell/TreeNodeKeys.h"
@@ -132,6 +134,7 @@ TEST_F(ImportCommitTest, NewContactsGetTheCustomValuesWhenWithCustomIsTicked)
     region.Caption = QStringLiteral("Region");
     ASSERT_TRUE(region.SaveData());
     addContact(QStringLiteral("old@x.com"));
+    ImportHooks::customValues = openImportCustomValues; // as the program's start connects it
     auto w = previewOf(MasterListKey, {"new@x.com", "old@x.com"});
     {
         DialogScript script;
@@ -142,6 +145,7 @@ TEST_F(ImportCommitTest, NewContactsGetTheCustomValuesWhenWithCustomIsTicked)
         });
         w->mnuFile_CustomProperties->trigger();
     }
+    ImportHooks::customValues = {};
     ASSERT_EQ(w->customValues().rowCount(), 1);
     commit(*w); // "With Custom" not ticked
     EXPECT_EQ(rowsOf("qdclientscustom"), 0);
