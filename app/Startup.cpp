@@ -13,6 +13,7 @@
 #include "app/shell/MemberClipboardCommands.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/hbQDModule.h"
+#include "app/sources/DataSourceImports.h"
 #include "app/sources/SourcesCommands.h"
 
 void connectFeatureCommands(frmQDMain &window)
@@ -29,6 +30,7 @@ void connectFeatureCommands(frmQDMain &window)
     ConnectMemberClipboardCommands(window);
     ConnectSourcesCommands(window);
     ConnectImportCommands(window);
+    ConnectDataSourceImports(window);
 }
 
 bool startProgram()
