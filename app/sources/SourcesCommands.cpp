@@ -2,7 +2,7 @@
 
 #include "app/contacts/ContactMessages.h"
 #include "app/import/ImportSources.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/frmQDMain.h"
 #include "app/sources/frmArchiveOutlookMaint.h"
 #include "app/sources/frmArchiveOutlookMessages.h"
