@@ -34,13 +34,20 @@ bool StartEditor(const QString &messageFile)
     return QProcess::startDetached(GetEditorPath(), arguments, ProgramFolders::programFolder());
 }
 
+bool openInEditor(const QString &messageFile)
+{
+    if (StartEditor(messageFile))
+        return true;
+    ShowErrorMessage(QStringLiteral("Cannot Open File.  The Message Editor Could Not Be Started (") + GetEditorPath()
+                     + QStringLiteral(")."));
+    return false;
+}
+
 void openFileBoxInEditor(const QString &fileBoxText)
 {
     if (fileBoxText.trimmed().isEmpty()) {
         ShowErrorMessage(QStringLiteral("Cannot Open File.  No File Name Specified."));
         return;
     }
-    if (!StartEditor(fileBoxText))
-        ShowErrorMessage(QStringLiteral("Cannot Open File.  The Message Editor Could Not Be Started (") + GetEditorPath()
-                         + QStringLiteral(")."));
+    openInEditor(fileBoxText);
 }

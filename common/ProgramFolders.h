@@ -24,6 +24,10 @@ QString GetEditorPath();
 // program folder is its working folder. False when it could not be started.
 bool StartEditor(const QString &messageFile = QString());
 
+// A message file opened in the editor (a new message for none); an editor
+// that cannot be started is said in the error box. False then.
+bool openInEditor(const QString &messageFile);
+
 // A window's message file box opened in the editor: a blank box, or an
 // editor that cannot be started, is said in the error box instead.
 void openFileBoxInEditor(const QString &fileBoxText);

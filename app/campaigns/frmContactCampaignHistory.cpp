@@ -143,5 +143,5 @@ void frmContactCampaignHistory::cellCommand(int row, int column)
     if (column == SendColumn)
         openSingleSendOn(dialogData(), this, m_contact->Email, file);
     else
-        DialogSeam::openUrl(QUrl::fromLocalFile(file));
+        OpenWithDesktop(QUrl::fromLocalFile(file), QStringLiteral("Cannot Open File."));
 }

@@ -2,8 +2,10 @@
 
 #include "app/contacts/ContactQueries.h"
 #include "common/GeneralModule.h"
+#include "common/core/CaseFold.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
+#include "hbQDSupport/db/FoldedMatch.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/engine/qdMessage.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
@@ -42,7 +44,7 @@ AccountList mailAccounts(const std::shared_ptr<db::Connection> &connection, cons
         const QString email = NullToEmptyString(rs.Fields(QStringLiteral("Email")));
         if (NullToZero(rs.Fields(QStringLiteral("Default"))).toInt() == 1)
             defaultRow = int(list.emails.size());
-        if (!lastUsed.trimmed().isEmpty() && lastUsed.compare(email, Qt::CaseInsensitive) == 0)
+        if (!lastUsed.trimmed().isEmpty() && CaseFold::equal(lastUsed, email))
             lastUsedRow = int(list.emails.size());
         list.emails << email;
     }
@@ -53,8 +55,9 @@ AccountList mailAccounts(const std::shared_ptr<db::Connection> &connection, cons
 std::shared_ptr<qdsmtpaccounts> accountByEmail(const std::shared_ptr<db::Connection> &connection,
                                                const QString &email)
 {
+    const db::FoldedMatch::Condition match = db::FoldedMatch::equals(QStringLiteral("Email"), email);
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM qdsmtpaccounts WHERE Email = ?;"), connection, QVariantList{email},
+    rs.Open(QStringLiteral("SELECT * FROM qdsmtpaccounts WHERE ") + match.sql, connection, match.params,
             db::adOpenForwardOnly);
     if (rs.Eof())
         return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QTreeView>
+#include "common/ui/CompactList.h"
+
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -21,7 +22,7 @@ class Connection;
 // private format that only this list's campaign tree takes (the rows
 // themselves stay here: the tree adds the selected rows); text from another
 // program may be dropped on it.
-class MemberList : public QTreeView
+class MemberList : public CompactList
 {
     Q_OBJECT
 
@@ -33,10 +34,6 @@ public:
     void setProgressBar(QProgressBar *bar) { m_progress = bar; }
 
     MemberListModel *rows() const { return m_members; }
-    // The selected rows' numbers in list order (the selection keeps the
-    // order the user picked them in); every command on the selection
-    // walks them this way.
-    QList<int> selectedRowNumbers() const;
     // True while a fill runs.
     bool isLoading() const { return m_loading; }
 

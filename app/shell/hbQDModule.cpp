@@ -7,6 +7,7 @@
 #include "common/ProgramFolders.h"
 #include "common/ProgramVersion.h"
 #include "common/Settings.h"
+#include "common/SettingsStore.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/frmqdDatabaseLocation.h"
 #include "app/shell/ModuleRunOnce.h"
@@ -38,6 +39,19 @@ void offerDatabaseLocation()
                         + QStringLiteral("Please Restart The Application To Use The New Database."));
 }
 
+// A settings file that does not parse would turn every setting it holds,
+// test mode among them, to its default without a word.
+void reportUnreadableSettings()
+{
+    const QString problem = SettingsStore::readProblem(HarborlynSettingsKey);
+    if (problem.isEmpty())
+        return;
+    ShowErrorMessage(QStringLiteral("The Settings File Cannot Be Read: ")
+                     + SettingsStore::fileForKey(HarborlynSettingsKey) + QStringLiteral(" (") + problem
+                     + QStringLiteral(").  Settings It Holds, Test Mode Among Them, Take Their Defaults Until The "
+                                      "File Is Mended Or Removed."));
+}
+
 int startupWindowState()
 {
     const int state = Settings::StartupWindowState.value();
@@ -54,6 +68,7 @@ bool Main(const std::function<void(frmQDMain &)> &connectCommands)
     ApplicationContext::AppTitle = ProgramVersion::applicationTitle();
     ApplicationContext::HeaderImagesPath = ProgramFolders::resourcesFolder() + QStringLiteral("/headerimages/");
     ApplicationContext::HeaderColor = QColor(35, 116, 172);
+    reportUnreadableSettings();
     readUserFont();
 
     if (!OpenDatabase()) {

@@ -6,6 +6,7 @@
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/mail/MimeText.h"
 #include "common/core/NumberRounding.h"
+#include "hbQDSupport/db/FoldedMatch.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 #include "hbQDSupport/records/qdclients.h"
@@ -83,8 +84,9 @@ void resetPerMessageHeaders(dvoESMTP &client)
 bool qdMessage::LoadMailAccountByEmail(const QString &email)
 {
     // The address comes from a message file: it is bound, never spliced.
+    const db::FoldedMatch::Condition match = db::FoldedMatch::equals(QStringLiteral("Email"), email);
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM qdsmtpaccounts WHERE Email = ?;"), Connection, QVariantList{email},
+    rs.Open(QStringLiteral("SELECT * FROM qdsmtpaccounts WHERE ") + match.sql, Connection, match.params,
             db::adOpenForwardOnly);
     if (rs.Eof())
         return false;

@@ -6,6 +6,7 @@
 #include "common/sql/SQLStatement.h"
 #include "hbQDSupport/records/SecretStore.h"
 #include "hbQDSupport/records/idgen.h"
+#include "hbQDSupport/SupportLogging.h"
 
 std::shared_ptr<db::Connection> RecordBase::Connection()
 {
@@ -40,6 +41,14 @@ void RecordBase::fail(const QString &message)
 {
     Error = true;
     ErrorMessage = message;
+}
+
+void RecordBase::failSave(const QString &composedSql, const HbqdError &e)
+{
+    // The user reads why; the statement (secrets masked) is for the debug log.
+    qCDebug(lcSupport).noquote() << "Save refused:" << SQLStatement::failureText(composedSql, e.number())
+                                 << e.message();
+    fail(e.message());
 }
 
 void RecordBase::LoadDataFromDS(db::Recordset &rs)
@@ -85,14 +94,15 @@ void RecordBase::Delete()
 }
 
 // The row is written through the table's prepared statements with bound
-// values; the statement text the builder would have composed, which
-// ErrorMessage shows, is made only when a save fails.
+// values. A refused save puts the database's reason in ErrorMessage; the
+// statement text the builder would have composed goes to the debug log, made
+// only when a save fails.
 bool RecordBase::SaveData()
 {
     Error = false;
     const RecordLayout &l = layout();
-    // The statement text that ErrorMessage shows ends at a NUL: without this
-    // the user would see only a cut statement and no reason.
+    // SQLite would take the text only up to the NUL: refused with a reason
+    // before any statement runs.
     for (const RecordColumn &c : l.columns) {
         const QVariant value = c.get(*this);
         if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0))) {
@@ -106,8 +116,7 @@ bool RecordBase::SaveData()
     try {
         inserting = !connection->HasRow(l.keyQuery, {keyValue()});
     } catch (const HbqdError &e) {
-        fail(SQLStatement::failureText(
-            withKey(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ").arg(l.table, l.key)), e.number()));
+        failSave(withKey(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ").arg(l.table, l.key)), e);
         return false;
     }
     if (inserting && !IDGenerator) {
@@ -134,7 +143,7 @@ bool RecordBase::SaveData()
     try {
         connection->Execute(inserting ? l.insertStatement : l.updateStatement, values);
     } catch (const HbqdError &e) {
-        fail(SQLStatement::failureText(composedSave(inserting), e.number()));
+        failSave(composedSave(inserting), e);
         if (heldSecret)
             SecretStore::write(l.table, keyValue(), *heldSecret);
         else

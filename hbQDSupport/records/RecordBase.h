@@ -15,6 +15,7 @@ class Recordset;
 }
 class idgen;
 class SQLStatement;
+class HbqdError;
 
 // One row of one table held in memory. The table classes derive from it and
 // declare their columns (public data members bound here by name and kind);
@@ -84,6 +85,7 @@ protected:
 
 private:
     void fail(const QString &message);
+    void failSave(const QString &composedSql, const HbqdError &e);
     // A column's value as saved; the secret column is handed to the store.
     QVariant savedValue(int column);
     // The statement text of a save as the statement builder composes it.
