@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 void CompactRows::append(const Field *fields, int count)
 {
@@ -83,10 +86,17 @@ void CompactRows::clear()
 
 void CompactRows::release()
 {
+    const bool held = !m_blocks.empty() || m_starts.capacity() > 0;
     clear();
     std::vector<const char *>().swap(m_starts);
     std::vector<quint32>().swap(m_ends);
     std::vector<Block>().swap(m_blocks);
+#if defined(__GLIBC__)
+    // The allocator keeps freed heap pages for later; a long list's tens of
+    // megabytes go back to the system when the window lets go of them.
+    if (held)
+        malloc_trim(0);
+#endif
 }
 
 void CompactRows::reorder(const std::vector<int> &order)

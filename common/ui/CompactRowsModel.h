@@ -18,6 +18,8 @@ class CompactRowsModel : public QAbstractTableModel
 
 public:
     CompactRowsModel(const QStringList &captions, const QIcon &picture, QObject *parent = nullptr);
+    // The rows' memory goes back to the system with the window.
+    ~CompactRowsModel() override { m_rows.release(); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
