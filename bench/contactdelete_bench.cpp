@@ -6,7 +6,7 @@
 // both sides on their own copy, alternating which goes first; prints the
 // median ratio (ours / plain) with its range over the rounds.
 //   contactdelete_bench [contacts] [selected] [rounds]   (default 100000 10000 9)
-#include "app/contacts/ContactQueries.h"
+#include "hbQDSupport/records/ContactQueries.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/records/RecordSchema.h"
 

@@ -14,11 +14,11 @@
 //   largelists_bench [contacts] [rounds]   (default 100000 5)
 #include "app/contacts/frmqdFindItem.h"
 #include "app/sending/frmCampaignSendPreview.h"
+#include "app/shell/MainContext.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/frmQDMain.h"
 #include "bench/Alternation.h"
 #include "bench/BenchContacts.h"
-#include "common/ApplicationContext.h"
 #include "common/ui/CompactRowsModel.h"
 #include "hbQDSupport/engine/qdmsgqueue.h"
 
@@ -109,7 +109,7 @@ Program openProgram(const QString &databasePath)
     Program p;
     p.connection = std::make_shared<db::Connection>();
     p.connection->OpenFile(databasePath);
-    ApplicationContext::HomePageUrl = QStringLiteral("about:blank");
+    MainContext::HomePageUrl = QStringLiteral("about:blank");
     p.window = std::make_unique<frmQDMain>();
     p.window->setConnection(p.connection);
     p.window->Init();

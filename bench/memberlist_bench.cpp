@@ -7,8 +7,8 @@
 // range, and the time of the first fill.
 //   memberlist_bench [contacts]   (default 100000)
 #include "bench/Alternation.h"
+#include "app/shell/MainContext.h"
 #include "bench/BenchContacts.h"
-#include "common/ApplicationContext.h"
 #include "hbQDSupport/db/Connection.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/MemberListQuery.h"
@@ -92,7 +92,7 @@ int main(int argc, char **argv)
     auto connection = std::make_shared<db::Connection>();
     connection->OpenFile(path, db::OpenMode::CreateIfMissing);
     bench::seedContacts(*connection, contacts);
-    ApplicationContext::HomePageUrl = QStringLiteral("about:blank");
+    MainContext::HomePageUrl = QStringLiteral("about:blank");
 
     frmQDMain window;
     window.setConnection(connection);

@@ -1,5 +1,8 @@
 #include "common/ApplicationContext.h"
 
+#include "common/ProgramVersion.h"
+#include "common/core/AppPaths.h"
+
 namespace ApplicationContext {
 
 std::shared_ptr<db::Connection> DbConnection()
@@ -12,6 +15,13 @@ std::shared_ptr<idgen> RecordIdGenerator()
 {
     static const auto generator = std::make_shared<idgen>();
     return generator;
+}
+
+void setProgramValues()
+{
+    AppTitle = ProgramVersion::applicationTitle();
+    HeaderImagesPath = AppPaths::resourcesFolder() + QStringLiteral("/headerimages/");
+    HeaderColor = QColor(35, 116, 172);
 }
 
 } // namespace ApplicationContext

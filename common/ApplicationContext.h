@@ -7,8 +7,11 @@
 #include <QString>
 #include <memory>
 
-// The process-wide values that a program's start-up sets and every window
-// reads. Each program fills them in its own start-up.
+// The process-wide values every program keeps and every window of it reads:
+// the shared connection and record-ID generator, the title of its boxes,
+// the dialogs' header pictures and colour, and the user font (blank: none).
+// Each program fills them at its start (setProgramValues, then its own font
+// rule); what only one program keeps lives in that program's own context.
 namespace ApplicationContext {
 
 // The one database connection of the process. Made on first use; it keeps
@@ -23,7 +26,9 @@ inline QString HeaderImagesPath;
 inline QColor HeaderColor{35, 116, 172};
 inline QString UserFontName = QStringLiteral("Arial");
 inline float UserFontSize = 9.0f;
-inline QString HomePageUrl;
-inline bool FindWindowLoaded = false;
+
+// Sets AppTitle from the version information, and the header pictures and
+// colour of the installed programs.
+void setProgramValues();
 
 } // namespace ApplicationContext

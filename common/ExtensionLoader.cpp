@@ -1,6 +1,6 @@
 #include "common/ExtensionLoader.h"
 
-#include "common/ProgramFolders.h"
+#include "common/core/AppPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +8,7 @@
 
 QString extensionFolder()
 {
-    return QDir(ProgramFolders::programFolder()).absoluteFilePath(QStringLiteral("plugins"));
+    return QDir(AppPaths::programFolder()).absoluteFilePath(QStringLiteral("plugins"));
 }
 
 QString extensionFile(const QString &folder)

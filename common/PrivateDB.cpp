@@ -6,7 +6,7 @@
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/records/RecordSchema.h"
-#include "common/Settings.h"
+#include "common/core/Settings.h"
 
 #include <QFile>
 #include <QFileInfo>

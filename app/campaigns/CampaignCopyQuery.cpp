@@ -2,7 +2,6 @@
 
 namespace CampaignCopyQuery {
 
-const QString CampaignsSql = QStringLiteral("SELECT * FROM qdmrktcmp ORDER BY CampaignName;");
 const QString CampaignSql = QStringLiteral("SELECT * FROM qdmrktcmp WHERE RecID = ?;");
 const QString MessagesSql =
     QStringLiteral("SELECT * FROM qdmrktcmpitems WHERE CampaignRecID = ? ORDER BY Interval, RecID;");

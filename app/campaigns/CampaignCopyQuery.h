@@ -5,8 +5,6 @@
 // The statements of the "Copy A Campaign" dialog; a key is bound to "?".
 namespace CampaignCopyQuery {
 
-// Every campaign, by name.
-extern const QString CampaignsSql;
 // The campaign of a key, to tell whether it is still there.
 extern const QString CampaignSql;
 // The messages of the campaign of a key, in sequence order.

@@ -118,24 +118,4 @@ int AppendCopied(DataArray &items, const QStringList &files, const QStringList &
     return lastWithFile + 1;
 }
 
-QString BrowseFilter()
-{
-    return QStringLiteral("Text Files (*.txt);;HTML Files (*.htm *.html);;All Files (*)");
-}
-
-int BrowseFilterIndex(const QString &file)
-{
-    const QString extension = GetFileExtension(file);
-    if (extension == QLatin1String("txt"))
-        return 1;
-    if (extension == QLatin1String("htm") || extension == QLatin1String("html"))
-        return 2;
-    return 3;
-}
-
-QString BrowseFilterEntry(const QString &file)
-{
-    return BrowseFilter().split(QStringLiteral(";;")).at(BrowseFilterIndex(file) - 1);
-}
-
 } // namespace CampaignMessageSequence

@@ -50,9 +50,4 @@ void Save(const DataArray &items, const std::shared_ptr<db::Connection> &connect
 // spare ones run out. Returns the first row written (0 when none).
 int AppendCopied(DataArray &items, const QStringList &files, const QStringList &descriptions);
 
-// The file dialog's filter, and the entry (1 to 3) it starts on for a file.
-QString BrowseFilter();
-QString BrowseFilterEntry(const QString &file);
-int BrowseFilterIndex(const QString &file);
-
 } // namespace CampaignMessageSequence

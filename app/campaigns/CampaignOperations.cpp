@@ -5,6 +5,7 @@
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/engine/CampaignTypeCodes.h"
 #include "hbQDSupport/records/idgen.h"
 #include "hbQDSupport/records/qdmrktcmp.h"
 #include "hbQDSupport/records/qdmrktcmphistory.h"
@@ -68,7 +69,7 @@ std::vector<CampaignOperations::Member> CampaignOperations::members(const QStrin
 
 CampaignOperations::Refusal CampaignOperations::refusal() const
 {
-    if (m_campaignType != 1 && m_campaignType != 2)
+    if (m_campaignType != CampaignTypeCodes::SequentialOffset && m_campaignType != CampaignTypeCodes::Incremental)
         return Refusal::NotIncrementalOrSequential;
     if (m_messages.empty())
         return Refusal::NoFile;

@@ -1,7 +1,6 @@
 #include "app/campaigns/ReportQueries.h"
 
 #include "hbQDSupport/db/Recordset.h"
-#include "hbQDSupport/records/qdmrktcmp.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,20 +31,6 @@ int memberCount(const std::shared_ptr<db::Connection> &connection, const QString
 {
     return countOf(QStringLiteral("SELECT Count(*) AS cnt FROM qdclientsmrktcmp WHERE CampaignRecID = ?;"),
                    connection, {campaignKey});
-}
-
-std::vector<std::shared_ptr<qdmrktcmp>> campaigns(const std::shared_ptr<db::Connection> &connection)
-{
-    std::vector<std::shared_ptr<qdmrktcmp>> found;
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM qdmrktcmp ORDER BY CampaignName;"), connection, db::adOpenForwardOnly);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        auto campaign = std::make_shared<qdmrktcmp>();
-        campaign->setConnection(connection);
-        campaign->LoadDataFromDS(rs);
-        found.push_back(std::move(campaign));
-    }
-    return found;
 }
 
 void contacts(const std::shared_ptr<db::Connection> &connection, const QStringList &accounts,

@@ -5,12 +5,10 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace db {
 class Connection;
 }
-class qdmrktcmp;
 
 // The statements of the report writer, in one place, every value bound.
 // All of them throw HbqdError when the database cannot answer.
@@ -20,8 +18,6 @@ namespace ReportQueries {
 int contactCount(const std::shared_ptr<db::Connection> &connection);
 // The number of members of one campaign; 0 likewise.
 int memberCount(const std::shared_ptr<db::Connection> &connection, const QString &campaignKey);
-// Every campaign, by name.
-std::vector<std::shared_ptr<qdmrktcmp>> campaigns(const std::shared_ptr<db::Connection> &connection);
 
 // One contact's columns as the listing shows them, straight from the row
 // (a Null or a missing contact gives null views). Valid during the call only.

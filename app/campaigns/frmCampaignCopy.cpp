@@ -7,6 +7,7 @@
 #include "hbQDSupport/db/Recordset.h"
 #include "common/ui/ReportList.h"
 #include "app/shell/hbQDModule.h"
+#include "hbQDSupport/records/CampaignList.h"
 #include "hbQDSupport/records/qdmrktcmp.h"
 #include "hbQDSupport/records/qdmrktcmpitems.h"
 
@@ -42,21 +43,18 @@ frmCampaignCopy::frmCampaignCopy(QWidget *parent) : DialogFrame(QStringLiteral("
 
 void frmCampaignCopy::LoadData()
 {
-    db::Recordset rs;
+    std::vector<std::shared_ptr<qdmrktcmp>> campaigns;
     try {
-        rs.Open(CampaignCopyQuery::CampaignsSql, m_connection, {}, db::adOpenForwardOnly);
+        campaigns = CampaignList::read(m_connection);
     } catch (const HbqdError &) {
         return;
     }
     const QIcon picture = AppPictures::listPicture(QStringLiteral("campaign"));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        qdmrktcmp campaign;
-        campaign.LoadDataFromDS(rs);
-        ListView1->addRow({campaign.CampaignName, CampaignTypeDescription(campaign.CampaignType),
-                           campaign.CampaignDescription,
-                           FormatDateOrBlank(campaign.CampaignEffectiveDate, QStringLiteral("yyyy-MM-dd"))},
-                          campaign.RecID, picture);
-    }
+    for (const std::shared_ptr<qdmrktcmp> &campaign : campaigns)
+        ListView1->addRow({campaign->CampaignName, CampaignTypeDescription(campaign->CampaignType),
+                           campaign->CampaignDescription,
+                           FormatDateOrBlank(campaign->CampaignEffectiveDate, QStringLiteral("yyyy-MM-dd"))},
+                          campaign->RecID, picture);
 }
 
 void frmCampaignCopy::CollectSelection()

@@ -12,13 +12,14 @@
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/LinkLabel.h"
-#include "common/ProgramFolders.h"
+#include "common/EditorProgram.h"
 #include "common/ui/UpDownButtons.h"
 #include "app/campaigns/frmCampaignCopy.h"
 #include "app/shell/frmQDMain.h"
 #include "common/ui/frmqdCatalogSelect.h"
 #include "app/campaigns/frmqdhistory.h"
 #include "app/shell/hbQDModule.h"
+#include "hbQDSupport/engine/MessageFileFormat.h"
 #include "hbQDSupport/records/qdmrktcmp.h"
 
 #include <QCheckBox>
@@ -342,7 +343,7 @@ void frmCampaignDefinition::actionCommand(int row, int column)
 
 QString frmCampaignDefinition::BrowseMessageFile(const QString &file)
 {
-    return DialogSeam::openFileName(this, QString(), file, BrowseFilter(), BrowseFilterEntry(file))
+    return DialogSeam::openFileName(this, QString(), file, MessageFileFormat::browseFilter(), MessageFileFormat::browseFilterEntry(file))
         .value_or(QString());
 }
 

@@ -1,11 +1,11 @@
 #include "app/campaigns/frmqdCatalogEntry.h"
 
-#include "app/campaigns/CampaignMessageSequence.h"
 #include "common/CatalogEntries.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/DialogSeam.h"
 #include "common/ui/LinkLabel.h"
+#include "hbQDSupport/engine/MessageFileFormat.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -96,7 +96,7 @@ void frmqdCatalogEntry::browse()
 {
     const QString typed = txtFileName->text();
     const QString start = typed.trimmed().isEmpty() ? GetMyDocumentsFolder(this) : typed;
-    const QString filter = CampaignMessageSequence::BrowseFilter();
+    const QString filter = MessageFileFormat::browseFilter();
     const std::optional<QString> chosen =
         DialogSeam::openFileName(this, QString(), start, filter, filter.section(QStringLiteral(";;"), 0, 0));
     if (!chosen || chosen->isEmpty())

@@ -3,7 +3,7 @@
 #include "app/campaigns/frmqdCatalogEntry.h"
 #include "common/CatalogEntries.h"
 #include "common/GeneralModule.h"
-#include "common/ProgramFolders.h"
+#include "common/EditorProgram.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/DialogHelpers.h"

@@ -2,11 +2,13 @@
 
 #include "app/campaigns/ReportQueries.h"
 #include "app/shell/hbQDModule.h"
-#include "common/ProgramFolders.h"
 #include "common/core/AppPaths.h"
 #include "common/core/DateValues.h"
 #include "common/core/HbqdError.h"
+#include "hbQDSupport/engine/CampaignTypeCodes.h"
 #include "hbQDSupport/engine/qddatecomputation.h"
+#include "hbQDSupport/records/CampaignList.h"
+#include "hbQDSupport/records/TemporaryEmailAddress.h"
 #include "hbQDSupport/records/qdmrktcmp.h"
 #include "hbQDSupport/records/qdmrktcmphistory.h"
 
@@ -55,17 +57,6 @@ QByteArrayView withoutLeadingBlanks(QByteArrayView text)
     while (i < text.size() && text[i] == ' ')
         ++i;
     return text.sliced(i);
-}
-
-// An address the importer made up for a contact without one: "~tmp"
-// anywhere, in any letter case.
-bool isPlaceholderEmail(QByteArrayView email)
-{
-    for (qsizetype i = 0; i + 4 <= email.size(); ++i)
-        if (email[i] == '~' && (email[i + 1] | 0x20) == 't' && (email[i + 2] | 0x20) == 'm'
-            && (email[i + 3] | 0x20) == 'p')
-            return true;
-    return false;
 }
 
 // One cell's text: parts joined by "<BR>", a blank part left out.
@@ -167,7 +158,7 @@ QString qdreport::defaultFileName()
     // changed there is kept.
     const QString sheet = folder + QStringLiteral("/qdstyle.css");
     if (!QFileInfo::exists(sheet))
-        QFile::copy(ProgramFolders::resourcesFolder() + QStringLiteral("/qdstyle.css"), sheet);
+        QFile::copy(AppPaths::resourcesFolder() + QStringLiteral("/qdstyle.css"), sheet);
     return folder + QStringLiteral("/~tmpreport.htm");
 }
 
@@ -310,7 +301,7 @@ void qdreport::writeCampaignSummary()
     appendCell(row, "gfldrjcol1", QByteArray::number(ReportQueries::contactCount(Connection)));
     m_file.write(row + "</TR>\r\n");
     int rows = 1;
-    for (const std::shared_ptr<qdmrktcmp> &campaign : ReportQueries::campaigns(Connection)) {
+    for (const std::shared_ptr<qdmrktcmp> &campaign : CampaignList::read(Connection)) {
         writeCampaignRow(*campaign, ReportQueries::memberCount(Connection, campaign->RecID));
         ++rows;
     }
@@ -327,7 +318,7 @@ void qdreport::writeCampaignRow(const qdmrktcmp &campaign, int members)
 {
     QString nextRun = QStringLiteral("N/A");
     QString lastRun = nextRun;
-    if (campaign.CampaignType != 0) {
+    if (campaign.CampaignType != CampaignTypeCodes::StandardList) {
         qdmrktcmphistory latest;
         latest.setConnection(Connection);
         latest.CampaignRecID = campaign.RecID;
@@ -377,7 +368,7 @@ void qdreport::writeMemberListing()
     ReportQueries::contacts(Connection, m_accounts, [&](const F &c) {
         const auto field = [&c](F::Column column) { return c.text[column]; };
         const QByteArrayView email = field(F::Email);
-        const bool realEmail = !isBlank(email) && !isPlaceholderEmail(email);
+        const bool realEmail = !isBlank(email) && !TemporaryEmailAddress::containsPlaceholder(email);
 
         CellText name;
         name.add(field(F::Company));

@@ -1,6 +1,6 @@
 #include "app/contacts/ContactCommands.h"
 
-#include "app/contacts/ContactQueries.h"
+#include "hbQDSupport/records/ContactQueries.h"
 #include "app/contacts/frmContact.h"
 #include "app/contacts/frmqdFindItem.h"
 #include "app/contacts/frmqdImportCustom1.h"

@@ -6,6 +6,7 @@
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/records/CampaignList.h"
 #include "hbQDSupport/records/qdclients.h"
 #include "hbQDSupport/records/qdclientsmrktcmp.h"
 #include "hbQDSupport/records/qdmrktcmp.h"
@@ -123,15 +124,15 @@ void saveRow(DataArray &rows, int row, qdclients &contact, const std::shared_ptr
 
 std::shared_ptr<DataArray> CampaignChoices(const std::shared_ptr<db::Connection> &connection)
 {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT CampaignName, RecID FROM qdmrktcmp ORDER BY CampaignName"), connection,
-            db::adOpenStatic);
-    auto choices = std::make_shared<DataArray>(1, rs.RecordCount() + 1, 0, 1);
+    const std::vector<std::shared_ptr<qdmrktcmp>> campaigns = CampaignList::read(connection);
+    auto choices = std::make_shared<DataArray>(1, int(campaigns.size()) + 1, 0, 1);
     choices->setValue(1, 0, QString());
     choices->setValue(1, 1, QString());
-    for (int r = 2; !rs.Eof(); rs.MoveNext(), ++r) {
-        choices->setValue(r, 0, NullToEmptyString(rs.Fields(0)));
-        choices->setValue(r, 1, NullToEmptyString(rs.Fields(1)));
+    int r = 2;
+    for (const std::shared_ptr<qdmrktcmp> &campaign : campaigns) {
+        choices->setValue(r, 0, campaign->CampaignName);
+        choices->setValue(r, 1, campaign->RecID);
+        ++r;
     }
     return choices;
 }

@@ -1,6 +1,6 @@
 #include "app/contacts/MainListItem.h"
 
-#include "app/contacts/ContactQueries.h"
+#include "hbQDSupport/records/ContactQueries.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "app/shell/frmQDMain.h"

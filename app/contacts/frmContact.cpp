@@ -1,7 +1,8 @@
 #include "app/contacts/frmContact.h"
 
 #include "app/contacts/ContactMemberships.h"
-#include "app/contacts/ContactQueries.h"
+#include "app/shell/MainContext.h"
+#include "hbQDSupport/records/ContactQueries.h"
 #include "app/contacts/ContactSends.h"
 #include "app/contacts/CustomPropertyCommands.h"
 #include "app/contacts/frmqdFindItem.h"
@@ -403,7 +404,7 @@ void frmContact::deleteCommand()
     }
     if (Mode == 0)
         reloadSelectedList();
-    if (ApplicationContext::FindWindowLoaded)
+    if (MainContext::FindWindowLoaded)
         if (frmqdFindItem *find = frmqdFindItem::loaded())
             find->RedoLastSearch();
     ShowNormalPointer();

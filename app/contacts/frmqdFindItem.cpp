@@ -4,8 +4,8 @@
 #include "app/contacts/ContactSends.h"
 #include "app/contacts/frmContact.h"
 #include "app/shell/CommandTable.h"
+#include "app/shell/MainContext.h"
 #include "app/shell/hbQDModule.h"
-#include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/AppPictures.h"
@@ -86,14 +86,14 @@ frmqdFindItem::frmqdFindItem(QWidget *parent) : DialogFrame(QStringLiteral("frmq
     finishLoad(CommandSave, CommandCancel, CommandHelp);
     placeOnScreen();
     theWindow = this;
-    ApplicationContext::FindWindowLoaded = true;
+    MainContext::FindWindowLoaded = true;
 }
 
 frmqdFindItem::~frmqdFindItem()
 {
     if (theWindow == this) {
         theWindow = nullptr;
-        ApplicationContext::FindWindowLoaded = false;
+        MainContext::FindWindowLoaded = false;
     }
 }
 

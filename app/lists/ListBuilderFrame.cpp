@@ -3,7 +3,7 @@
 #include "app/shell/TreeNodeKeys.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
-#include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/records/CampaignList.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -26,14 +26,11 @@ void ListBuilderFrame::LoadData()
     m_sourceKeys = {MasterListKey};
     cmbSource->addItem(QStringLiteral("MasterList"), 0);
     try {
-        db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT RecID, CampaignName FROM qdmrktcmp ORDER BY CampaignName;"), m_connection);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QString key = NullToEmptyString(rs.Fields(0));
-            if (key.compare(CurrentNode.Key, Qt::CaseInsensitive) == 0)
+        for (const std::shared_ptr<qdmrktcmp> &campaign : CampaignList::read(m_connection)) {
+            if (campaign->RecID.compare(CurrentNode.Key, Qt::CaseInsensitive) == 0)
                 continue; // the target is never its own source
-            cmbSource->addItem(NullToEmptyString(rs.Fields(1)), int(m_sourceKeys.size()));
-            m_sourceKeys << key;
+            cmbSource->addItem(campaign->CampaignName, int(m_sourceKeys.size()));
+            m_sourceKeys << campaign->RecID;
         }
     } catch (const HbqdError &e) {
         ShowErrorMessage(QStringLiteral("Error Loading Campaigns.  ") + e.message());

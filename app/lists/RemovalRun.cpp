@@ -1,6 +1,6 @@
 #include "app/lists/RemovalRun.h"
 
-#include "app/contacts/ContactQueries.h"
+#include "hbQDSupport/records/ContactQueries.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/FoldedMatch.h"
 #include "hbQDSupport/db/Recordset.h"

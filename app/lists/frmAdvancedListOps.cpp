@@ -4,7 +4,7 @@
 #include "app/shell/TreeNodeKeys.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
-#include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/records/CampaignList.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -79,14 +79,11 @@ void frmAdvancedListOps::LoadData()
     m_listKeys = {QString(), MasterListKey};
     QStringList names{QString(), QStringLiteral("Master List")};
     try {
-        db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT RecID, CampaignName FROM qdmrktcmp ORDER BY CampaignName;"), m_connection);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QString key = NullToEmptyString(rs.Fields(0));
-            if (key.compare(CurrentNode.Key, Qt::CaseInsensitive) == 0)
+        for (const std::shared_ptr<qdmrktcmp> &campaign : CampaignList::read(m_connection)) {
+            if (campaign->RecID.compare(CurrentNode.Key, Qt::CaseInsensitive) == 0)
                 continue;
-            m_listKeys << key;
-            names << NullToEmptyString(rs.Fields(1));
+            m_listKeys << campaign->RecID;
+            names << campaign->CampaignName;
         }
     } catch (const HbqdError &e) {
         ShowErrorMessage(QStringLiteral("Error Loading Campaigns.  ") + e.message());

@@ -18,7 +18,7 @@
 #include "common/ui/DialogSeam.h"
 #include "common/ui/LinkLabel.h"
 #include "common/ui/ReportList.h"
-#include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/records/CampaignList.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -142,13 +142,9 @@ void frmqdRemove::LoadData()
     ListView1->clear();
     ListView1->addRow({QStringLiteral("<No Selections>"), QStringLiteral("No Removals")}, BlankKey, QIcon());
     try {
-        db::Recordset campaigns;
-        campaigns.Open(QStringLiteral("SELECT RecID, CampaignName, CampaignDescription FROM qdmrktcmp "
-                                      "ORDER BY CampaignName;"),
-                       m_connection);
-        for (; !campaigns.Eof(); campaigns.MoveNext())
-            ListView1->addRow({campaigns.Fields(1).toString(), campaigns.Fields(2).toString()},
-                              campaigns.Fields(0).toString(), AppPictures::listPicture(QStringLiteral("campaign")));
+        for (const std::shared_ptr<qdmrktcmp> &campaign : CampaignList::read(m_connection))
+            ListView1->addRow({campaign->CampaignName, campaign->CampaignDescription}, campaign->RecID,
+                              AppPictures::listPicture(QStringLiteral("campaign")));
     } catch (const HbqdError &e) {
         ShowErrorMessage(QStringLiteral("Error Loading Campaigns.  ") + e.message());
     }

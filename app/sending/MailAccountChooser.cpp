@@ -1,8 +1,8 @@
 #include "app/sending/MailAccountChooser.h"
 
 #include "common/GeneralModule.h"
-#include "common/sql/SQLStatement.h"
-#include "hbQDSupport/db/Recordset.h"
+#include "common/core/HbqdError.h"
+#include "hbQDSupport/engine/MailAccounts.h"
 #include "hbQDSupport/records/qdsmtpaccounts.h"
 
 #include <QComboBox>
@@ -30,22 +30,19 @@ MailAccountChooser::MailAccountChooser(QWidget *parent) : QWidget(parent)
 void MailAccountChooser::FillMailAccountList()
 {
     cmbMailAccount->clear();
-    SQLStatement statement(m_connection);
-    statement.setSql(QStringLiteral("SELECT * FROM qdsmtpaccounts ORDER BY Email;"));
-    db::Recordset rs;
-    if (!statement.GetRecordsetFO(rs))
-        return;
-    int preselect = -1;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString recID = NullToEmptyString(rs.Fields(QStringLiteral("RecID")));
-        const QString email = NullToEmptyString(rs.Fields(QStringLiteral("Email")));
-        const QString friendly = NullToEmptyString(rs.Fields(QStringLiteral("EmailFriendly")));
-        const QString text = friendly.trimmed().isEmpty() ? email : friendly + QStringLiteral(" [") + email + u']';
-        if (NullToZero(rs.Fields(QStringLiteral("Default"))).toInt() == 1)
-            preselect = cmbMailAccount->count();
-        cmbMailAccount->addItem(text, recID);
+    MailAccounts::AccountList accounts;
+    try {
+        accounts = MailAccounts::list(m_connection);
+    } catch (const HbqdError &) {
+        return; // no accounts to offer: the dialog refuses to go on without one
     }
-    cmbMailAccount->setCurrentIndex(preselect);
+    for (const MailAccounts::Entry &account : std::as_const(accounts.accounts)) {
+        const QString text = account.friendly.trimmed().isEmpty()
+                                 ? account.email
+                                 : account.friendly + QStringLiteral(" [") + account.email + u']';
+        cmbMailAccount->addItem(text, account.recID);
+    }
+    cmbMailAccount->setCurrentIndex(accounts.selected);
 }
 
 QString MailAccountChooser::chosenRecID() const

@@ -8,7 +8,7 @@
 #include "common/GeneralModule.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogSeam.h"
-#include "hbQDSupport/engine/QueueSender.h"
+#include "hbQDSupport/engine/MailAccounts.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -66,7 +66,7 @@ bool QueueWritingDialog::takeAccountChoice(const QString &cannotText, const QStr
         ShowErrorMessage(cannotText + noAccountText);
         return false;
     }
-    if (!QueueSender::accountExists(m_connection, recID)) {
+    if (!MailAccounts::exists(m_connection, recID)) {
         ShowErrorMessage(cannotText + QStringLiteral("The Selected Mail Account No Longer Exists."));
         return false;
     }

@@ -1,12 +1,11 @@
 #include "app/sending/QuickMessageFile.h"
 
 #include "common/core/AppPaths.h"
+#include "hbQDSupport/engine/MessageFileFormat.h"
 
 #include <QFile>
 
 namespace {
-
-const QByteArray CrLf = QByteArrayLiteral("\r\n");
 
 QString oneLine(const QString &value)
 {
@@ -16,21 +15,21 @@ QString oneLine(const QString &value)
     return line.trimmed();
 }
 
-QByteArray priorityLine(const QString &priority)
+QString priorityNumber(const QString &priority)
 {
     if (priority == QLatin1String("Low"))
-        return QByteArrayLiteral("X-Priority: 5");
+        return QStringLiteral("5");
     if (priority == QLatin1String("Medium"))
-        return QByteArrayLiteral("X-Priority: 3");
+        return QStringLiteral("3");
     if (priority == QLatin1String("High"))
-        return QByteArrayLiteral("X-Priority: 1");
+        return QStringLiteral("1");
     return {};
 }
 
-bool isAscii(const QByteArray &bytes)
+bool isAscii(const QString &text)
 {
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) > 0x7F)
+    for (const QChar c : text)
+        if (c.unicode() > 0x7F)
             return false;
     return true;
 }
@@ -39,29 +38,27 @@ bool isAscii(const QByteArray &bytes)
 
 QByteArray QuickMessageFile::content() const
 {
+    using namespace MessageFileFormat;
     QString body = text;
     body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     body.replace(u'\n', QLatin1String("\r\n"));
 
-    QByteArray headers;
-    const auto add = [&headers](const QByteArray &name, const QString &value) {
+    // The quick send's own order: the sender's lines before the subject.
+    QList<HeaderLine> lines;
+    const auto add = [&lines](const QString &name, const QString &value) {
         const QString line = oneLine(value);
         if (!line.isEmpty())
-            headers += name + ": " + line.toUtf8() + CrLf;
+            lines.append({name, line});
     };
-    add("Friendly", from);
-    add("Reply-To", replyTo);
-    headers += "Subject: " + oneLine(subject).toUtf8() + CrLf;
-    const QByteArray priorityText = priorityLine(priority);
-    if (!priorityText.isEmpty())
-        headers += priorityText + CrLf;
-    const QByteArray bodyBytes = body.toUtf8();
-
-    QByteArray file = QByteArrayLiteral("[HEADER]") + CrLf;
-    file += isAscii(headers) && isAscii(bodyBytes) ? QByteArrayLiteral("Content-Type: text/plain;")
-                                                   : QByteArrayLiteral("Content-Type: text/plain; charset=utf-8");
-    file += CrLf + headers + QByteArrayLiteral("[/HEADER]") + CrLf + bodyBytes;
-    return file;
+    add(Friendly, from);
+    add(ReplyTo, replyTo);
+    lines.append({Subject, oneLine(subject)});
+    add(Priority, priorityNumber(priority));
+    bool ascii = isAscii(body);
+    for (const HeaderLine &line : std::as_const(lines))
+        ascii = ascii && isAscii(line.value);
+    lines.prepend({ContentType, ascii ? PlainText : QStringLiteral("text/plain; charset=utf-8")});
+    return compose(lines, body).toUtf8();
 }
 
 QString QuickMessageFile::path()

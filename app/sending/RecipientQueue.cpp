@@ -1,7 +1,9 @@
 #include "app/sending/RecipientQueue.h"
 
 #include "common/core/HbqdError.h"
+#include "hbQDSupport/engine/CampaignTypeCodes.h"
 #include "hbQDSupport/engine/qdmsgqueue.h"
+#include "hbQDSupport/records/TemporaryEmailAddress.h"
 
 #include <QDate>
 
@@ -9,7 +11,7 @@ namespace RecipientQueue {
 
 bool isSendableAddress(const QString &email)
 {
-    return !email.trimmed().isEmpty() && !email.contains(QLatin1String("~tmp"), Qt::CaseInsensitive);
+    return !email.trimmed().isEmpty() && !TemporaryEmailAddress::containsPlaceholder(email);
 }
 
 std::optional<QString> write(const QList<Recipient> &recipients, const QString &messageFileName,
@@ -26,7 +28,7 @@ std::optional<QString> write(const QList<Recipient> &recipients, const QString &
             line.MessageFileName = messageFileName;
             line.Account = recipient.account;
             line.CampaignName = campaignName;
-            line.CampaignType = QStringLiteral("0");
+            line.CampaignType = QString::number(CampaignTypeCodes::StandardList);
             line.SendDate = sendDate;
             queue.WriteMessage(line);
         }

@@ -1,17 +1,17 @@
 #include "app/sending/frmBulkSend.h"
 
-#include "app/campaigns/CampaignMessageSequence.h"
 #include "app/sending/MailAccountChooser.h"
 #include "app/sending/MessageHeaderPreview.h"
 #include "app/sending/SendingGuard.h"
 #include "common/GeneralModule.h"
-#include "common/ProgramFolders.h"
-#include "common/Settings.h"
+#include "common/EditorProgram.h"
+#include "common/core/Settings.h"
 #include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
 #include "common/ui/LinkLabel.h"
 #include "common/ui/ReportList.h"
 #include "common/ui/frmqdCatalogSelect.h"
+#include "hbQDSupport/engine/MessageFileFormat.h"
 #include "hbQDSupport/engine/qdMessage.h"
 
 #include <QCheckBox>
@@ -136,9 +136,9 @@ void frmBulkSend::recipientCountChanged(int rows)
 
 void frmBulkSend::browse()
 {
-    using namespace CampaignMessageSequence;
+    using namespace MessageFileFormat;
     const QString file = txtFileName->text();
-    const QString chosen = DialogSeam::openFileName(this, QString(), file, BrowseFilter(), BrowseFilterEntry(file))
+    const QString chosen = DialogSeam::openFileName(this, QString(), file, browseFilter(), browseFilterEntry(file))
                                .value_or(QString());
     if (chosen.isEmpty())
         return;

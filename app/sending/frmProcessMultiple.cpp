@@ -4,13 +4,13 @@
 #include "app/sending/MailAccountChooser.h"
 #include "app/sending/SendingGuard.h"
 #include "common/GeneralModule.h"
-#include "common/sql/SQLStatement.h"
+#include "common/core/HbqdError.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/ReportList.h"
-#include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/engine/CampaignTypeCodes.h"
 #include "hbQDSupport/engine/qddatecomputation.h"
-#include "hbQDSupport/records/qdmrktcmp.h"
+#include "hbQDSupport/records/CampaignList.h"
 #include "hbQDSupport/records/qdmrktcmphistory.h"
 
 #include <QCheckBox>
@@ -86,34 +86,34 @@ frmProcessMultiple::frmProcessMultiple(QWidget *parent)
 void frmProcessMultiple::LoadData()
 {
     const QDate today = QDate::currentDate();
-    SQLStatement statement(m_connection);
-    statement.setSql(QStringLiteral("SELECT * FROM qdmrktcmp WHERE CampaignType <> 0 AND Disabled <> 1 "
-                                    "ORDER BY CampaignName;"));
-    db::Recordset rs;
-    if (statement.GetRecordsetRO(rs)) {
-        const QIcon picture = AppPictures::listPicture(QStringLiteral("process"));
-        for (; !rs.Eof(); rs.MoveNext()) {
-            auto campaign = std::make_shared<qdmrktcmp>();
-            campaign->setConnection(m_connection);
-            campaign->LoadDataFromDS(rs);
-            qdmrktcmphistory latest;
-            latest.setConnection(m_connection);
-            latest.CampaignRecID = campaign->RecID;
-            latest.LoadLatestByEffectiveDate();
-            const bool everRun = !latest.RecID.isEmpty();
+    std::vector<std::shared_ptr<qdmrktcmp>> campaigns;
+    try {
+        campaigns = CampaignList::read(m_connection);
+    } catch (const HbqdError &) {
+        // An unreadable database offers nothing to process.
+    }
+    const QIcon picture = AppPictures::listPicture(QStringLiteral("process"));
+    for (const std::shared_ptr<qdmrktcmp> &campaign : campaigns) {
+        // Lists are never processed, and disabled campaigns wait.
+        if (campaign->CampaignType == CampaignTypeCodes::StandardList || campaign->Disabled == 1)
+            continue;
+        qdmrktcmphistory latest;
+        latest.setConnection(m_connection);
+        latest.CampaignRecID = campaign->RecID;
+        latest.LoadLatestByEffectiveDate();
+        const bool everRun = !latest.RecID.isEmpty();
 
-            QDate next = nextRunDate(campaign, today);
-            // A campaign already processed today does not offer today again.
-            if (everRun && next == latest.RunDate.date())
-                next = nextRunDate(campaign, today.addDays(1));
-            const qint64 days = today.daysTo(next);
-            ListView1->addRow({campaign->CampaignName, isoDate(next),
-                               QStringLiteral("%1").arg(days, 3, 10, QLatin1Char('0')),
-                               qddatecomputation::GetDayOfWeekInWords(qint16(next.dayOfWeek() % 7 + 1)),
-                               isoDate(campaign->CampaignEffectiveDate.date()),
-                               everRun ? isoDate(latest.EffectiveDate.date()) : QStringLiteral("NEVER")},
-                              campaign->RecID, picture);
-        }
+        QDate next = nextRunDate(campaign, today);
+        // A campaign already processed today does not offer today again.
+        if (everRun && next == latest.RunDate.date())
+            next = nextRunDate(campaign, today.addDays(1));
+        const qint64 days = today.daysTo(next);
+        ListView1->addRow({campaign->CampaignName, isoDate(next),
+                           QStringLiteral("%1").arg(days, 3, 10, QLatin1Char('0')),
+                           qddatecomputation::GetDayOfWeekInWords(qint16(next.dayOfWeek() % 7 + 1)),
+                           isoDate(campaign->CampaignEffectiveDate.date()),
+                           everRun ? isoDate(latest.EffectiveDate.date()) : QStringLiteral("NEVER")},
+                          campaign->RecID, picture);
     }
     fillAccounts();
 }

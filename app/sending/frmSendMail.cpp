@@ -127,8 +127,17 @@ void frmSendMail::run()
 
     SetProgressPercent(ProgressBar1, 1, 1);
     ShowNormalPointer();
-    const QString summary = SendSummary::text(m_abort, counter, sender.Failed(), sender.LastFailureCode(), elapsed(),
-                                              sender.SkippedLines());
+    SendSummary::Outcome outcome;
+    outcome.aborted = m_abort;
+    outcome.handled = counter;
+    outcome.failed = sender.Failed();
+    outcome.lastFailureCode = sender.LastFailureCode();
+    outcome.lastFailureReason = sender.LastFailureReason();
+    outcome.skippedLines = sender.SkippedLines();
+    outcome.failedAddresses = sender.FailedAddresses();
+    outcome.failureList = sender.FailureList();
+    outcome.failureListError = sender.FailureListError();
+    const QString summary = SendSummary::text(outcome, elapsed());
     if (m_abort || sender.Failed() > 0 || sender.SkippedLines() > 0)
         ShowErrorMessage(summary);
     else

@@ -1,11 +1,10 @@
 #include "app/sending/frmSingleSend.h"
 
-#include "app/campaigns/CampaignMessageSequence.h"
-#include "app/sending/SingleSend.h"
+#include "hbQDSupport/engine/SingleSend.h"
 #include "app/sending/frmSingleSendConfig.h"
 #include "common/GeneralModule.h"
-#include "common/ProgramFolders.h"
-#include "common/Settings.h"
+#include "common/EditorProgram.h"
+#include "common/core/Settings.h"
 #include "common/SingleSendLog.h"
 #include "common/core/DateValues.h"
 #include "common/core/HbqdError.h"
@@ -13,8 +12,11 @@
 #include "common/ui/DialogOpener.h"
 #include "common/ui/LinkLabel.h"
 #include "common/ui/frmqdCatalogSelect.h"
+#include "hbQDSupport/engine/MailAccounts.h"
+#include "hbQDSupport/engine/MessageFileFormat.h"
 #include "hbQDSupport/engine/qdMessage.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
+#include "hbQDSupport/records/ContactQueries.h"
 #include "hbQDSupport/records/qdclients.h"
 #include "hbQDSupport/records/qdsmtpaccounts.h"
 
@@ -166,14 +168,14 @@ void frmSingleSend::LoadData()
 void frmSingleSend::LoadMailAccounts()
 {
     cmbMailAccounts->clear();
-    SingleSend::AccountList accounts;
+    MailAccounts::AccountList accounts;
     try {
-        accounts = SingleSend::mailAccounts(m_connection, Settings::LastAccountSent.text());
+        accounts = MailAccounts::list(m_connection, Settings::LastAccountSent.text());
     } catch (const HbqdError &e) {
         ShowErrorMessage(QStringLiteral("Cannot Read The Mail Accounts.  ") + e.message());
         return;
     }
-    cmbMailAccounts->addItems(accounts.emails);
+    cmbMailAccounts->addItems(accounts.emails());
     cmbMailAccounts->setCurrentIndex(accounts.selected);
 }
 
@@ -197,7 +199,7 @@ void frmSingleSend::send()
     const QString accountText = cmbMailAccounts->currentText();
     std::shared_ptr<qdsmtpaccounts> account;
     try {
-        account = SingleSend::accountByEmail(m_connection, accountText);
+        account = MailAccounts::byEmail(m_connection, accountText);
     } catch (const HbqdError &) {
         account = nullptr; // an account that cannot be read cannot send either
     }
@@ -237,7 +239,7 @@ void frmSingleSend::send()
     }
     if (!contact) {
         try {
-            contact = SingleSend::findContact(m_connection, email);
+            contact = ContactQueries(m_connection).contactWithEmail(email);
         } catch (const HbqdError &) {
             contact = nullptr; // the merge fields stay empty
         }
@@ -270,7 +272,7 @@ void frmSingleSend::browse()
 {
     const QString current = txtFileName->text();
     const QString start = isBlank(current) ? GetMyDocumentsFolder(this) : current;
-    const QString filter = CampaignMessageSequence::BrowseFilter();
+    const QString filter = MessageFileFormat::browseFilter();
     const std::optional<QString> chosen =
         DialogSeam::openFileName(this, QString(), start, filter, filter.section(QStringLiteral(";;"), 0, 0));
     if (!chosen)

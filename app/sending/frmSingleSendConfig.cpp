@@ -1,6 +1,5 @@
 #include "app/sending/frmSingleSendConfig.h"
 
-#include "app/campaigns/CampaignMessageSequence.h"
 #include "app/contacts/ContactMemberships.h"
 #include "app/sending/SingleSendRules.h"
 #include "common/GeneralModule.h"
@@ -10,6 +9,7 @@
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogSeam.h"
 #include "common/ui/GridDropDown.h"
+#include "hbQDSupport/engine/MessageFileFormat.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -143,7 +143,7 @@ void frmSingleSendConfig::browse(int row, int column)
 
 QString frmSingleSendConfig::SelectMessageFile(const QString &file)
 {
-    return DialogSeam::openFileName(this, QString(), file, CampaignMessageSequence::BrowseFilter(),
-                                    CampaignMessageSequence::BrowseFilterEntry(file))
+    return DialogSeam::openFileName(this, QString(), file, MessageFileFormat::browseFilter(),
+                                    MessageFileFormat::browseFilterEntry(file))
         .value_or(QString());
 }

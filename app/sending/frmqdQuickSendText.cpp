@@ -8,6 +8,7 @@
 #include "common/core/RegularFile.h"
 #include "common/ui/DialogSeam.h"
 #include "common/ui/ReportList.h"
+#include "hbQDSupport/engine/MessageFileFormat.h"
 #include "hbQDSupport/engine/qdMessageParm.h"
 #include "hbQDSupport/mail/MailSettings.h"
 
@@ -145,7 +146,7 @@ void frmqdQuickSendText::insertTextFile()
 {
     const QString start = m_lastInsertFile.trimmed().isEmpty() ? GetMyDocumentsFolder(this) : m_lastInsertFile;
     const std::optional<QString> chosen = DialogSeam::openFileName(
-        this, QString(), start, QStringLiteral("Text Files (*.txt);;HTML Files (*.htm *.html);;All Files (*)"));
+        this, QString(), start, MessageFileFormat::browseFilter());
     if (!chosen || chosen->trimmed().isEmpty())
         return;
     m_lastInsertFile = *chosen;

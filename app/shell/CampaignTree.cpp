@@ -7,7 +7,7 @@
 #include "common/core/HbqdError.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/DialogHelpers.h"
-#include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/records/CampaignList.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -91,13 +91,11 @@ void CampaignTree::LoadMarketingCampaigns()
     root->setExpanded(true);
     root->addChild(makeNode(MasterListKey, QStringLiteral("Master List")));
     try {
-        db::Recordset rs;
-        CampaignTreeQuery::openCampaigns(rs, m_connection);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QString name = rs.Fields(1).toString();
-            if (rs.Fields(2).toInt() == 1)
+        for (const std::shared_ptr<qdmrktcmp> &campaign : CampaignList::read(m_connection)) {
+            QString name = campaign->CampaignName;
+            if (campaign->Disabled == 1)
                 name += QStringLiteral(" (Inactive)");
-            root->addChild(makeNode(rs.Fields(0).toString(), name));
+            root->addChild(makeNode(campaign->RecID, name));
         }
     } catch (const HbqdError &e) {
         ShowNormalPointer();

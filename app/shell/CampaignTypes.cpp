@@ -1,13 +1,15 @@
 #include "app/shell/hbQDModule.h"
 
+#include "hbQDSupport/engine/CampaignTypeCodes.h"
+
 #include <QHash>
 
 QString CampaignTypeDescription(qint32 code)
 {
     static const QHash<qint32, QString> texts = {
-        {0, QStringLiteral("Standard List")},
-        {1, QStringLiteral("Sequential Offset Campaign")},
-        {2, QStringLiteral("Incremental Campaign")},
+        {CampaignTypeCodes::StandardList, QStringLiteral("Standard List")},
+        {CampaignTypeCodes::SequentialOffset, QStringLiteral("Sequential Offset Campaign")},
+        {CampaignTypeCodes::Incremental, QStringLiteral("Incremental Campaign")},
         {100, QStringLiteral("Send Every Monday")},
         {101, QStringLiteral("Send Every Tuesday")},
         {102, QStringLiteral("Send Every Wednesday")},

@@ -2,9 +2,7 @@
 
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
-#include "common/Settings.h"
-#include "common/ProgramFolders.h"
-#include "common/SettingsStore.h"
+#include "common/core/Settings.h"
 #include "common/core/AppPaths.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
@@ -121,7 +119,7 @@ void installSampleMessagesOnce()
     // A value edited by hand as "y" (or with blanks) counts as done too.
     if (Settings::RunOnce.text().trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
         return;
-    const QString resources = ProgramFolders::resourcesFolder();
+    const QString resources = AppPaths::resourcesFolder();
     InstallSampleMessages(ApplicationContext::DbConnection(), ApplicationContext::RecordIdGenerator(),
                           resources + QStringLiteral("/samples"), AppPaths::dataFolder() + QStringLiteral("/samples"),
                           resources);

@@ -1,6 +1,7 @@
 #include "app/shell/ShellCommands.h"
 
 #include "app/shell/CommandTable.h"
+#include "app/shell/MainContext.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/UserFontSetting.h"
 #include "app/shell/frmQDMain.h"
@@ -77,7 +78,7 @@ void changeUserFont(frmQDMain &window)
         return;
     UserFontSetting::takeUserFont(chosen->family(), chosen->pointSizeF());
     window.userFontChanged();
-    if (ApplicationContext::FindWindowLoaded) {
+    if (MainContext::FindWindowLoaded) {
         const auto windows = QApplication::topLevelWidgets();
         for (QWidget *w : windows)
             if (w->objectName() == QLatin1String("frmqdFindItem"))

@@ -3,7 +3,7 @@
 #include "common/GeneralModule.h"
 #include "common/core/NumberRounding.h"
 #include "common/ProgramVersion.h"
-#include "common/Settings.h"
+#include "common/core/Settings.h"
 
 #include <QProgressBar>
 

@@ -1,5 +1,6 @@
 #include "app/shell/frmQDMain.h"
 
+#include "app/shell/MainContext.h"
 #include "common/ui/AppPictures.h"
 #include "common/ApplicationContext.h"
 #include "hbQDSupport/db/Connection.h"
@@ -11,7 +12,7 @@
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/PictureBox.h"
-#include "common/Settings.h"
+#include "common/core/Settings.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "app/shell/WebPane.h"
 #include "app/shell/hbQDModule.h"
@@ -297,7 +298,7 @@ void frmQDMain::showRootPane()
     layoutPanes();
     // Where the user has browsed the pane to stays as it is.
     if (wb1->address().toString().compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0)
-        wb1->navigate(ApplicationContext::HomePageUrl);
+        wb1->navigate(MainContext::HomePageUrl);
 }
 
 void frmQDMain::ShowCurrentCampaign()
@@ -494,7 +495,7 @@ void frmQDMain::changeEvent(QEvent *event)
 
 void frmQDMain::closeSharedResources()
 {
-    if (ApplicationContext::FindWindowLoaded) {
+    if (MainContext::FindWindowLoaded) {
         const auto windows = QApplication::topLevelWidgets();
         for (QWidget *w : windows)
             if (w->objectName() == QLatin1String("frmqdFindItem"))

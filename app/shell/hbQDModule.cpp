@@ -1,13 +1,12 @@
 #include "app/shell/hbQDModule.h"
 
+#include "app/shell/MainContext.h"
 #include "common/ApplicationContext.h"
 #include "common/ui/DialogOpener.h"
 #include "common/GeneralModule.h"
 #include "common/PrivateDB.h"
-#include "common/ProgramFolders.h"
-#include "common/ProgramVersion.h"
-#include "common/Settings.h"
-#include "common/SettingsStore.h"
+#include "common/core/Settings.h"
+#include "common/core/SettingsStore.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/frmqdDatabaseLocation.h"
 #include "app/shell/ModuleRunOnce.h"
@@ -65,9 +64,7 @@ namespace hbQDModule {
 bool Main(const std::function<void(frmQDMain &)> &connectCommands)
 {
     g_processEnded = false;
-    ApplicationContext::AppTitle = ProgramVersion::applicationTitle();
-    ApplicationContext::HeaderImagesPath = ProgramFolders::resourcesFolder() + QStringLiteral("/headerimages/");
-    ApplicationContext::HeaderColor = QColor(35, 116, 172);
+    ApplicationContext::setProgramValues();
     reportUnreadableSettings();
     readUserFont();
 
@@ -77,9 +74,9 @@ bool Main(const std::function<void(frmQDMain &)> &connectCommands)
         return false;
     }
 
-    ApplicationContext::HomePageUrl = Settings::OtherUrl.value();
+    MainContext::HomePageUrl = Settings::OtherUrl.value();
     ModuleRunOnce::installSampleMessagesOnce();
-    ApplicationContext::FindWindowLoaded = false;
+    MainContext::FindWindowLoaded = false;
     const int windowState = startupWindowState();
 
     auto *window = new frmQDMain;
@@ -88,7 +85,7 @@ bool Main(const std::function<void(frmQDMain &)> &connectCommands)
     if (connectCommands)
         connectCommands(*window);
     window->Init();
-    window->LoadURL(ApplicationContext::HomePageUrl);
+    window->LoadURL(MainContext::HomePageUrl);
     window->setWindowStateCode(windowState);
     window->show();
     return true;

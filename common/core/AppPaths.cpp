@@ -1,10 +1,21 @@
 #include "common/core/AppPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 namespace AppPaths {
+
+QString programFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString resourcesFolder()
+{
+    return QDir::cleanPath(programFolder() + QStringLiteral("/../share/hbqd"));
+}
 
 QString dataFolder()
 {

@@ -1,5 +1,6 @@
 #include "common/ui/DialogSeam.h"
 
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -19,17 +20,26 @@ Handler &installed()
     return handler;
 }
 
+// A box whose text is shown as written: texts carry names and replies from
+// outside (file names, a mail server's answer), which must never be taken
+// for markup.
+int plainBox(QWidget *owner, QMessageBox::Icon icon, const Request &r, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, r.title, r.text, buttons, owner);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+
 Reply realDialog(QWidget *owner, const Request &r)
 {
     switch (r.kind) {
     case Kind::Question:
-        return {QMessageBox::question(owner, r.title, r.text, QMessageBox::Yes | QMessageBox::No)
-                    == QMessageBox::Yes, {}};
+        return {plainBox(owner, QMessageBox::Question, r, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes, {}};
     case Kind::Error:
-        QMessageBox::critical(owner, r.title, r.text);
+        plainBox(owner, QMessageBox::Critical, r, QMessageBox::Ok);
         return {true, {}};
     case Kind::Information:
-        QMessageBox::information(owner, r.title, r.text);
+        plainBox(owner, QMessageBox::Information, r, QMessageBox::Ok);
         return {true, {}};
     case Kind::Input: {
         bool ok = false;
@@ -67,6 +77,10 @@ Reply realDialog(QWidget *owner, const Request &r)
         dialog.setWindowTitle(r.title);
         const bool ok = dialog.exec() == QDialog::Accepted;
         return {ok, ok ? printer.printerName() : QString()};
+    }
+    case Kind::Color: {
+        const QColor chosen = QColorDialog::getColor(QColor(r.value), owner, r.title);
+        return {chosen.isValid(), chosen.isValid() ? chosen.name() : QString()};
     }
     }
     return {};
@@ -153,6 +167,15 @@ std::optional<QString> setUpPrinter(QWidget *owner, const QString &printerName)
     if (!reply.accepted)
         return std::nullopt;
     return reply.value;
+}
+
+std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial)
+{
+    const Reply reply = ask(owner, {Kind::Color, {}, {}, initial.name(), {}, nullptr, {}});
+    const QColor chosen(reply.value);
+    if (!reply.accepted || !chosen.isValid())
+        return std::nullopt;
+    return chosen;
 }
 
 int execDialog(QDialog *dialog)

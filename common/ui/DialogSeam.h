@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <QUrl>
@@ -27,6 +28,7 @@ enum class Kind {
     Window,      // one of our own windows shown modally
     Font,        // the font dialog: value is QFont::toString() in and out
     PrintSetup,  // the printer set-up dialog: value is the printer's name in and out
+    Color,       // the colour dialog: value is the colour's "#rrggbb" name in and out
 };
 
 struct Request {
@@ -70,6 +72,9 @@ std::optional<QFont> chooseFont(QWidget *owner, const QFont &initial);
 // The printer set-up dialog preset to the named printer (the default one when
 // empty); the chosen printer's name, or nothing when the user cancelled.
 std::optional<QString> setUpPrinter(QWidget *owner, const QString &printerName);
+// The colour dialog in its full form, preset to initial; nothing when the
+// user cancelled.
+std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial);
 // Shows one of our windows modally; returns QDialog::exec()'s result.
 int execDialog(QDialog *dialog);
 

@@ -2,7 +2,7 @@
 
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
-#include "common/ProgramFolders.h"
+#include "common/core/AppPaths.h"
 #include "common/ProgramVersion.h"
 #include "common/core/AnsiText.h"
 #include "common/ui/AppPictures.h"
@@ -117,7 +117,7 @@ void frmAbout::LoadData()
     if (LicenseFile.trimmed().isEmpty())
         LicenseFile = QStringLiteral("lic.txt");
     QString text;
-    const QString path = ProgramFolders::resourcesFolder() + u'/' + LicenseFile;
+    const QString path = AppPaths::resourcesFolder() + u'/' + LicenseFile;
     QFile file(path);
     if (QFileInfo(path).isFile() && file.size() <= MaxLicenseBytes && file.open(QIODevice::ReadOnly))
         text = AnsiText::decodeExternal(file.read(MaxLicenseBytes));

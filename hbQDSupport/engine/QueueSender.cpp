@@ -1,7 +1,9 @@
 #include "hbQDSupport/engine/QueueSender.h"
 
+#include "common/core/AppPaths.h"
 #include "common/core/HbqdError.h"
-#include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/engine/CampaignTypeCodes.h"
+#include "hbQDSupport/engine/MailAccounts.h"
 #include "hbQDSupport/engine/qdMessage.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 #include "hbQDSupport/records/GeneralUtilities.h"
@@ -14,26 +16,25 @@
 QueueSender::QueueSender() = default;
 QueueSender::~QueueSender() = default;
 
-bool QueueSender::accountExists(const std::shared_ptr<db::Connection> &connection, const QString &recID)
+QString QueueSender::defaultFailureListFileName()
 {
-    if (recID.trimmed().isEmpty() || !connection)
-        return false;
-    try {
-        db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT RecID FROM qdsmtpaccounts WHERE RecID = ?;"), connection,
-                QVariantList{recID}, db::adOpenForwardOnly);
-        return !rs.Eof();
-    } catch (const HbqdError &) {
-        return false; // an account that cannot be read cannot send either
-    }
+    return AppPaths::dataFolder() + QStringLiteral("/~sendfailures.txt");
 }
 
 QueueSender::OpenResult QueueSender::open()
 {
     m_succeeded = m_failed = m_lastFailureCode = 0;
+    m_lastFailureReason.clear();
+    m_failedAddresses.clear();
+    m_failureListError.clear();
+    m_failureList.close();
+    m_failureList.setFileName(FailureListFileName.trimmed().isEmpty() ? defaultFailureListFileName()
+                                                                       : FailureListFileName);
+    // A list left by an earlier run would be taken for this one's.
+    QFile::remove(m_failureList.fileName());
     // An account that is gone would give the client no server at all: the
     // run is refused before the first message instead of failing each one.
-    if (!accountExists(Connection, MailAccountRecID))
+    if (!MailAccounts::exists(Connection, MailAccountRecID))
         return OpenResult::UnknownAccount;
     m_account = std::make_shared<qdsmtpaccounts>();
     m_account->setConnection(Connection);
@@ -41,13 +42,7 @@ QueueSender::OpenResult QueueSender::open()
     m_account->LoadData();
 
     m_client = std::make_shared<dvoESMTP>();
-    m_client->AccountName = m_account->AccountName;
-    m_client->AccountPassword = m_account->AccountPassword;
-    m_client->setMailServer(m_account->MailServer);
-    m_client->Port = m_account->Port == 0 ? 25 : m_account->Port;
-    m_client->UseAuthentication = m_account->UseAuthentication != 0;
-    m_client->Sender = m_account->Email;
-    m_client->SenderFriendly = m_account->EmailFriendly;
+    MailAccounts::setUpClient(*m_client, *m_account);
 
     m_queue.setMessageQueueFileName(MessageQueueFileName);
     m_total = m_queue.Count();
@@ -65,24 +60,51 @@ std::optional<qdCampaignMsg> QueueSender::readNext()
 qint32 QueueSender::send(const qdCampaignMsg &line)
 {
     qint32 result = -1;
+    QString reason;
     try {
-        result = sendMessage(line);
+        result = sendMessage(line, reason);
     } catch (const HbqdError &error) {
         // A message that cannot be built (an attachment gone, a header
         // value out of range) fails alone; the run goes on.
         result = error.number() != 0 ? error.number() : -1;
+        reason = error.message();
     }
     if (result == 0) {
         ++m_succeeded;
         recordSent(line);
     } else {
-        ++m_failed;
-        m_lastFailureCode = result;
+        recordFailure(line, result, reason);
     }
     return result;
 }
 
-qint32 QueueSender::sendMessage(const qdCampaignMsg &line)
+void QueueSender::recordFailure(const qdCampaignMsg &line, qint32 code, const QString &reason)
+{
+    ++m_failed;
+    m_lastFailureCode = code;
+    m_lastFailureReason = reason;
+    if (m_failedAddresses.size() < MaxFailedAddressesKept)
+        m_failedAddresses << line.Email;
+    if (!m_failureListError.isEmpty())
+        return;
+    if (!m_failureList.isOpen()) {
+        if (!m_failureList.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            m_failureListError = m_failureList.errorString();
+            return;
+        }
+        m_failureList.write("Address\tError\tReason\n");
+    }
+    // One line per failure: tabs and line breaks in the texts would shift its columns.
+    const auto field = [](QString text) { return text.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' '); };
+    QString text = field(line.Email) + u'\t' + QString::number(code) + u'\t' + field(reason);
+    if (!RedirectRecipient.trimmed().isEmpty())
+        text += QStringLiteral(" (sent to the test address ") + field(RedirectRecipient.trimmed()) + u')';
+    const QByteArray bytes = text.toUtf8() + '\n';
+    if (m_failureList.write(bytes) != bytes.size() || !m_failureList.flush())
+        m_failureListError = m_failureList.errorString();
+}
+
+qint32 QueueSender::sendMessage(const qdCampaignMsg &line, QString &reason)
 {
     auto contact = std::make_shared<qdclients>();
     contact->setConnection(Connection);
@@ -98,11 +120,16 @@ qint32 QueueSender::sendMessage(const qdCampaignMsg &line)
     message.Client = contact;
     message.esmtp = m_client;
     message.setMessageFileName(line.MessageFileName);
-    if (message.Error())
+    if (message.Error()) {
+        reason = message.ErrorMessage();
         return HbqdError::FileNotFound; // nothing is sent for a file that cannot be read
+    }
     message.setMailAccount(m_account);
     message.Recipient = RedirectRecipient.trimmed().isEmpty() ? line.Email : RedirectRecipient;
-    return message.Send();
+    const qint32 result = message.Send();
+    if (result != 0)
+        reason = m_client->FailureReason();
+    return result;
 }
 
 void QueueSender::recordSent(const qdCampaignMsg &line)
@@ -110,7 +137,7 @@ void QueueSender::recordSent(const qdCampaignMsg &line)
     if (SaveHistory != 1)
         return;
     const double type = GeneralUtilities::leadingNumber(line.CampaignType);
-    if (type != 1 && type != 2)
+    if (type != CampaignTypeCodes::SequentialOffset && type != CampaignTypeCodes::Incremental)
         return;
     qdsentitems sent;
     sent.setConnection(Connection);
@@ -125,6 +152,7 @@ void QueueSender::recordSent(const qdCampaignMsg &line)
 
 void QueueSender::close()
 {
+    m_failureList.close();
     try {
         m_queue.CloseQueue();
     } catch (const HbqdError &) {

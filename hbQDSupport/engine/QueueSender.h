@@ -3,7 +3,9 @@
 #include "hbQDSupport/engine/qdCampaignMsg.h"
 #include "hbQDSupport/engine/qdmsgqueue.h"
 
+#include <QFile>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -46,6 +48,11 @@ public:
     // When not blank, every message goes to this address instead of the
     // queue line's; the sent items still name the line's contact.
     QString RedirectRecipient;
+    // Every failed line is written to this file as it fails, one line each:
+    // the address, the error code and the reason, tab-separated, under a
+    // heading line. open() deletes the previous run's list. Blank: the
+    // default file in the data folder.
+    QString FailureListFileName;
 
     // Loads the account, sets up the client and opens the queue for reading.
     OpenResult open();
@@ -67,15 +74,24 @@ public:
     qint32 SkippedLines() const { return m_queue.SkippedLines(); }
     // The code of the most recent failure; 0 while none failed.
     qint32 LastFailureCode() const { return m_lastFailureCode; }
+    // Why the most recent failure failed, in words; empty while none failed.
+    QString LastFailureReason() const { return m_lastFailureReason; }
+    // The queue addresses of the first failures, in order (at most MaxFailedAddressesKept).
+    QStringList FailedAddresses() const { return m_failedAddresses; }
+    static constexpr qsizetype MaxFailedAddressesKept = 20;
+    // The file every failure was written to; empty while none failed.
+    QString FailureList() const { return m_failed > 0 ? m_failureList.fileName() : QString(); }
+    // Why the failure list could not be written; empty when it could.
+    QString FailureListError() const { return m_failureListError; }
+    // "~sendfailures.txt" in the data folder.
+    static QString defaultFailureListFileName();
     // The client every message goes through (made by open).
     std::shared_ptr<dvoESMTP> client() const { return m_client; }
 
-    // True when a qdsmtpaccounts row has this key.
-    static bool accountExists(const std::shared_ptr<db::Connection> &connection, const QString &recID);
-
 private:
-    qint32 sendMessage(const qdCampaignMsg &line);
+    qint32 sendMessage(const qdCampaignMsg &line, QString &reason);
     void recordSent(const qdCampaignMsg &line);
+    void recordFailure(const qdCampaignMsg &line, qint32 code, const QString &reason);
 
     qdmsgqueue m_queue;
     std::shared_ptr<qdsmtpaccounts> m_account;
@@ -84,4 +100,8 @@ private:
     qint32 m_succeeded = 0;
     qint32 m_failed = 0;
     qint32 m_lastFailureCode = 0;
+    QString m_lastFailureReason;
+    QStringList m_failedAddresses;
+    QFile m_failureList;
+    QString m_failureListError;
 };

@@ -8,20 +8,9 @@
 #include "hbQDSupport/engine/CampaignTypeCodes.h"
 #include "hbQDSupport/engine/ForwardQuery.h"
 #include "hbQDSupport/engine/ReceivedItems.h"
+#include "hbQDSupport/records/TemporaryEmailAddress.h"
 
 #include <QMetaMethod>
-
-namespace {
-
-// Addresses made up for contacts that have none are never mailed: the first
-// four characters are "~tmp" in any case (ASCII, so the UTF-8 bytes tell).
-bool isTemporaryAddress(QByteArrayView email)
-{
-    return email.size() >= 4 && email[0] == '~' && (email[1] | 0x20) == 't' && (email[2] | 0x20) == 'm'
-        && (email[3] | 0x20) == 'p';
-}
-
-} // namespace
 
 qdCampaignProcessor::qdCampaignProcessor(QObject *parent)
     : QObject(parent), CurrentDate(QDate::currentDate(), QTime(0, 0))
@@ -108,7 +97,8 @@ void qdCampaignProcessor::Process()
     while (members.next(member)) {
         if (announce)
             emit StatusChange(QString::fromUtf8(member.email), ++count, total);
-        if (isTemporaryAddress(member.email))
+        // Addresses made up for contacts that have none are never mailed.
+        if (TemporaryEmailAddress::beginsWithPlaceholder(member.email))
             continue;
         m_messages.setRecipient(member.account, member.email);
         queueDue(type, member, received);

@@ -5,6 +5,8 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <array>
+#include <optional>
 
 namespace qdMergeFields {
 
@@ -36,12 +38,22 @@ constexpr FieldName Fields[] = {
     {"DATETIME", Field::DateTime},
 };
 
-const FieldName *find(const QString &name)
+constexpr size_t FieldCount = std::size(Fields);
+// The longest field name, "FULLNAMEADDRCRLF".
+constexpr qsizetype LongestName = 16;
+
+const FieldName *find(QStringView name)
 {
     for (const FieldName &f : Fields)
         if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0)
             return &f;
     return nullptr;
+}
+
+bool isAsciiLetterOrDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9');
 }
 
 QString withoutLeadingBlanks(const QString &text)
@@ -121,12 +133,11 @@ QString tag(const QString &name)
     return f ? QStringLiteral("<!--%1-->").arg(QLatin1String(f->name)) : QString();
 }
 
-QString value(const QString &name, const qdclients &c, const QDateTime &now)
+namespace {
+
+QString fieldValue(Field field, const qdclients &c, const QDateTime &now)
 {
-    const FieldName *f = find(name);
-    if (!f)
-        return {};
-    switch (f->field) {
+    switch (field) {
     case Field::First: return c.First;
     case Field::Last: return c.Last;
     case Field::Middle: return c.Middle;
@@ -150,6 +161,60 @@ QString value(const QString &name, const qdclients &c, const QDateTime &now)
     case Field::DateTime: return generalDate(now);
     }
     return {};
+}
+
+} // namespace
+
+QString value(const QString &name, const qdclients &c, const QDateTime &now)
+{
+    const FieldName *f = find(name);
+    return f ? fieldValue(f->field, c, now) : QString();
+}
+
+QString merge(const QString &text, const QStringList &names, const qdclients &contact, const QDateTime &now)
+{
+    std::array<bool, FieldCount> wanted{};
+    bool any = false;
+    for (const QString &name : names) {
+        if (const FieldName *f = find(name)) {
+            wanted[size_t(f->field)] = true;
+            any = true;
+        }
+    }
+    if (!any)
+        return text;
+
+    std::array<std::optional<QString>, FieldCount> values;
+    const QStringView source(text);
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0; // source up to here is in out
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = source.indexOf(QLatin1String("<!--"), from);
+        if (at < 0)
+            break;
+        // A marker is "<!--", a field's name, "-->": the name is letters and digits.
+        const qsizetype nameStart = at + 4;
+        qsizetype nameEnd = nameStart;
+        while (nameEnd < source.size() && nameEnd - nameStart <= LongestName && isAsciiLetterOrDigit(source.at(nameEnd)))
+            ++nameEnd;
+        const FieldName *f = nameEnd > nameStart && source.mid(nameEnd).startsWith(QLatin1String("-->"))
+                                 ? find(source.mid(nameStart, nameEnd - nameStart))
+                                 : nullptr;
+        if (!f || !wanted[size_t(f->field)]) {
+            from = at + 1; // a marker may still begin inside this text
+            continue;
+        }
+        std::optional<QString> &value = values[size_t(f->field)];
+        if (!value)
+            value = fieldValue(f->field, contact, now);
+        out += source.mid(copied, at - copied);
+        out += *value;
+        copied = from = nameEnd + 3;
+    }
+    out += source.mid(copied);
+    return out;
 }
 
 } // namespace qdMergeFields

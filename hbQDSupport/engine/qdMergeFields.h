@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class qdclients;
 
@@ -17,6 +18,14 @@ QString tag(const QString &name);
 // The value of a field for a contact at the given local time; empty for a
 // name that is no merge field.
 QString value(const QString &name, const qdclients &contact, const QDateTime &now);
+
+// text with the markers of the named fields filled, in one pass over it:
+// time linear in the text's length however many markers it holds. Names
+// that are no merge field are passed over; a marker matches in any letter
+// case. Inserted values are never searched again, so contact data that
+// holds a marker stays as it is. Each field's value is made once, at the
+// one moment now.
+QString merge(const QString &text, const QStringList &names, const qdclients &contact, const QDateTime &now);
 
 // The date and time forms of the user's regional settings, as the date and
 // time fields show them: years always with four digits, no time-zone name,

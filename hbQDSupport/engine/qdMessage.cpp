@@ -3,19 +3,14 @@
 #include "common/core/AnsiText.h"
 #include "common/core/HbqdError.h"
 #include "common/core/RegularFile.h"
+#include "common/core/Settings.h"
+#include "hbQDSupport/engine/MessageFileFormat.h"
 #include "hbQDSupport/mail/MailSettings.h"
 #include "hbQDSupport/mail/dvoESMTPAttachment.h"
 #include "hbQDSupport/engine/qdMergeFields.h"
 #include "hbQDSupport/records/qdclients.h"
 
 #include <QDateTime>
-
-namespace {
-
-const QString HeaderStart = QStringLiteral("[HEADER]");
-const QString HeaderEnd = QStringLiteral("[/HEADER]");
-
-} // namespace
 
 std::shared_ptr<qdMessageParm> qdMessage::item(const ParmList &list, qint32 n)
 {
@@ -70,7 +65,7 @@ bool qdMessage::LoadMessageFile()
         m_errorMessage = QStringLiteral("Message file too large: %1 (the limit is %2 MB, setting \"%3\")")
                              .arg(m_messageFileName)
                              .arg(limit / (1024 * 1024))
-                             .arg(MailSettings::MessageFileLimitName);
+                             .arg(Settings::MessageFileSizeLimitMB.name());
         return false;
     case RegularFile::Outcome::NotReadable:
         break;
@@ -89,56 +84,32 @@ void qdMessage::ClearCollections()
 
 void qdMessage::SplitHeaderAndBody()
 {
-    const qsizetype end = m_message.indexOf(HeaderEnd, 0, Qt::CaseInsensitive);
-    if (end < 0) {
-        MessageHeader.clear();
-        MessageBody = m_message;
-        return;
-    }
-    QString header = m_message.left(end);
-    const qsizetype start = header.indexOf(HeaderStart, 0, Qt::CaseInsensitive);
-    if (start >= 0)
-        header.remove(0, start + HeaderStart.size());
-    MessageHeader = header + QStringLiteral("\r\n");
-
-    // The rest of the "[/HEADER]" line goes with it. A line ends at its line
-    // feed, so a file written with LF alone reads like one with CR LF.
-    QString body = m_message.mid(end + HeaderEnd.size());
-    const qsizetype lineEnd = body.indexOf(u'\n');
-    if (lineEnd >= 0)
-        body.remove(0, lineEnd + 1);
-    MessageBody = body;
+    MessageFileFormat::Parts parts = MessageFileFormat::split(m_message);
+    MessageHeader = std::move(parts.header);
+    MessageBody = std::move(parts.body);
 }
 
 void qdMessage::ParseHeader()
 {
-    if (qdMessageParm::trimBlanks(MessageHeader).isEmpty())
-        return;
-    // Lines end with CR LF or LF alone; a CR alone belongs to the line.
-    const QStringList lines = MessageHeader.split(u'\n');
-    for (QString line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        const std::shared_ptr<qdMessageParm> parm = ParseHeaderLine(line);
-        if (!parm)
-            continue;
-        if (parm->Name.compare(u"Replace", Qt::CaseInsensitive) == 0)
+    for (const MessageFileFormat::HeaderLine &line : MessageFileFormat::headerLines(MessageHeader)) {
+        auto parm = std::make_shared<qdMessageParm>();
+        parm->Name = line.name;
+        parm->Value = line.value;
+        switch (MessageFileFormat::kindOf(line.name)) {
+        case MessageFileFormat::LineKind::Replacement:
             m_replacementVariables.append(parm);
-        else if (parm->Name.compare(u"Attach", Qt::CaseInsensitive) == 0)
+            break;
+        case MessageFileFormat::LineKind::Attachment:
             m_attachments.append(parm);
-        else if (parm->Name.compare(u"Inline", Qt::CaseInsensitive) == 0)
+            break;
+        case MessageFileFormat::LineKind::InlineAttachment:
             m_inlineAttachments.append(parm);
-        else
+            break;
+        case MessageFileFormat::LineKind::Parameter:
             m_messageParameters.append(parm);
+            break;
+        }
     }
-}
-
-std::shared_ptr<qdMessageParm> qdMessage::ParseHeaderLine(const QString &line)
-{
-    auto parm = std::make_shared<qdMessageParm>();
-    if (!qdMessageParm::splitLine(line, parm->Name, parm->Value))
-        return nullptr;
-    return parm;
 }
 
 const qdclients &qdMessage::contact()
@@ -150,22 +121,11 @@ const qdclients &qdMessage::contact()
 
 QString qdMessage::ReplaceMergeFields(const QString &text)
 {
-    QString out = text;
-    const ParmList fields = m_replacementVariables;
-    for (const auto &field : fields) {
-        const QString tag = qdMergeFields::tag(field->Value);
-        if (tag.isEmpty())
-            continue;
-        // Inserted values are never searched again, so contact data that
-        // holds a marker stays as it is.
-        qsizetype at = 0;
-        while ((at = out.indexOf(tag, at, Qt::CaseInsensitive)) >= 0) {
-            const QString value = qdMergeFields::value(field->Value, contact(), QDateTime::currentDateTime());
-            out.replace(at, tag.size(), value);
-            at += value.size();
-        }
-    }
-    return out;
+    QStringList names;
+    names.reserve(m_replacementVariables.size());
+    for (const auto &field : std::as_const(m_replacementVariables))
+        names << field->Value;
+    return qdMergeFields::merge(text, names, contact(), QDateTime::currentDateTime());
 }
 
 QString qdMessage::GetReplacedMessageBody()

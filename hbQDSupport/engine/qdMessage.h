@@ -14,9 +14,9 @@ class qdclients;
 class qdsmtpaccounts;
 
 // A message as the system keeps it in a message file: a "[HEADER]" block of
-// "Name: value" lines, then the body. The object reads such a file (or text),
-// sorts its header lines, fills the merge fields from a contact and hands the
-// result to the mail client.
+// "Name: value" lines, then the body (MessageFileFormat). The object reads
+// such a file (or text), sorts its header lines, fills the merge fields from
+// a contact and hands the result to the mail client.
 class qdMessage
 {
 public:
@@ -79,7 +79,6 @@ public:
 private:
     void ClearCollections();
     void SplitHeaderAndBody();
-    static std::shared_ptr<qdMessageParm> ParseHeaderLine(const QString &line);
     static std::shared_ptr<qdMessageParm> item(const ParmList &list, qint32 n);
     QString ReplaceMergeFields(const QString &text);
     bool LoadMailAccountByEmail(const QString &email);

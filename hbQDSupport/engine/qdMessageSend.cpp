@@ -6,8 +6,7 @@
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/mail/MimeText.h"
 #include "common/core/NumberRounding.h"
-#include "hbQDSupport/db/FoldedMatch.h"
-#include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/engine/MailAccounts.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 #include "hbQDSupport/records/qdclients.h"
 #include "hbQDSupport/records/qdsmtpaccounts.h"
@@ -83,24 +82,10 @@ void resetPerMessageHeaders(dvoESMTP &client)
 
 bool qdMessage::LoadMailAccountByEmail(const QString &email)
 {
-    // The address comes from a message file: it is bound, never spliced.
-    const db::FoldedMatch::Condition match = db::FoldedMatch::equals(QStringLiteral("Email"), email);
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM qdsmtpaccounts WHERE ") + match.sql, Connection, match.params,
-            db::adOpenForwardOnly);
-    if (rs.Eof())
+    const std::shared_ptr<qdsmtpaccounts> account = MailAccounts::byEmail(Connection, email);
+    if (!account)
         return false;
-    qdsmtpaccounts account;
-    account.setConnection(Connection);
-    account.LoadDataFromDS(rs);
-    dvoESMTP &client = *esmtp;
-    client.AccountName = account.AccountName;
-    client.AccountPassword = account.AccountPassword;
-    client.setMailServer(account.MailServer);
-    client.Port = account.Port == 0 ? 25 : account.Port;
-    client.UseAuthentication = account.UseAuthentication != 0;
-    client.Sender = account.Email;
-    client.SenderFriendly = account.EmailFriendly;
+    MailAccounts::setUpClient(*esmtp, *account);
     return true;
 }
 

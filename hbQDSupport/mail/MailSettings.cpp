@@ -1,6 +1,6 @@
 #include "hbQDSupport/mail/MailSettings.h"
 
-#include "common/SettingsStore.h"
+#include "common/core/Settings.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -8,11 +8,13 @@
 namespace {
 
 // A blank, unreadable or non-positive value means the default.
-qint64 megabytes(const QString &name, qint64 defaultMB)
+qint64 megabytes(const SettingValue<QString> &setting)
 {
     bool ok = false;
-    const qint64 value = ReadRegistryString(name, HarborlynSettingsKey).trimmed().toLongLong(&ok);
-    return (ok && value > 0 ? qMin<qint64>(value, 1 << 20) : defaultMB) * 1024 * 1024;
+    qint64 value = setting.text().trimmed().toLongLong(&ok);
+    if (!ok || value <= 0)
+        value = setting.defaultValue().toLongLong();
+    return qMin<qint64>(value, 1 << 20) * 1024 * 1024;
 }
 
 } // namespace
@@ -21,9 +23,7 @@ namespace MailSettings {
 
 bool clearTextLoginAllowed(const QString &host)
 {
-    QString value = ReadRegistryString(ClearTextLoginServersName, HarborlynSettingsKey);
-    if (value.isEmpty())
-        value = ClearTextLoginServersDefault;
+    const QString value = Settings::ClearTextLoginServers.value();
     const QString wanted = host.trimmed();
     if (wanted.isEmpty())
         return false;
@@ -37,12 +37,12 @@ bool clearTextLoginAllowed(const QString &host)
 
 qint64 attachmentLimitBytes()
 {
-    return megabytes(AttachmentLimitName, AttachmentLimitDefaultMB);
+    return megabytes(Settings::AttachmentSizeLimitMB);
 }
 
 qint64 messageFileLimitBytes()
 {
-    return megabytes(MessageFileLimitName, MessageFileLimitDefaultMB);
+    return megabytes(Settings::MessageFileSizeLimitMB);
 }
 
 } // namespace MailSettings

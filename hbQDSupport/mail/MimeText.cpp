@@ -3,7 +3,10 @@
 #include "common/core/AnsiText.h"
 #include "hbQDSupport/records/hbBase64.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+#include <QUrl>
+#include <QUuid>
 
 namespace MimeText {
 
@@ -57,6 +60,24 @@ void appendQuotedPrintableLine(QString &out, const QByteArray &line)
 
 bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// A domain that may stand after the "@" of a message ID: dot-separated
+// labels of letters, digits and hyphens (RFC 5322 dot-atom, as mail
+// domains write it).
+bool isDomainName(const QString &domain)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*$"));
+    return name.match(domain).hasMatch();
+}
+
+QString asciiDomain(const QString &domain)
+{
+    const QString trimmed = domain.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QString ace = isAscii(trimmed) ? trimmed : QString::fromLatin1(QUrl::toAce(trimmed));
+    return isDomainName(ace) ? ace : QString();
+}
+
 } // namespace
 
 bool isAscii(const QString &text)
@@ -79,14 +100,32 @@ bool isBlank(const QString &text)
 
 QString base64Lines(const QByteArray &bytes)
 {
-    const QByteArray encoded = hbBase64::EncodeBytes(bytes);
     QString out;
-    out.reserve(encoded.size() + encoded.size() / Base64LineLength * 2 + 2);
-    for (qsizetype i = 0; i < encoded.size(); i += Base64LineLength) {
-        out += QLatin1String(encoded.mid(i, Base64LineLength));
-        out += QLatin1String("\r\n");
-    }
+    appendBase64Lines(out, bytes);
     return out;
+}
+
+void appendBase64Lines(QString &out, const QByteArray &bytes)
+{
+    // 222 bytes give 296 characters: four whole lines, so blocks of them
+    // join without a line cut across two blocks.
+    constexpr qsizetype BlockBytes = 222 * 256;
+    const qsizetype characters = (bytes.size() + 2) / 3 * 4;
+    out.reserve(out.size() + characters + (characters + Base64LineLength - 1) / Base64LineLength * 2);
+    qsizetype pending = 0; // characters of the unfinished last line
+    for (qsizetype at = 0; at < bytes.size(); at += BlockBytes) {
+        const QByteArray encoded = hbBase64::EncodeBytes(QByteArray::fromRawData(bytes.constData() + at,
+                                                                                 qMin(BlockBytes, bytes.size() - at)));
+        for (qsizetype i = 0; i < encoded.size(); i += Base64LineLength) {
+            const qsizetype length = qMin(Base64LineLength, encoded.size() - i);
+            out += QLatin1String(encoded.constData() + i, length);
+            pending = length == Base64LineLength ? 0 : length;
+            if (pending == 0)
+                out += QLatin1String("\r\n");
+        }
+    }
+    if (pending > 0)
+        out += QLatin1String("\r\n");
 }
 
 QString quotedPrintable(const QString &text)
@@ -154,27 +193,66 @@ QString withUtf8Charset(const QString &contentType)
 QByteArray smtpData(const QString &messageText)
 {
     static const QLatin1String endOfData("\r\n.\r\n");
-    const QString content = messageText.endsWith(endOfData) ? messageText.chopped(endOfData.size()) : messageText;
-    const QByteArray bytes = AnsiText::encode(content);
+    // Read in place: a message with large attachments is not copied once more.
+    const QStringView content = messageText.endsWith(endOfData) ? QStringView(messageText).chopped(endOfData.size())
+                                                                 : QStringView(messageText);
     QByteArray out;
-    out.reserve(bytes.size() + bytes.size() / 64 + endOfData.size() + 1);
+    out.reserve(content.size() + content.size() / 64 + endOfData.size() + 1);
     bool lineStart = true;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes.at(i);
-        if (c == '\r' || c == '\n') {
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const char16_t c = content.at(i).unicode();
+        if (c == u'\r' || c == u'\n') {
             out += "\r\n";
-            if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+            if (c == u'\r' && i + 1 < content.size() && content.at(i + 1) == u'\n')
                 ++i;
             lineStart = true;
             continue;
         }
-        if (lineStart && c == '.')
+        if (lineStart && c == u'.')
             out += '.';
-        out += c;
         lineStart = false;
+        if (c < 0x80) {
+            out += char(c);
+            continue;
+        }
+        // A run of characters beyond ASCII, in the code page's bytes.
+        qsizetype end = i + 1;
+        while (end < content.size() && content.at(end).unicode() >= 0x80)
+            ++end;
+        out += AnsiText::encode(content.mid(i, end - i).toString());
+        i = end - 1;
     }
     out += endOfData.data();
     return out;
+}
+
+QString dateValue(const QDateTime &moment)
+{
+    const QLocale c = QLocale::c();
+    const int offsetMinutes = moment.offsetFromUtc() / 60;
+    const int magnitude = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+    return c.toString(moment, QStringLiteral("ddd, d MMM yyyy HH:mm:ss "))
+           + (offsetMinutes < 0 ? u'-' : u'+')
+           + QStringLiteral("%1%2").arg(magnitude / 60, 2, 10, QLatin1Char('0')).arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString newMessageId(const QString &senderAddress, const QString &fallbackDomain)
+{
+    const qsizetype at = senderAddress.lastIndexOf(u'@');
+    QString domain = at >= 0 ? asciiDomain(senderAddress.mid(at + 1)) : QString();
+    if (domain.isEmpty())
+        domain = asciiDomain(fallbackDomain);
+    if (domain.isEmpty())
+        domain = QStringLiteral("localhost");
+    // 122 random bits: no two messages share an ID, whichever program or run made them.
+    return u'<' + QUuid::createUuid().toString(QUuid::Id128) + u'@' + domain + u'>';
+}
+
+QString bracketedContentId(const QString &contentId)
+{
+    if (contentId.startsWith(u'<') && contentId.endsWith(u'>') && contentId.size() >= 2)
+        return contentId;
+    return u'<' + contentId + u'>';
 }
 
 } // namespace MimeText

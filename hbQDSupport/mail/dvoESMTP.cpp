@@ -67,13 +67,17 @@ bool dvoESMTP::Send()
     if (m_busy)
         return false;
     BusyScope busy(m_busy);
+    m_failureReason.clear();
     const QStringList recipients = m_recipientList;
     bool allAccepted = !recipients.isEmpty();
+    if (recipients.isEmpty())
+        m_failureReason = QStringLiteral("No recipient");
     for (const QString &recipient : recipients) {
         try {
             BuildMessage(recipient);
-        } catch (const HbqdError &) {
+        } catch (const HbqdError &error) {
             rc = RcMessageRefused;
+            m_failureReason = error.message();
             allAccepted = false;
             continue;
         }
@@ -98,8 +102,10 @@ bool dvoESMTP::SendRawMessageText(const QString &s)
     if (lineEnd < 0)
         return false;
     const QString address = header.mid(to + 4, lineEnd - to - 4).trimmed().toString();
+    m_failureReason.clear();
     if (MimeText::holdsLineBreak(address)) {
         rc = RcMessageRefused;
+        m_failureReason = QStringLiteral("The address holds a line break");
         return false;
     }
     BusyScope busy(m_busy);
@@ -111,6 +117,8 @@ bool dvoESMTP::RunSmtpSession(const QString &recipient)
 {
     MessageBuffer.clear();
     m_transcript.begin(m_mailServer, Port);
+    m_lastReply.clear();
+    m_socketFailure.clear();
     bool accepted = false;
     {
         SmtpChannel channel(MessageBuffer, [this](const SmtpChannel::Failure &failure) {
@@ -118,11 +126,50 @@ bool dvoESMTP::RunSmtpSession(const QString &recipient)
             m_winsockErrorDescription = failure.description;
             m_winsockErrorCode = failure.code;
             m_winsockErrorSource = failure.source;
+            if (m_socketFailure.isEmpty())
+                m_socketFailure = failure.description;
         });
         accepted = converse(channel, recipient);
     }
     MessageBuffer.clear();
+    if (!accepted)
+        m_failureReason = sessionFailure();
     return accepted;
+}
+
+QString dvoESMTP::sessionFailure() const
+{
+    switch (rc) {
+    case RcConnectFailed:
+        return m_socketFailure.isEmpty() ? QStringLiteral("No connection could be made") : m_socketFailure;
+    case RcReplyTimedOut:
+        return QStringLiteral("No answer from the server");
+    case RcConnectionLost:
+        return m_socketFailure.isEmpty() ? QStringLiteral("The connection was lost") : m_socketFailure;
+    case RcMessageRefused:
+        return QStringLiteral("The sender address or the domain holds a line break");
+    case RcTlsFailed:
+        return m_socketFailure.isEmpty()
+                   ? QStringLiteral("The server offers no encryption, and the password is not sent unencrypted")
+                   : m_socketFailure;
+    case RcProtocolError:
+        return QStringLiteral("The server's reply was too long");
+    default:
+        break;
+    }
+    // The server's own words, without its code (the caller shows the code)
+    // and without anything that is not plain text.
+    QStringList words;
+    for (const QString &line : m_lastReply)
+        words << line.mid(4).trimmed();
+    QString text = words.join(u' ');
+    for (QChar &c : text)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = u' ';
+    text = text.simplified();
+    if (text.size() > MaxReasonLength)
+        text = text.left(MaxReasonLength - 1) + QChar(0x2026);
+    return text.isEmpty() ? QStringLiteral("The server refused the message") : QStringLiteral("The server answered: ") + text;
 }
 
 bool dvoESMTP::converse(SmtpChannel &channel, const QString &recipient)
@@ -212,9 +259,11 @@ bool dvoESMTP::authenticate(SmtpChannel &channel)
 bool dvoESMTP::quit(SmtpChannel &channel)
 {
     const qint16 refusal = rc;
+    const QStringList refusalReply = m_lastReply;
     channel.expectClose();
     SendCommand(channel, QStringLiteral("QUIT"));
     rc = refusal;
+    m_lastReply = refusalReply;
     return false;
 }
 
@@ -227,9 +276,12 @@ bool dvoESMTP::SendCommand(SmtpChannel &channel, const QString &command)
 
 bool dvoESMTP::SendMessageData(SmtpChannel &channel)
 {
-    const QByteArray data = MimeText::smtpData(m_messageText);
-    m_transcript.messageData(data.size());
-    channel.send(data);
+    {
+        // Handed to the socket and let go before the wait for the reply.
+        const QByteArray data = MimeText::smtpData(m_messageText);
+        m_transcript.messageData(data.size());
+        channel.send(data);
+    }
     return GetReplyCode(channel, CommandDataTimeout);
 }
 

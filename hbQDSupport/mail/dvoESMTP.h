@@ -3,6 +3,8 @@
 #include "hbQDSupport/mail/SmtpTranscript.h"
 #include "hbQDSupport/mail/dvoESMTPAttachment.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSslCertificate>
@@ -48,6 +50,10 @@ public:
     static constexpr qsizetype MaxReplyLineLength = 4096; // characters of one line, CR LF aside
     static constexpr qsizetype MaxReplyLines = 500;
     static constexpr qsizetype MaxReplyCharacters = 256 * 1024;
+    // The longest failure reason FailureReason gives (a server may say much more).
+    static constexpr qsizetype MaxReasonLength = 300;
+    // RFC 2046's longest boundary.
+    static constexpr qsizetype MaxBoundaryLength = 70;
     // The port of implicit TLS (RFC 8314).
     static constexpr qint32 ImplicitTlsPort = 465;
 
@@ -129,13 +135,23 @@ public:
     // for a refused header value.
     void CreateRawMessages();
 
+    // Why the last failed message of the last Send or SendRawMessageText
+    // failed, in words: the socket's reason ("Connection refused"), "No
+    // answer from the server", the server's reply text, or why the message
+    // was refused before any session. Empty when every message was accepted.
+    QString FailureReason() const { return m_failureReason; }
+
     // Sends a finished message text to the address of its To line. True only
     // when the server accepted it; false without a session when the text has
     // no header block or no To line ending in CR LF, or while another send runs.
     bool SendRawMessageText(const QString &s);
 
     // Build a part of the file and append it. Throw HbqdError when the file
-    // cannot be read; then no part is added. An empty optional text is "not given".
+    // cannot be read, or when it would bring the files of the message beyond
+    // the "AttachmentSizeLimitMB" setting together; then no part is added.
+    // An empty optional text is "not given". A file this client encoded
+    // before with the same settings, unchanged since (size and time of
+    // change), is not read again: a queue's copies share one part.
     void AddAttachment(const QString &sFileName, const QString &sContentType = {},
                        const QString &sContentTypeName = {});
     void AddAttachmentAsInline(const QString &sFileName, const QString &sContentID = {},
@@ -156,11 +172,16 @@ private:
     void BuildMessage(const QString &recipient);
     void BuildPlainMessage(const QString &recipient);
     void BuildMimeMessage(const QString &recipient);
+    QString relatedBoundary() const;
+    static QString multipartType(const QString &subtype, const QString &boundary, const QString &rootType = {});
+    // Each part after its delimiter line, then the closing delimiter.
+    static void appendParts(QString &text, const QList<const dvoESMTPAttachment *> &parts, const QString &boundary);
     QString leadingHeaders(const QString &recipient);
     QString informationHeaders() const;
     QString customHeaderLines() const;
     BodyForm bodyForm();
     void appendPart(std::shared_ptr<dvoESMTPAttachment> part);
+    void trimPartCache(qint64 limit);
 
     // The SMTP dialogue. Each exchange sets rc and tells whether a reply came.
     bool RunSmtpSession(const QString &recipient);
@@ -172,6 +193,8 @@ private:
     bool SendCommand(SmtpChannel &channel, const QString &command);
     bool SendMessageData(SmtpChannel &channel);
     bool GetReplyCode(SmtpChannel &channel, int timeoutSeconds);
+    // The failed session's reason in words, from rc and what the session saw.
+    QString sessionFailure() const;
 
     QString m_mailServer = QStringLiteral("localhost");
     qint16 m_winsockErrorNumber = 0;
@@ -182,9 +205,22 @@ private:
     QStringList m_recipientList;
     QStringList m_customHeaderList;
     QList<std::shared_ptr<dvoESMTPAttachment>> m_attachments;
+    qint64 m_attachedBytes = 0; // file bytes of m_attachments, bounded by the attachment limit
+    // Parts made by this client, by file and part settings, with the file's
+    // time of change when it was read.
+    struct CachedPart
+    {
+        std::shared_ptr<dvoESMTPAttachment> part;
+        QDateTime modified;
+        quint64 lastUse = 0;
+    };
+    QHash<QString, CachedPart> m_partCache;
+    quint64 m_partUses = 0;
     QStringList m_rawMessages;
     QString m_messageText;   // what the next session sends after DATA
     QStringList m_lastReply; // the lines of the last reply
+    QString m_socketFailure; // the socket's reason, when it failed during this session
+    QString m_failureReason;
     SmtpTranscript m_transcript;
     bool m_busy = false;
 };

@@ -13,7 +13,7 @@ public:
     static QString DISPOSITION_TYPE_ATTACHMENT() { return QStringLiteral("attachment"); }
     static QString DISPOSITION_TYPE_INLINE() { return QStringLiteral("inline"); }
 
-    QString ContentID;          // written unchanged as Content-ID when not blank
+    QString ContentID;          // written as Content-ID in angle brackets when not blank
     QString ContentDisposition; // "attachment" (when blank) or "inline"
     QString ContentType;        // when blank, the file's extension decides
     QString ContentTransferEncoding; // kept only: the part is always Base64
@@ -30,14 +30,27 @@ public:
     static QString GetFileExtension(const QString &s);
 
     // Reads FileName and builds Attachment. Throws HbqdError when the file
-    // cannot be read, or when a value that goes into the part's header holds
-    // a CR or LF.
+    // cannot be read, is larger than the "AttachmentSizeLimitMB" setting, or
+    // when a value that goes into the part's header holds a CR or LF.
     void CreateAttachment();
+    // As CreateAttachment, within what is left of a message's limit when
+    // files of attachedBytes are attached to it already.
+    void createWithin(qint64 limitBytes, qint64 attachedBytes);
+    // The size of the file the part was made of.
+    qint64 fileBytes() const { return m_fileBytes; }
 
     // The content type of an extension, compared without regard to case;
     // "application/octet-stream" for any extension the table does not know.
     static QString GetContentType(const QString &sExt);
 
+    // The part is shown in the body (disposition "inline", any letter case).
+    bool isInline() const;
+
 private:
     static QString GetFileNamePart(const QString &path);
+    // The table's type for the extension; for an extension it does not know,
+    // a picture type the bytes show, else "application/octet-stream".
+    static QString contentTypeOf(const QString &fileName, const QByteArray &bytes);
+
+    qint64 m_fileBytes = 0;
 };

@@ -3,11 +3,13 @@
 #include "hbQDSupport/mail/dvoESMTP.h"
 
 #include "hbQDSupport/mail/MailErrors.h"
+#include "hbQDSupport/mail/MailSettings.h"
 #include "hbQDSupport/mail/MimeText.h"
 #include "hbQDSupport/records/hbMD5.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 using MimeText::isBlank;
@@ -73,13 +75,52 @@ void dvoESMTP::AddAttachmentAsInline(const QString &sFileName, const QString &sC
 
 void dvoESMTP::appendPart(std::shared_ptr<dvoESMTPAttachment> part)
 {
-    part->CreateAttachment();
+    // A client that serves a whole queue is handed the same files for every
+    // recipient: a file unchanged since it was encoded is not read again.
+    const QString key = part->FileName + u'\n' + part->ContentType + u'\n' + part->ContentTypeName + u'\n'
+                        + part->ContentDisposition + u'\n' + part->ContentID;
+    const QFileInfo file(part->FileName);
+    const qint64 limit = MailSettings::attachmentLimitBytes();
+    const auto cached = m_partCache.constFind(key);
+    if (cached != m_partCache.cend() && file.isFile() && file.size() == cached->part->fileBytes()
+        && file.lastModified() == cached->modified && m_attachedBytes + file.size() <= limit) {
+        part = cached->part;
+    } else {
+        const QDateTime modified = file.lastModified();
+        part->createWithin(limit, m_attachedBytes);
+        m_partCache.insert(key, CachedPart{part, modified, 0});
+    }
+    m_partCache[key].lastUse = ++m_partUses;
+    m_attachedBytes += part->fileBytes();
     m_attachments.append(std::move(part));
+    trimPartCache(limit);
+}
+
+void dvoESMTP::trimPartCache(qint64 limit)
+{
+    // Parts no message holds are kept up to twice the message limit in file
+    // bytes; the ones used longest ago go first.
+    const auto unheld = [this](const CachedPart &entry) { return !m_attachments.contains(entry.part); };
+    for (;;) {
+        qint64 kept = 0;
+        auto oldest = m_partCache.end();
+        for (auto it = m_partCache.begin(); it != m_partCache.end(); ++it) {
+            if (!unheld(*it))
+                continue;
+            kept += it->part->fileBytes();
+            if (oldest == m_partCache.end() || it->lastUse < oldest->lastUse)
+                oldest = it;
+        }
+        if (kept <= 2 * limit || oldest == m_partCache.end())
+            return;
+        m_partCache.erase(oldest);
+    }
 }
 
 void dvoESMTP::ClearAttachments()
 {
     m_attachments.clear();
+    m_attachedBytes = 0;
 }
 
 void dvoESMTP::ClearRawMessages()
@@ -114,6 +155,7 @@ void dvoESMTP::BuildMessage(const QString &recipient)
                                   &DispositionNotificationTo, &XMailer, &XMimeOLE, &Boundary});
     for (const QString &line : m_customHeaderList)
         MailErrors::refuseLineBreaks({&line});
+    m_messageText.clear(); // the previous recipient's text goes before this one is made
     if (m_attachments.isEmpty())
         BuildPlainMessage(recipient);
     else
@@ -139,18 +181,76 @@ void dvoESMTP::BuildMimeMessage(const QString &recipient)
         digest.Hash();
         Boundary = QLatin1String("---") + digest.OutputValue() + digest.OutputValue();
     }
+    QList<const dvoESMTPAttachment *> inlined, attached;
+    qsizetype partCharacters = 0;
+    for (const auto &part : m_attachments) {
+        (part->isInline() ? inlined : attached).append(part.get());
+        partCharacters += part->Attachment.size() + 2 * MaxBoundaryLength;
+    }
+
     const BodyForm body = bodyForm();
-    QString text = leadingHeaders(recipient) + informationHeaders() + CrLf + QLatin1String("Content-Type: multipart/mixed;")
-                   + CrLf + QLatin1String("        boundary=\"") + Boundary + u'"' + CrLf
-                   + QLatin1String("Content-Transfer-Encoding: 7bit") + CrLf + CrLf
-                   + QLatin1String("This is a MIME Encoded Message") + CrLf + CrLf + QLatin1String("--") + Boundary
-                   + CrLf + QLatin1String("Content-type: ") + body.contentType + CrLf
-                   + QLatin1String("Content-Transfer-Encoding: ") + body.transferEncoding + customHeaderLines() + CrLf
-                   + CrLf + body.text + CrLf;
-    for (const auto &part : m_attachments)
-        text += CrLf + QLatin1String("--") + Boundary + CrLf + part->Attachment;
-    text += CrLf + QLatin1String("--") + Boundary + QLatin1String("--") + CrLf + EndOfData;
-    m_messageText = text;
+    const QString preamble = CrLf + QLatin1String("Content-Transfer-Encoding: 7bit") + CrLf + CrLf
+                             + QLatin1String("This is a MIME Encoded Message") + CrLf + CrLf;
+    // The parts are appended in place: the text of large files is copied
+    // into the message once.
+    QString text = leadingHeaders(recipient) + informationHeaders() + CrLf;
+    text.reserve(text.size() + body.text.size() + partCharacters + 2048);
+    const auto appendBodyPart = [&] {
+        text += QLatin1String("Content-type: ") + body.contentType + CrLf + QLatin1String("Content-Transfer-Encoding: ")
+                + body.transferEncoding + customHeaderLines() + CrLf + CrLf;
+        text += body.text;
+        text += CrLf;
+    };
+    if (inlined.isEmpty()) {
+        text += multipartType(QStringLiteral("mixed"), Boundary) + preamble + QLatin1String("--") + Boundary + CrLf;
+        appendBodyPart();
+        appendParts(text, attached, Boundary);
+    } else {
+        // The pictures the body shows travel with it in multipart/related
+        // (RFC 2387), so mail programs display them in place; files attached
+        // as such follow it in multipart/mixed.
+        const QString rootType = body.contentType.section(u';', 0, 0).trimmed();
+        if (attached.isEmpty()) {
+            text += multipartType(QStringLiteral("related"), Boundary, rootType) + preamble + QLatin1String("--")
+                    + Boundary + CrLf;
+            appendBodyPart();
+            appendParts(text, inlined, Boundary);
+        } else {
+            const QString related = relatedBoundary();
+            text += multipartType(QStringLiteral("mixed"), Boundary) + preamble + QLatin1String("--") + Boundary + CrLf
+                    + multipartType(QStringLiteral("related"), related, rootType) + CrLf + CrLf + QLatin1String("--")
+                    + related + CrLf;
+            appendBodyPart();
+            appendParts(text, inlined, related);
+            appendParts(text, attached, Boundary);
+        }
+    }
+    text += EndOfData;
+    m_messageText = std::move(text);
+}
+
+QString dvoESMTP::relatedBoundary() const
+{
+    // Neither delimiter line begins with the other.
+    return (QLatin1String("rel") + Boundary).left(MaxBoundaryLength);
+}
+
+QString dvoESMTP::multipartType(const QString &subtype, const QString &boundary, const QString &rootType)
+{
+    QString text = QLatin1String("Content-Type: multipart/") + subtype + u';' + CrLf
+                   + QLatin1String("        boundary=\"") + boundary + u'"';
+    if (!rootType.isEmpty())
+        text += u';' + CrLf + QLatin1String("        type=\"") + rootType + u'"';
+    return text;
+}
+
+void dvoESMTP::appendParts(QString &text, const QList<const dvoESMTPAttachment *> &parts, const QString &boundary)
+{
+    for (const dvoESMTPAttachment *part : parts) {
+        text += CrLf + QLatin1String("--") + boundary + CrLf;
+        text += part->Attachment;
+    }
+    text += CrLf + QLatin1String("--") + boundary + QLatin1String("--") + CrLf;
 }
 
 QString dvoESMTP::leadingHeaders(const QString &recipient)
@@ -162,6 +262,9 @@ QString dvoESMTP::leadingHeaders(const QString &recipient)
     text += u'<' + Sender + u'>';
     text += CrLf + QLatin1String("To: ") + recipient;
     text += CrLf + QLatin1String("Subject: ") + MimeText::headerValue(MsgSubject);
+    // RFC 5322 asks every message for both; filters score their absence as spam.
+    text += CrLf + QLatin1String("Date: ") + MimeText::dateValue(QDateTime::currentDateTime());
+    text += CrLf + QLatin1String("Message-ID: ") + MimeText::newMessageId(Sender, Domain);
     if (!isBlank(MsgReplyTo))
         text += CrLf + QLatin1String("Reply-To: ") + MsgReplyTo;
     text += CrLf + QLatin1String("MIME-Version: ") + defaulted(MsgMimeVersion, "1.0");

@@ -3,8 +3,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedSmtpPeer.h"
 #include "tests/support/ThrowawayCertificate.h"
-#include "common/SettingsStore.h"
-#include "hbQDSupport/mail/MailSettings.h"
+#include "common/core/Settings.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 
 #include <QElapsedTimer>
@@ -135,7 +134,7 @@ class ClearTextLogin : public testing::Test
 protected:
     void TearDown() override
     {
-        WriteRegistryString(MailSettings::ClearTextLoginServersName, HarborlynSettingsKey, QString());
+        Settings::ClearTextLoginServers.setValue(QString());
     }
 };
 
@@ -157,8 +156,7 @@ TEST_F(ClearTextLogin, NoPasswordInClearToAPeerOffTheMachineUnlessTheSettingName
     ASSERT_EQ(peer.connections().size(), 1);
     EXPECT_EQ(peer.connections().at(0).lines, (QStringList{QStringLiteral("EHLO client.test"), QStringLiteral("QUIT")}));
 
-    ASSERT_TRUE(WriteRegistryString(MailSettings::ClearTextLoginServersName, HarborlynSettingsKey,
-                                    QStringLiteral("old.mail.lan; ") + address.toString()));
+    ASSERT_TRUE(Settings::ClearTextLoginServers.setValue(QStringLiteral("old.mail.lan; ") + address.toString()));
     EXPECT_TRUE(client.Send()) << client.rc;
     ASSERT_EQ(peer.connections().size(), 2);
     EXPECT_EQ(peer.connections().at(1).lines.mid(0, 2),

@@ -1,13 +1,18 @@
 // The text a message becomes: the plain and the multipart layout, the
 // attachment parts, the messages kept or written without sending.
 #include "tests/support/TestFiles.h"
+#include "tests/support/MailText.h"
 #include "tests/support/QtPrinters.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 #include "common/core/HbqdError.h"
+#include "hbQDSupport/mail/MimeText.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -34,7 +39,7 @@ protected:
     {
         client.ClearRawMessages();
         client.CreateRawMessages();
-        return client.RawMessage();
+        return withoutDateAndId(client.RawMessage());
     }
 
     QTemporaryDir dir;
@@ -98,7 +103,7 @@ TEST_F(MimeLayout, PlainHeaderLinesFollowTheirSettings)
         client.AddRecipient(QStringLiteral("b@y.com"));
         c.set(client);
         client.CreateRawMessages();
-        EXPECT_EQ(client.RawMessage(), c.expected) << c.name;
+        EXPECT_EQ(withoutDateAndId(client.RawMessage()), c.expected) << c.name;
     }
 }
 
@@ -113,27 +118,122 @@ TEST_F(MimeLayout, BlankDefaultsAreWrittenBack)
     EXPECT_EQ(client.MsgContentEncoding, QStringLiteral("7bit"));
 }
 
-TEST_F(MimeLayout, MultipartMessageIsExactlyTheKnownText)
+TEST_F(MimeLayout, MultipartMessagesAreExactlyTheKnownText)
 {
-    client.Boundary = QStringLiteral("BND");
-    client.AddCustomHeader(QStringLiteral("X-Campaign: Spring"));
-    client.XPriority = 1;
+    const QString head = QStringLiteral("From: \"Ann\" <a@x.com>\r\nTo: b@y.com\r\nSubject: Hi\r\nMIME-Version: 1.0\r\n"
+                                        "X-Priority: 1\r\nX-Mailer: dvoESMTP v2.0\r\nX-MimeOLE: dvoESMTP v2.0\r\n");
+    const QString preamble = QStringLiteral("Content-Transfer-Encoding: 7bit\r\n\r\nThis is a MIME Encoded Message\r\n\r\n");
+    const QString bodyPart = QStringLiteral("Content-type: text/html;\r\nContent-Transfer-Encoding: 7bit\r\nX-Campaign: Spring\r\n"
+                                            "\r\nBody\r\n");
+    const QString attached = QStringLiteral("Content-Type: text/plain;\r\n     name=\"a.txt\"\r\n"
+                                            "Content-Transfer-Encoding: base64\r\nContent-Disposition: attachment;\r\n"
+                                            "     filename=\"a.txt\"\r\n\r\nYWJj\r\n");
+    const QString inlined = QStringLiteral("Content-Type: image/gif;\r\n     name=\"logo.gif\"\r\nContent-ID: <logo1>\r\n"
+                                           "Content-Transfer-Encoding: base64\r\nContent-Disposition: inline;\r\n\r\nR0lG\r\n");
+    const QString mixed = QStringLiteral("Content-Type: multipart/mixed;\r\n        boundary=\"BND\"\r\n");
+    const QString related = QStringLiteral("Content-Type: multipart/related;\r\n        boundary=\"%1\";\r\n"
+                                           "        type=\"text/html\"\r\n");
+    struct Case
+    {
+        const char *name;
+        bool attachment, inlinePart;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"an attachment: multipart/mixed", true, false,
+         head + mixed + preamble + QStringLiteral("--BND\r\n") + bodyPart + QStringLiteral("\r\n--BND\r\n") + attached
+             + QStringLiteral("\r\n--BND--\r\n\r\n.\r\n")},
+        // Pictures travel with the body they illustrate (RFC 2387).
+        {"inline content: multipart/related", false, true,
+         head + related.arg(QStringLiteral("BND")) + preamble + QStringLiteral("--BND\r\n") + bodyPart
+             + QStringLiteral("\r\n--BND\r\n") + inlined + QStringLiteral("\r\n--BND--\r\n\r\n.\r\n")},
+        {"both: the related part first inside multipart/mixed", true, true,
+         head + mixed + preamble + QStringLiteral("--BND\r\n") + related.arg(QStringLiteral("relBND"))
+             + QStringLiteral("\r\n--relBND\r\n") + bodyPart + QStringLiteral("\r\n--relBND\r\n") + inlined
+             + QStringLiteral("\r\n--relBND--\r\n") + QStringLiteral("\r\n--BND\r\n") + attached
+             + QStringLiteral("\r\n--BND--\r\n\r\n.\r\n")},
+    };
+    for (const Case &c : cases) {
+        client.ClearAttachments();
+        client.ClearCustomHeaders();
+        client.Boundary = QStringLiteral("BND");
+        client.MsgContentType = QStringLiteral("text/html;");
+        client.AddCustomHeader(QStringLiteral("X-Campaign: Spring"));
+        client.XPriority = 1;
+        if (c.attachment)
+            client.AddAttachment(writeFile(QStringLiteral("a.txt"), "abc"));
+        if (c.inlinePart)
+            client.AddAttachmentAsInline(writeFile(QStringLiteral("logo.gif"), "GIF"), QStringLiteral("logo1"));
+        EXPECT_EQ(built(), c.expected) << c.name;
+    }
+}
+
+TEST_F(MimeLayout, EveryMessageCarriesItsDateAndItsOwnMessageId)
+{
+    client.AddRecipient(QStringLiteral("c@y.com"));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    client.CreateRawMessages();
     client.AddAttachment(writeFile(QStringLiteral("a.txt"), "abc"));
-    client.AddAttachmentAsInline(writeFile(QStringLiteral("logo.gif"), "GIF"), QStringLiteral("logo1"));
-    EXPECT_EQ(built(),
-              QStringLiteral("From: \"Ann\" <a@x.com>\r\nTo: b@y.com\r\nSubject: Hi\r\nMIME-Version: 1.0\r\n"
-                             "X-Priority: 1\r\nX-Mailer: dvoESMTP v2.0\r\nX-MimeOLE: dvoESMTP v2.0\r\n"
-                             "Content-Type: multipart/mixed;\r\n        boundary=\"BND\"\r\nContent-Transfer-Encoding: 7bit\r\n"
-                             "\r\nThis is a MIME Encoded Message\r\n\r\n--BND\r\n"
-                             "Content-type: text/plain\r\nContent-Transfer-Encoding: 7bit\r\nX-Campaign: Spring\r\n"
-                             "\r\nBody\r\n"
-                             "\r\n--BND\r\nContent-Type: text/plain;\r\n     name=\"a.txt\"\r\n"
-                             "Content-Transfer-Encoding: base64\r\nContent-Disposition: attachment;\r\n     filename=\"a.txt\"\r\n"
-                             "\r\nYWJj\r\n"
-                             "\r\n--BND\r\nContent-Type: image/gif;\r\n     name=\"logo.gif\"\r\nContent-ID: logo1\r\n"
-                             "Content-Transfer-Encoding: base64\r\nContent-Disposition: inline;\r\n"
-                             "\r\nR0lG\r\n"
-                             "\r\n--BND--\r\n\r\n.\r\n"));
+    client.CreateRawMessages();
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    ASSERT_EQ(client.RawMessages().size(), 4);
+    QStringList ids;
+    for (const QString &message : client.RawMessages()) {
+        withoutDateAndId(message); // the form of both lines
+        const QString date = message.section(QStringLiteral("\r\nDate: "), 1).section(QStringLiteral("\r\n"), 0, 0);
+        const QDateTime sent = QDateTime::fromString(date, Qt::RFC2822Date);
+        EXPECT_TRUE(sent >= before && sent <= after) << date.toStdString();
+        const QString id = message.section(QStringLiteral("\r\nMessage-ID: "), 1).section(QStringLiteral("\r\n"), 0, 0);
+        EXPECT_TRUE(id.endsWith(QStringLiteral("@x.com>"))) << "the domain of the sender's address";
+        ids << id;
+    }
+    ids.removeDuplicates();
+    EXPECT_EQ(ids.size(), 4) << "unique per message, recipient by recipient";
+}
+
+TEST_F(MimeLayout, TheMessageIdTakesAUsableDomain)
+{
+    struct Case
+    {
+        const char *name;
+        QString sender, domain, expected;
+    };
+    const Case cases[] = {
+        {"the sender's domain", "Shop@Mail.Example.com", "ehlo.org", "@Mail.Example.com>"},
+        {"the last at sign counts", "\"a@b\"@x.com", "ehlo.org", "@x.com>"},
+        {"a domain beyond ASCII in its ASCII form", "info@bücher.de", "ehlo.org", "@xn--bcher-kva.de>"},
+        {"no at sign: the EHLO domain", "postmaster", "ehlo.org", "@ehlo.org>"},
+        {"no usable domain at all", "a@", "[1.2.3.4]", "@localhost>"},
+        {"blanks and brackets are no domain", "a@x y.com", "", "@localhost>"},
+    };
+    for (const Case &c : cases) {
+        dvoESMTP client;
+        client.Sender = c.sender;
+        client.Domain = c.domain;
+        client.AddRecipient(QStringLiteral("b@y.com"));
+        client.CreateRawMessages();
+        const QString id = client.RawMessage().section(QStringLiteral("\r\nMessage-ID: "), 1).section(QStringLiteral("\r\n"), 0, 0);
+        EXPECT_TRUE(id.endsWith(c.expected)) << c.name << ": " << id.toStdString();
+    }
+    EXPECT_EQ(MimeText::dateValue(QDateTime(QDate(2025, 3, 4), QTime(14, 3, 9), QTimeZone(3600))),
+              QStringLiteral("Tue, 4 Mar 2025 14:03:09 +0100"));
+    EXPECT_EQ(MimeText::dateValue(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 0), QTimeZone(-(9 * 3600 + 1800)))),
+              QStringLiteral("Tue, 31 Dec 2024 23:59:00 -0930"));
+}
+
+TEST_F(MimeLayout, InlinePartsCarryTheirContentIdInAngleBrackets)
+{
+    const QString gif = writeFile(QStringLiteral("logo.gif"), "GIF");
+    const QList<std::pair<QString, QString>> ids = {
+        {QStringLiteral("logo1"), QStringLiteral("Content-ID: <logo1>\r\n")},
+        {QStringLiteral("<logo2@x.com>"), QStringLiteral("Content-ID: <logo2@x.com>\r\n")},
+    };
+    for (const auto &[id, line] : ids) {
+        client.ClearAttachments();
+        client.AddAttachmentAsInline(gif, id);
+        EXPECT_TRUE(client.Attachment(1)->Attachment.contains(line)) << id.toStdString();
+        EXPECT_EQ(client.Attachment(1)->ContentID, id) << "the property keeps what it was given";
+    }
 }
 
 TEST_F(MimeLayout, BoundaryIsMadeOnceAndShared)
@@ -198,8 +298,11 @@ TEST_F(MimeLayout, ContentTypeByExtension)
     const QList<std::pair<QString, QString>> table = {
         {QStringLiteral("pdf"), QStringLiteral("application/x-pdf")},
         {QStringLiteral("PDF"), QStringLiteral("application/x-pdf")},
-        {QStringLiteral("jpe"), QStringLiteral("image/jpe")},
+        {QStringLiteral("jpe"), QStringLiteral("image/jpeg")},
         {QStringLiteral("jpeg"), QStringLiteral("image/jpeg")},
+        {QStringLiteral("PNG"), QStringLiteral("image/png")},
+        {QStringLiteral("tif"), QStringLiteral("image/tiff")},
+        {QStringLiteral("svg"), QStringLiteral("image/svg+xml")},
         {QStringLiteral("wmv"), QStringLiteral("video/x-ms-wmv")},
         {QStringLiteral("cpp"), QStringLiteral("text/plain")},
         {QStringLiteral("docx"), QStringLiteral("application/octet-stream")},
@@ -210,6 +313,47 @@ TEST_F(MimeLayout, ContentTypeByExtension)
     EXPECT_EQ(dvoESMTPAttachment::GetFileExtension(QStringLiteral("/tmp/README")), QStringLiteral("/tmp/README"));
     EXPECT_EQ(dvoESMTPAttachment::GetFileExtension(QStringLiteral("/tmp/a.b/file")), QStringLiteral("b/file"));
     EXPECT_EQ(dvoESMTPAttachment::GetFileExtension(QStringLiteral("x.tar.gz")), QStringLiteral("gz"));
+
+    // A file whose name does not say what it holds: a picture is known by its bytes, anything else is not guessed.
+    const QByteArray png = QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+    const QList<std::pair<QString, QString>> files = {
+        {writeFile(QStringLiteral("logo"), png), QStringLiteral("image/png")},
+        {writeFile(QStringLiteral("logo.dat"), png), QStringLiteral("image/png")},
+        {writeFile(QStringLiteral("notes"), "plain words"), QStringLiteral("application/octet-stream")},
+        {writeFile(QStringLiteral("picture.gif"), png), QStringLiteral("image/gif")},
+    };
+    for (const auto &[path, type] : files) {
+        dvoESMTPAttachment part;
+        part.FileName = path;
+        part.CreateAttachment();
+        EXPECT_EQ(part.ContentType, type) << path.toStdString();
+    }
+}
+
+TEST_F(MimeLayout, AFileIsEncodedOnceForEveryMessageOfTheClient)
+{
+    const QString pdf = writeFile(QStringLiteral("terms.pdf"), "%PDF first");
+    client.AddAttachment(pdf);
+    client.AddAttachmentAsInline(writeFile(QStringLiteral("logo.gif"), "GIF"), QStringLiteral("logo1"));
+    const auto first = client.Attachment(1);
+    const auto logo = client.Attachment(2);
+    // The next message names the same files: the parts made for the first serve it.
+    client.ClearAttachments();
+    client.AddAttachment(pdf);
+    client.AddAttachmentAsInline(dir.filePath(QStringLiteral("logo.gif")), QStringLiteral("logo1"));
+    EXPECT_EQ(client.Attachment(1).get(), first.get());
+    EXPECT_EQ(client.Attachment(2).get(), logo.get());
+    // Other part settings make another part; a changed file is read again.
+    client.ClearAttachments();
+    client.AddAttachmentAsInline(dir.filePath(QStringLiteral("logo.gif")), QStringLiteral("logo2"));
+    EXPECT_NE(client.Attachment(1).get(), logo.get());
+    writeFile(QStringLiteral("terms.pdf"), "%PDF second, longer");
+    client.ClearAttachments();
+    client.AddAttachment(pdf);
+    EXPECT_NE(client.Attachment(1).get(), first.get());
+    EXPECT_TRUE(client.Attachment(1)->Attachment.contains(QString::fromLatin1(QByteArray("%PDF second, longer").toBase64())));
+    EXPECT_TRUE(first->Attachment.contains(QString::fromLatin1(QByteArray("%PDF first").toBase64())))
+        << "a part already handed out keeps its text";
 }
 
 TEST_F(MimeLayout, PartFailuresReachTheCaller)
@@ -240,7 +384,8 @@ TEST_F(MimeLayout, RawMessagesAccumulateAndFilesAreReplaced)
     client.WriteRawMessageFile(2);
     QFile file(client.OutputFileName);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), client.RawMessage(2).toUtf8());
+    // Built again for the file: the same message but for its own date and ID.
+    EXPECT_EQ(withoutDateAndId(QString::fromUtf8(file.readAll())), withoutDateAndId(client.RawMessage(2)));
     EXPECT_THROW(client.WriteRawMessageFile(3), HbqdError);
     client.OutputFileName = dir.filePath(QStringLiteral("no/such/folder/out.eml"));
     EXPECT_THROW(client.WriteRawMessageFile(1), HbqdError);

@@ -76,20 +76,27 @@ TEST_F(ParsedMessage, PdfAttachmentAndInlineImageComeBackWhole)
 
     const QJsonObject parsed = writeAndParse();
     ASSERT_TRUE(parsed.value(QLatin1String("multipart")).toBool());
+    EXPECT_EQ(text(parsed, "content_type"), QStringLiteral("multipart/mixed"));
     const QJsonArray parts = parsed.value(QLatin1String("parts")).toArray();
     ASSERT_EQ(parts.size(), 3);
-    const QJsonObject body = parts.at(0).toObject(), attached = parts.at(1).toObject(), inlined = parts.at(2).toObject();
+    // The picture travels with the body it illustrates; the file follows them.
+    const QJsonObject body = parts.at(0).toObject(), inlined = parts.at(1).toObject(), attached = parts.at(2).toObject();
     EXPECT_EQ(text(body, "content_type"), QStringLiteral("text/html"));
+    EXPECT_EQ(text(body, "parent"), QStringLiteral("multipart/related"));
     // The layout ends the body's last line once more before the boundary.
     EXPECT_EQ(lines(data(body)), lines(client.MsgBody + QStringLiteral("\r\n")));
+    EXPECT_EQ(text(inlined, "content_type"), QStringLiteral("image/jpeg"));
+    EXPECT_EQ(text(inlined, "parent"), QStringLiteral("multipart/related"));
+    EXPECT_EQ(text(inlined, "disposition"), QStringLiteral("inline"));
+    EXPECT_EQ(text(inlined, "content_id"), QStringLiteral("<logo1>"));
+    EXPECT_EQ(data(inlined), jpeg);
     EXPECT_EQ(text(attached, "content_type"), QStringLiteral("application/x-pdf"));
+    EXPECT_EQ(text(attached, "parent"), QStringLiteral("multipart/mixed"));
     EXPECT_EQ(text(attached, "disposition"), QStringLiteral("attachment"));
     EXPECT_EQ(text(attached, "filename"), QStringLiteral("offer.pdf"));
     EXPECT_EQ(data(attached), pdf);
-    EXPECT_EQ(text(inlined, "content_type"), QStringLiteral("image/jpeg"));
-    EXPECT_EQ(text(inlined, "disposition"), QStringLiteral("inline"));
-    EXPECT_EQ(text(inlined, "content_id"), QStringLiteral("logo1"));
-    EXPECT_EQ(data(inlined), jpeg);
+    EXPECT_FALSE(text(parsed, "date").isEmpty());
+    EXPECT_TRUE(text(parsed, "message_id").endsWith(QStringLiteral("@x.com>")));
 }
 
 TEST_F(ParsedMessage, TextBeyondAsciiArrivesReadable)

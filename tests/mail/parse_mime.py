@@ -1,5 +1,6 @@
 """Parses a message file with Python's standard email package and prints what
-it found as JSON: the decoded headers, every leaf part and the parser's defects."""
+it found as JSON: the decoded headers, every leaf part (with the type of the
+multipart that holds it) and the parser's defects."""
 import base64
 import email
 import email.policy
@@ -16,10 +17,19 @@ message = email.message_from_bytes(raw, policy=email.policy.default)
 
 defects = [str(d) for part in message.walk() for d in part.defects]
 parts = []
-for part in message.walk():
-    if part.is_multipart():
-        continue
+
+
+def leaves(node, parent):
+    if node.is_multipart():
+        for child in node.get_payload():
+            yield from leaves(child, node.get_content_type())
+    else:
+        yield node, parent
+
+
+for part, parent in leaves(message, ""):
     parts.append({
+        "parent": parent,
         "content_type": part.get_content_type(),
         "charset": part.get_content_charset() or "",
         "disposition": part.get_content_disposition() or "",
@@ -33,6 +43,9 @@ print(json.dumps({
     "to": str(message.get("To", "")),
     "subject": str(message.get("Subject", "")),
     "custom": str(message.get("X-Campaign", "")),
+    "content_type": message.get_content_type(),
+    "date": str(message.get("Date", "")),
+    "message_id": str(message.get("Message-ID", "")),
     "multipart": message.is_multipart(),
     "defects": defects,
     "parts": parts,

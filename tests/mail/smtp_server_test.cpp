@@ -1,4 +1,5 @@
 // Whole sessions against a real SMTP server: Debian's aiosmtpd on loopback.
+#include "tests/support/MailText.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SmtpTestServer.h"
 #include "tests/support/ThrowawayCertificate.h"
@@ -67,7 +68,8 @@ TEST_F(SmtpServer, AuthenticatedSessionDeliversTheMessage)
     EXPECT_EQ(session.messages.at(0).mailFrom, QStringLiteral("a@x.com"));
     EXPECT_EQ(session.messages.at(0).rcptTos, QStringList{QStringLiteral("b@y.com")});
     client.CreateRawMessages();
-    EXPECT_EQ(session.messages.at(0).content, stored(client.RawMessage()));
+    EXPECT_EQ(withoutDateAndId(QString::fromUtf8(session.messages.at(0).content)),
+              withoutDateAndId(QString::fromUtf8(stored(client.RawMessage()))));
 }
 
 TEST_F(SmtpServer, RefusedPasswordSendsNothing)

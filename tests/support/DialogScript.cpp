@@ -21,6 +21,7 @@ const char *kindName(Kind kind)
     case Kind::Window: return "window";
     case Kind::Font: return "font dialog";
     case Kind::PrintSetup: return "printer set-up dialog";
+    case Kind::Color: return "colour dialog";
     }
     return "?";
 }
@@ -67,7 +68,9 @@ DialogScript &DialogScript::file(const QString &path)
 }
 DialogScript &DialogScript::cancel()
 {
-    return queue({{Kind::Input, Kind::OpenFile, Kind::SaveFile, Kind::Font, Kind::PrintSetup}, {false, {}}, {}});
+    return queue({{Kind::Input, Kind::OpenFile, Kind::SaveFile, Kind::Font, Kind::PrintSetup, Kind::Color},
+                  {false, {}},
+                  {}});
 }
 DialogScript &DialogScript::font(const QFont &chosen)
 {
@@ -76,6 +79,10 @@ DialogScript &DialogScript::font(const QFont &chosen)
 DialogScript &DialogScript::printer(const QString &name)
 {
     return queue({{Kind::PrintSetup}, {true, name}, {}});
+}
+DialogScript &DialogScript::color(const QColor &chosen)
+{
+    return queue({{Kind::Color}, {true, chosen.name()}, {}});
 }
 DialogScript &DialogScript::window(std::function<void(QDialog *)> action)
 {

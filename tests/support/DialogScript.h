@@ -2,6 +2,7 @@
 
 #include "common/ui/DialogSeam.h"
 
+#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -28,9 +29,10 @@ public:
     DialogScript &ok();                      // an error or information box
     DialogScript &text(const QString &typed); // input box
     DialogScript &file(const QString &path);  // open or save dialog
-    DialogScript &cancel();                   // input box, file, font or printer dialog
+    DialogScript &cancel();                   // input box, file, font, printer or colour dialog
     DialogScript &font(const QFont &chosen);  // font dialog
     DialogScript &printer(const QString &name); // printer set-up dialog
+    DialogScript &color(const QColor &chosen);  // colour dialog
     // A modal window of ours: it is shown, the action runs (it should close
     // it), and a window left open fails the test.
     DialogScript &window(std::function<void(QDialog *)> action);

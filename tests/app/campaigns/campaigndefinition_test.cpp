@@ -3,8 +3,8 @@
 #include "app/campaigns/CampaignTypeList.h"
 #include "tests/support/DialogScript.h"
 #include "common/ui/LinkLabel.h"
-#include "common/ProgramFolders.h"
-#include "common/SettingsStore.h"
+#include "common/core/AppPaths.h"
+#include "common/core/SettingsStore.h"
 #include "tests/support/TestWait.h"
 #include "common/ui/UpDownButtons.h"
 #include "common/ui/ReportList.h"
@@ -13,6 +13,7 @@
 #include "common/ui/frmqdCatalogSelect.h"
 #include "app/campaigns/frmqdhistory.h"
 #include "app/shell/hbQDModule.h"
+#include "hbQDSupport/engine/MessageFileFormat.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -139,7 +140,7 @@ TEST_F(CampaignDefinition, NewCampaignStartsEmptyWithSpareRows)
     DialogScript script;
     QTest::mouseClick(w->CommandHelp, Qt::LeftButton);
     EXPECT_EQ(script.openedUrls(),
-              QStringList{QUrl::fromLocalFile(ProgramFolders::resourcesFolder() + QStringLiteral("/help/frmcampaigndefinition.html")).toString()});
+              QStringList{QUrl::fromLocalFile(AppPaths::resourcesFolder() + QStringLiteral("/help/frmcampaigndefinition.html")).toString()});
 
     // Exit writes nothing and asks nothing.
     w->txtTitle->setText(QStringLiteral("never saved"));
@@ -392,7 +393,7 @@ TEST_F(CampaignDefinition, SelAndCatPutTheChosenFileIntoTheRow)
     EXPECT_EQ(cell(*w, 2, FileColumn), QStringLiteral("/m/new.txt"));
     ASSERT_EQ(script.asked().size(), 2);
     EXPECT_EQ(script.asked()[0].value, QStringLiteral("/m/old.HTM"));
-    EXPECT_EQ(script.asked()[0].filter, BrowseFilter());
+    EXPECT_EQ(script.asked()[0].filter, MessageFileFormat::browseFilter());
     EXPECT_EQ(script.asked()[0].selectedFilter, QStringLiteral("All Files (*)"));
 
     script.window([](QDialog *d) {
@@ -439,7 +440,7 @@ TEST_F(CampaignDefinition, ViewAndEditStartTheEditorWithTheFileAsItsOneArgument)
     ASSERT_TRUE(TestWait::until([&] { return started() == 2; }, 5000));
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString expected = QStringLiteral("start in ") + ProgramFolders::programFolder() + QStringLiteral("\n[")
+    const QString expected = QStringLiteral("start in ") + AppPaths::programFolder() + QStringLiteral("\n[")
                              + file + QStringLiteral("]\n");
     EXPECT_EQ(QString::fromUtf8(f.readAll()), expected + expected);
 
@@ -452,18 +453,6 @@ TEST_F(CampaignDefinition, ViewAndEditStartTheEditorWithTheFileAsItsOneArgument)
     EXPECT_EQ(script.prompts(), QStringList{QStringLiteral("Cannot Open File.  The Message Editor Could Not Be Started (")
                                             + empty.path() + QStringLiteral("/hbqdedit).")});
     WriteRegistryString(QStringLiteral("EditorPath"), HarborlynSettingsKey, QString());
-}
-
-TEST(CampaignMessageRows, BrowseFilterFollowsTheExtensionExactly)
-{
-    const QList<std::pair<QString, int>> cases{
-        {QStringLiteral("/m/a.txt"), 1},  {QStringLiteral("/m/a.htm"), 2},     {QStringLiteral("/m/a.b.html"), 2},
-        {QStringLiteral("/m/a.TXT"), 3},  {QStringLiteral("/m/a.HTML"), 3},    {QStringLiteral("/m/a.doc"), 3},
-        {QString(), 3},                   {QStringLiteral("html"), 2},
-    };
-    for (const auto &[file, index] : cases)
-        EXPECT_EQ(BrowseFilterIndex(file), index) << file.toStdString();
-    EXPECT_EQ(BrowseFilterEntry(QStringLiteral("x.htm")), QStringLiteral("HTML Files (*.htm *.html)"));
 }
 
 TEST(CampaignMessageRows, CopiesWithoutRoomGrowTheArrayAndKeepEveryRow)

@@ -1,4 +1,4 @@
-#include "app/contacts/ContactQueries.h"
+#include "hbQDSupport/records/ContactQueries.h"
 #include "common/core/HbqdError.h"
 #include "tests/app/contacts/ContactFixture.h"
 

@@ -2,6 +2,7 @@
 #include "app/contacts/ContactSends.h"
 #include "app/contacts/frmContact.h"
 #include "app/contacts/frmqdFindItem.h"
+#include "app/shell/MainContext.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "common/ui/LinkLabel.h"
@@ -92,7 +93,7 @@ TEST_F(FindWindow, SearchesFillTheListAndShapeItsColumns)
     frmqdFindItem *w = find();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Find A Contact"));
-    EXPECT_TRUE(ApplicationContext::FindWindowLoaded);
+    EXPECT_TRUE(MainContext::FindWindowLoaded);
     EXPECT_TRUE(w->ListView1->isColumnHidden(SearchField));
     EXPECT_TRUE(w->ListView1->isColumnHidden(Account));
 
@@ -160,7 +161,7 @@ TEST_F(FindWindow, AHeaderClickSortsLaterSearchesAndClosingOnlyHides)
     EXPECT_FALSE(w->pbar1->isVisible());
     EXPECT_TRUE(w->CommandSearch->isEnabled());
     delete w;
-    EXPECT_FALSE(ApplicationContext::FindWindowLoaded);
+    EXPECT_FALSE(MainContext::FindWindowLoaded);
 }
 
 TEST_F(FindWindow, TheListCommandsWorkOnTheRowsAsShown)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ApplicationContext.h"
-#include "common/SettingsStore.h"
+#include "common/core/SettingsStore.h"
 #include "common/core/AppPaths.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/engine/qdmsgqueue.h"

@@ -6,6 +6,7 @@
 #include "app/sending/frmProcessMultiple.h"
 #include "app/sending/frmProcessSingle.h"
 #include "app/shell/CommandTable.h"
+#include "app/shell/MainContext.h"
 #include "app/shell/frmQDMain.h"
 #include "common/ui/ReportList.h"
 #include "tests/app/sending/SendingFixture.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         SendingFixture::SetUp();
-        ApplicationContext::HomePageUrl = QStringLiteral("about:blank");
+        MainContext::HomePageUrl = QStringLiteral("about:blank");
         window = std::make_unique<frmQDMain>();
         window->setConnection(connection());
         window->setIDGenerator(ids());
@@ -157,7 +158,9 @@ TEST_F(Processing, ARefusedRecipientIsReportedAndQueuedAgainByTheNextIncremental
     window->commands().action(QStringLiteral("mnuListOps_ProcessCampaign"))->trigger();
     ASSERT_EQ(script.prompts().size(), 2);
     EXPECT_TRUE(matches(script.prompts()[1], "Send Process Complete\\.  2 Messages Sent\\. Elapsed Time: 00:00:0\\d"
-                                             "  1 Message Could Not Be Sent \\(Last Error 550\\)\\."))
+                                             "  1 Message Could Not Be Sent \\(Last Error 550: The server answered: no such "
+                                             "user\\)\\.  Not Sent To: bob@y\\.com\\.  Every Failed Address And Its Reason "
+                                             "Is Listed In \".*/~sendfailures\\.txt\"\\."))
         << script.prompts()[1].toStdString();
     EXPECT_EQ(script.asked()[2].kind, DialogSeam::Kind::Error);
     EXPECT_EQ(rows(QStringLiteral("SELECT Account FROM qdsentitems WHERE Account = ?"), {bob}), QStringList{});

@@ -88,6 +88,7 @@ TEST_F(QueueSending, ALineWhoseMessageFileCannotBeReadSendsNothingAndWritesNoRow
     EXPECT_EQ(sender.SkippedLines(), 1);
     EXPECT_EQ(sender.Failed(), 1);
     EXPECT_EQ(sender.LastFailureCode(), 53);
+    EXPECT_EQ(sender.LastFailureReason(), QStringLiteral("File not found: ") + files.filePath(QStringLiteral("missing.txt")));
     ASSERT_TRUE(server.waitForSessions(1));
     EXPECT_EQ(server.sessionCount(), 1); // no session at all for the unreadable file
     EXPECT_EQ(server.sessions()[0].messages[0].rcptTos, QStringList{QStringLiteral("here@y.com")});
@@ -174,19 +175,21 @@ TEST_F(QueueSending, AServerThatRefusesAStepOfTheSessionEndsItWithThatCodeAndNoS
         P::Script script;
         qint32 code;
         QString refusedCommand; // the client's line the refusal answered
+        QString reason;
     };
     const Case cases[] = {
         {"454 to the password", 1,
          {P::reply("220 x\r\n"), P::reply(authLogin), P::reply("334 VXNlcm5hbWU6\r\n"),
           P::reply("334 UGFzc3dvcmQ6\r\n"), P::reply("454 try later\r\n"), P::reply("221 bye\r\n")},
-         454, QString()},
+         454, QString(), "The server answered: try later"},
         {"530 to MAIL FROM", 0,
          {P::reply("220 x\r\n"), P::reply("250 x\r\n"), P::reply("530 auth first\r\n"), P::reply("221 bye\r\n")},
-         530, QStringLiteral("MAIL FROM: <shop@x.com>")},
+         530, QStringLiteral("MAIL FROM: <shop@x.com>"), "The server answered: auth first"},
+        // The reply's lines, joined, with anything but plain text taken out.
         {"550 to RCPT TO", 0,
-         {P::reply("220 x\r\n"), P::reply("250 x\r\n"), P::reply("250 ok\r\n"), P::reply("550 no such user\r\n"),
-          P::reply("221 bye\r\n")},
-         550, QStringLiteral("RCPT TO: <ann@y.com>")},
+         {P::reply("220 x\r\n"), P::reply("250 x\r\n"), P::reply("250 ok\r\n"),
+          P::reply("550-5.1.1 <ann@y.com>: no\x1b[31m such\r\n550 user\r\n"), P::reply("221 bye\r\n")},
+         550, QStringLiteral("RCPT TO: <ann@y.com>"), "The server answered: 5.1.1 <ann@y.com>: no [31m such user"},
     };
     for (const Case &c : cases) {
         ScriptedSmtpPeer peer({c.script});
@@ -196,6 +199,8 @@ TEST_F(QueueSending, AServerThatRefusesAStepOfTheSessionEndsItWithThatCodeAndNoS
         EXPECT_EQ(sendAll(sender, account), QList<qint32>{c.code}) << c.name;
         EXPECT_EQ(sender.Failed(), 1) << c.name;
         EXPECT_EQ(sender.LastFailureCode(), c.code) << c.name;
+        EXPECT_EQ(sender.LastFailureReason(), c.reason) << c.name;
+        EXPECT_EQ(sender.FailedAddresses(), QStringList{QStringLiteral("ann@y.com")}) << c.name;
         EXPECT_TRUE(sentRows().isEmpty()) << c.name;
         ASSERT_TRUE(TestWait::until([&] { return !peer.connections().isEmpty()
                                                  && peer.connections()[0].lines.endsWith(QStringLiteral("QUIT")); },

@@ -12,13 +12,14 @@
 #include "app/sending/frmSingleSend.h"
 #include "app/sending/frmqdQuickSendText.h"
 #include "app/shell/CommandTable.h"
+#include "app/shell/MainContext.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/frmQDMain.h"
 #include "common/GeneralModule.h"
-#include "common/ProgramFolders.h"
-#include "common/Settings.h"
+#include "common/EditorProgram.h"
+#include "common/core/Settings.h"
 #include "common/ui/LinkLabel.h"
 #include "common/ui/ReportList.h"
 #include "tests/app/sending/SendingFixture.h"
@@ -373,7 +374,7 @@ protected:
     void SetUp() override
     {
         SendingFixture::SetUp();
-        ApplicationContext::HomePageUrl = QStringLiteral("about:blank");
+        MainContext::HomePageUrl = QStringLiteral("about:blank");
         window = std::make_unique<frmQDMain>();
         window->setConnection(connection());
         window->setIDGenerator(ids());

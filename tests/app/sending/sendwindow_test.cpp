@@ -1,6 +1,7 @@
 #include "app/sending/SendSummary.h"
 #include "app/sending/SendingGuard.h"
 #include "app/sending/frmSendMail.h"
+#include "hbQDSupport/engine/QueueSender.h"
 #include "tests/app/sending/SendingFixture.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/SmtpTestServer.h"
@@ -10,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <gmock/gmock.h>
@@ -142,6 +144,31 @@ TEST_F(SendWindow, RunsThatCannotSendEndWithTheirOwnBox)
     }
 }
 
+TEST_F(SendWindow, ASendToAClosedPortSaysWhyAndListsTheAddresses)
+{
+    QTcpServer probe; // a loopback port nobody listens on
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 closed = probe.serverPort();
+    probe.close();
+    const QString account = addAccount(QStringLiteral("shop@x.com"), QString(), 1, closed);
+    writeQueue(fiveLines().mid(0, 2));
+    DialogScript script;
+    script.ok();
+    send(account);
+    ASSERT_EQ(script.prompts().size(), 1);
+    EXPECT_EQ(script.asked().value(0).kind, DialogSeam::Kind::Error);
+    const QString list = QueueSender::defaultFailureListFileName();
+    EXPECT_EQ(script.prompts()[0].section(QStringLiteral("00:00:0"), 1).mid(1),
+              QStringLiteral("  2 Messages Could Not Be Sent (Last Error 999: Connection refused).  Not Sent To: "
+                             "m1@y.com, m2@y.com.  Every Failed Address And Its Reason Is Listed In \"")
+                  + list + QStringLiteral("\"."));
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              QStringLiteral("Address\tError\tReason\nm1@y.com\t999\tConnection refused\nm2@y.com\t999\tConnection refused\n"));
+    EXPECT_EQ(count(QStringLiteral("qdsentitems")), 0);
+}
+
 TEST_F(SendWindow, InTestModeEveryMessageGoesToTheTestAddress)
 {
     SmtpTestServer server;
@@ -175,26 +202,51 @@ TEST(SendSummaryTexts, ElapsedTimeAndTheClosingSummary)
     for (const Case &c : times)
         EXPECT_EQ(SendSummary::elapsedText(c.seconds), c.elapsed) << c.name;
 
+    // The outcome's fields in their order; the failure list is named when an address is.
     struct Summary {
         const char *name;
         bool aborted;
         qint32 handled, failed, code, skipped;
+        QString reason;
+        QStringList addresses;
+        QString listError;
         QString text;
     };
     const Summary summaries[] = {
-        {"all sent", false, 3, 0, 0, 0, "Send Process Complete.  3 Messages Sent. Elapsed Time: 00:00:05"},
-        {"aborted", true, 2, 0, 0, 0, "Process Aborted By User.  2 Messages Sent.  Elapsed Time: 00:00:05"},
-        {"one failed", false, 3, 1, 550, 0,
+        {"all sent", false, 3, 0, 0, 0, {}, {}, {}, "Send Process Complete.  3 Messages Sent. Elapsed Time: 00:00:05"},
+        {"aborted", true, 2, 0, 0, 0, {}, {}, {}, "Process Aborted By User.  2 Messages Sent.  Elapsed Time: 00:00:05"},
+        {"one failed, without a reason", false, 3, 1, 550, 0, {}, {}, {},
          "Send Process Complete.  2 Messages Sent. Elapsed Time: 00:00:05  1 Message Could Not Be Sent (Last Error 550)."},
-        {"aborted, two failed", true, 4, 2, 53, 0,
-         "Process Aborted By User.  2 Messages Sent.  Elapsed Time: 00:00:05  2 Messages Could Not Be Sent (Last Error 53)."},
-        {"a line skipped", false, 3, 0, 0, 1,
+        {"one failed, its reason and address", false, 3, 1, 550, 0, "The server answered: 5.1.1 User unknown",
+         {"b@y.com"}, {},
+         "Send Process Complete.  2 Messages Sent. Elapsed Time: 00:00:05  1 Message Could Not Be Sent (Last Error "
+         "550: The server answered: 5.1.1 User unknown).  Not Sent To: b@y.com.  Every Failed Address And Its Reason "
+         "Is Listed In \"/data/~sendfailures.txt\"."},
+        {"aborted, seven failed, five named", true, 9, 7, 999, 0, "Connection refused",
+         {"a@y", "b@y", "c@y", "d@y", "e@y", "f@y", "g@y"}, {},
+         "Process Aborted By User.  2 Messages Sent.  Elapsed Time: 00:00:05  7 Messages Could Not Be Sent (Last Error "
+         "999: Connection refused).  Not Sent To: a@y, b@y, c@y, d@y, e@y And 2 More.  Every Failed Address And Its "
+         "Reason Is Listed In \"/data/~sendfailures.txt\"."},
+        {"the list not written", false, 1, 1, 53, 0, "File not found: /m.txt", {"a@y"}, "No space left on device",
+         "Send Process Complete.  0 Messages Sent. Elapsed Time: 00:00:05  1 Message Could Not Be Sent (Last Error "
+         "53: File not found: /m.txt).  Not Sent To: a@y.  The List Of Failed Addresses Could Not Be Written: No space "
+         "left on device."},
+        {"a line skipped", false, 3, 0, 0, 1, {}, {}, {},
          "Send Process Complete.  3 Messages Sent. Elapsed Time: 00:00:05  1 Queue Line Could Not Be Read."},
     };
-    for (const Summary &c : summaries)
-        EXPECT_EQ(SendSummary::text(c.aborted, c.handled, c.failed, c.code, QStringLiteral("00:00:05"), c.skipped),
-                  c.text)
-            << c.name;
+    for (const Summary &c : summaries) {
+        SendSummary::Outcome outcome;
+        outcome.aborted = c.aborted;
+        outcome.handled = c.handled;
+        outcome.failed = c.failed;
+        outcome.lastFailureCode = c.code;
+        outcome.skippedLines = c.skipped;
+        outcome.lastFailureReason = c.reason;
+        outcome.failedAddresses = c.addresses;
+        outcome.failureList = c.addresses.isEmpty() ? QString() : QStringLiteral("/data/~sendfailures.txt");
+        outcome.failureListError = c.listError;
+        EXPECT_EQ(SendSummary::text(outcome, QStringLiteral("00:00:05")), c.text) << c.name;
+    }
 }
 
 } // namespace

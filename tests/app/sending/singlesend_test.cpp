@@ -1,6 +1,6 @@
-#include "app/sending/SingleSend.h"
+#include "hbQDSupport/engine/SingleSend.h"
 #include "app/sending/frmSingleSend.h"
-#include "common/Settings.h"
+#include "common/core/Settings.h"
 #include "common/core/HbqdError.h"
 #include "tests/app/sending/SendingFixture.h"
 #include "tests/support/DialogScript.h"
@@ -70,35 +70,6 @@ using SingleSendRecipient = SingleSendFixture;
 using SingleSendWindow = SingleSendFixture;
 
 } // namespace
-
-TEST_F(SingleSendRecipient, TheLastUsedAccountIsPreselectedElseTheDefaultElseNone)
-{
-    struct Case {
-        const char *name;
-        QList<std::pair<QString, int>> accounts; // address, Default
-        QString lastUsed;
-        int selected;
-    };
-    const Case cases[] = {
-        {"no accounts", {}, "", -1},
-        {"no default, nothing used", {{"b@x.com", 0}, {"a@x.com", 0}}, "", -1},
-        {"the default", {{"b@x.com", 1}, {"a@x.com", 0}}, "", 1},
-        {"the last of two defaults", {{"b@x.com", 1}, {"a@x.com", 1}}, "", 1},
-        {"last used over the default", {{"b@x.com", 0}, {"a@x.com", 1}}, "B@X.COM", 1},
-        {"last used that is gone", {{"b@x.com", 0}, {"a@x.com", 1}}, "c@x.com", 0},
-    };
-    for (const Case &c : cases) {
-        connection()->Execute(QStringLiteral("DELETE FROM qdsmtpaccounts"));
-        for (const auto &[email, isDefault] : c.accounts)
-            addAccount(email, QString(), isDefault);
-        const SingleSend::AccountList list = SingleSend::mailAccounts(connection(), c.lastUsed);
-        EXPECT_EQ(list.selected, c.selected) << c.name;
-        EXPECT_EQ(list.emails.size(), c.accounts.size()) << c.name;
-        if (!list.emails.isEmpty()) {
-            EXPECT_EQ(list.emails.first(), QStringLiteral("a@x.com")) << c.name; // in address order
-        }
-    }
-}
 
 TEST_F(SingleSendRecipient, ANewAddressBecomesAContactEnrolledByEveryRuleForTheFile)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/MainContext.h"
 #include "common/PrivateDB.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "app/shell/CampaignTree.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        ApplicationContext::HomePageUrl = QStringLiteral("about:blank");
+        MainContext::HomePageUrl = QStringLiteral("about:blank");
         ASSERT_TRUE(OpenDatabase());
         window = std::make_unique<frmQDMain>();
         window->setConnection(ApplicationContext::DbConnection());

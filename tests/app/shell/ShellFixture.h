@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/shell/MainContext.h"
 #include "common/ApplicationContext.h"
 #include "common/core/AppPaths.h"
 #include "hbQDSupport/db/Recordset.h"
-#include "common/SettingsStore.h"
+#include "common/core/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ protected:
         ApplicationContext::HeaderImagesPath.clear();
         ApplicationContext::UserFontName = QStringLiteral("Arial");
         ApplicationContext::UserFontSize = 9.0f;
-        ApplicationContext::FindWindowLoaded = false;
+        MainContext::FindWindowLoaded = false;
     }
     void TearDown() override { ApplicationContext::DbConnection()->Close(); }
 

@@ -1,4 +1,5 @@
 #include "tests/support/DialogScript.h"
+#include "app/shell/MainContext.h"
 #include "tests/app/shell/MainWindowFixture.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/PictureBox.h"
@@ -102,7 +103,7 @@ TEST_F(CampaignTreeWindow, ClickingAListShowsItsMembersAndTheRootShowsTheWebPane
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("<p>page</p>");
     }
-    ApplicationContext::HomePageUrl = QUrl::fromLocalFile(home).toString();
+    MainContext::HomePageUrl = QUrl::fromLocalFile(home).toString();
     click(root());
     EXPECT_TRUE(showsWebPane());
     EXPECT_EQ(window->lblRightPanel->printedText(), QString());

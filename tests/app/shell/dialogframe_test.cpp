@@ -1,8 +1,8 @@
 #include "common/ui/DialogFrame.h"
 #include "common/ui/DialogHelpers.h"
 #include "tests/support/DialogScript.h"
-#include "common/ProgramFolders.h"
-#include "common/Settings.h"
+#include "common/core/AppPaths.h"
+#include "common/core/Settings.h"
 #include "tests/app/shell/ShellFixture.h"
 
 #include <QLabel>
@@ -47,7 +47,7 @@ TEST_F(DialogFrameTest, HeaderShowsThePictureNamedAfterTheDialogOrThePlainColour
     const QImage colourOnly = headerPixels(plain.findChild<QWidget *>(QStringLiteral("picHdr"))).toImage();
     EXPECT_EQ(colourOnly.pixelColor(2, 2), QColor(35, 116, 172));
 
-    ApplicationContext::HeaderImagesPath = ProgramFolders::resourcesFolder() + QStringLiteral("/headerimages/");
+    ApplicationContext::HeaderImagesPath = AppPaths::resourcesFolder() + QStringLiteral("/headerimages/");
     ASSERT_TRUE(QFile::exists(ApplicationContext::HeaderImagesPath + QStringLiteral("frmqdtestmode.gif")));
     SampleDialog pictured;
     const QImage withPicture = headerPixels(pictured.findChild<QWidget *>(QStringLiteral("picHdr"))).toImage();
@@ -111,7 +111,7 @@ TEST_F(DialogFrameTest, HelpOpensThePageForTheHelpCode)
     // without its own page shows the contents.
     QWidget mainWindow;
     mainWindow.setProperty("HelpCode", QStringLiteral("frmqdmain"));
-    const QString pages = ProgramFolders::resourcesFolder() + QStringLiteral("/help/");
+    const QString pages = AppPaths::resourcesFolder() + QStringLiteral("/help/");
     const struct {
         std::optional<int> topic;
         const char *code;

@@ -1,5 +1,5 @@
 #include "tests/support/DialogScript.h"
-#include "common/ProgramFolders.h"
+#include "common/core/AppPaths.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "app/shell/frmqdDatabaseLocation.h"
 
@@ -77,7 +77,7 @@ TEST_F(Location, EnteringThePathSelectsItAndHelpOpensItsPage)
     DialogScript script;
     QTest::mouseClick(dialog.CommandHelp, Qt::LeftButton);
     EXPECT_EQ(script.openedUrls(),
-              QStringList{QUrl::fromLocalFile(ProgramFolders::resourcesFolder() + QStringLiteral("/help/frmqddatabaselocation.html")).toString()});
+              QStringList{QUrl::fromLocalFile(AppPaths::resourcesFolder() + QStringLiteral("/help/frmqddatabaselocation.html")).toString()});
 }
 
 TEST_F(Location, ASaveTheStoreRefusesIsReportedAndTheDialogStaysOpen)

@@ -1,9 +1,9 @@
 #include "app/shell/ModuleRunOnce.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/hbQDModule.h"
-#include "common/Settings.h"
+#include "common/core/Settings.h"
 #include "common/PrivateDB.h"
-#include "common/ProgramFolders.h"
+#include "common/core/AppPaths.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/support/TestFiles.h"
 
@@ -83,12 +83,16 @@ TEST_F(Samples, FirstRunInstallsTheFourShippedSamplesOnce)
         const QByteArray text = contents(rows[i].fileName);
         EXPECT_TRUE(text.startsWith("[HEADER]\r\n")) << files[i].toStdString();
         EXPECT_FALSE(text.toLower().contains("apppath$")) << files[i].toStdString();
+        // The Subject goes out as written: a merge marker in it would reach the reader unfilled.
+        const qsizetype subject = text.indexOf("\r\nSubject: ");
+        ASSERT_GE(subject, 0) << files[i].toStdString();
+        EXPECT_FALSE(text.mid(subject, text.indexOf("\r\n", subject + 2) - subject).contains("<!--")) << files[i].toStdString();
     }
     // The attachments the samples name are found where the token pointed.
     const QByteArray withInline = contents(rows[3].fileName);
-    const QByteArray inlinePrefix = "Inline: " + QFile::encodeName(ProgramFolders::resourcesFolder());
+    const QByteArray inlinePrefix = "Inline: " + QFile::encodeName(AppPaths::resourcesFolder());
     EXPECT_TRUE(withInline.contains(inlinePrefix + "/samples/samplelogo.png, samplelogo\r\n"));
-    EXPECT_TRUE(QFileInfo::exists(ProgramFolders::resourcesFolder() + QStringLiteral("/samples/samplelogo.png")));
+    EXPECT_TRUE(QFileInfo::exists(AppPaths::resourcesFolder() + QStringLiteral("/samples/samplelogo.png")));
     EXPECT_EQ(read(Settings::RunOnce.name()), QStringLiteral("Y"));
 
     // Done once: a deleted sample row stays deleted at the next start.

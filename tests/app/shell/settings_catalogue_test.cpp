@@ -1,5 +1,5 @@
-#include "common/ProgramFolders.h"
-#include "common/Settings.h"
+#include "common/core/AppPaths.h"
+#include "common/core/Settings.h"
 #include "tests/app/shell/ShellFixture.h"
 
 #include <QLocale>
@@ -49,7 +49,7 @@ TEST_F(SettingsCatalogue, ValuesReadTheStoredTextUnderTheirOldNamesOrTheDefaultW
          "EditorPath",
          {},
          [] { return QVariant(Settings::EditorPath.value()); },
-         ProgramFolders::programFolder()},
+         AppPaths::programFolder()},
         {"editor folder", "EditorPath", "/opt/hbqd", [] { return QVariant(Settings::EditorPath.value()); },
          "/opt/hbqd"},
     };

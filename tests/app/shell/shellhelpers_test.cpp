@@ -1,5 +1,6 @@
 #include "tests/support/DialogScript.h"
-#include "common/ProgramFolders.h"
+#include "common/EditorProgram.h"
+#include "common/core/AppPaths.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "app/shell/hbQDModule.h"
 
@@ -111,7 +112,7 @@ TEST_F(ShellHelpers, TestModeSettings)
 
 TEST_F(ShellHelpers, EditorIsFoundBesideTheProgramOrWhereItRecordedItself)
 {
-    const QString beside = ProgramFolders::programFolder() + QStringLiteral("/hbqdedit");
+    const QString beside = AppPaths::programFolder() + QStringLiteral("/hbqdedit");
     EXPECT_EQ(GetEditorPath(), beside);
     write(QStringLiteral("EditorPath"), QStringLiteral("   "));
     EXPECT_EQ(GetEditorPath(), beside);

@@ -1,4 +1,5 @@
 #include "tests/support/DialogScript.h"
+#include "app/shell/MainContext.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "app/shell/WebPane.h"
 #include "app/shell/CampaignTree.h"
@@ -9,7 +10,7 @@
 #include "app/shell/hbQDModule.h"
 #include "app/Startup.h"
 #include "common/PrivateDB.h"
-#include "common/Settings.h"
+#include "common/core/Settings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -60,7 +61,7 @@ TEST_F(Startup, FirstStartCreatesTheDatabaseAndShowsTheMainWindowMaximised)
     EXPECT_TRUE(window->wb1->isVisible());
     EXPECT_FALSE(window->ListView1->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Harborlyn Tessaline v1.0 [") + defaultDatabasePath() + u']');
-    EXPECT_EQ(ApplicationContext::HomePageUrl, Settings::defaultHomePage());
+    EXPECT_EQ(MainContext::HomePageUrl, Settings::defaultHomePage());
     EXPECT_EQ(window->commands().action(QStringLiteral("mnuHelp_About"))->text(), QStringLiteral("About Harborlyn Tessaline v1.0"));
     // The start page is the program's own, installed with it: no network needed.
     EXPECT_FALSE(window->wb1->showingOfflinePage());
@@ -94,7 +95,7 @@ TEST_F(Startup, SettingsShapeTheStart)
     EXPECT_TRUE(window->isMinimized());
     EXPECT_EQ(ApplicationContext::UserFontName, QStringLiteral("  DejaVu Sans  "));
     EXPECT_EQ(ApplicationContext::UserFontSize, 10.5f);
-    EXPECT_EQ(ApplicationContext::HomePageUrl, Settings::defaultHomePage());
+    EXPECT_EQ(MainContext::HomePageUrl, Settings::defaultHomePage());
     window.reset();
 
     write(QStringLiteral("startupwindowstate"), QStringLiteral("0"));
@@ -105,7 +106,7 @@ TEST_F(Startup, SettingsShapeTheStart)
     EXPECT_FALSE(window->isMinimized() || window->isMaximized());
     EXPECT_EQ(ApplicationContext::UserFontName, QStringLiteral("Arial"));
     EXPECT_EQ(ApplicationContext::UserFontSize, 0.0f);
-    EXPECT_EQ(ApplicationContext::HomePageUrl, QStringLiteral("about:blank"));
+    EXPECT_EQ(MainContext::HomePageUrl, QStringLiteral("about:blank"));
 }
 
 TEST_F(Startup, AnUnreadableDatabaseOffersTheLocationAndEnds)

@@ -1,6 +1,6 @@
 #include "common/ui/frmAbout.h"
 #include "common/ApplicationContext.h"
-#include "common/ProgramFolders.h"
+#include "common/core/AppPaths.h"
 #include "common/ProgramVersion.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/TestFiles.h"
@@ -45,7 +45,7 @@ TEST(About, ShowsProductVersionAndCopyrightOpensMaximised)
 
 TEST(About, LicenceTextComesFromTheNamedFileAsItIs)
 {
-    const QDir resources(ProgramFolders::resourcesFolder());
+    const QDir resources(AppPaths::resourcesFolder());
     struct Case {
         const char *name;
         QString licenseFile;
@@ -95,7 +95,7 @@ TEST(About, TheKeyboardCannotChangeTheLicence)
 
 TEST(About, TheOpenerShowsTheHeaderPictureAndTheProgramsLicence)
 {
-    ApplicationContext::HeaderImagesPath = ProgramFolders::resourcesFolder() + QStringLiteral("/headerimages/");
+    ApplicationContext::HeaderImagesPath = AppPaths::resourcesFolder() + QStringLiteral("/headerimages/");
     ApplicationContext::HeaderColor = QColor(35, 116, 172);
     DialogScript script;
     script.window([](QDialog *dialog) {

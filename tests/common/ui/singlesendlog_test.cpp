@@ -1,4 +1,4 @@
-#include "common/Settings.h"
+#include "common/core/Settings.h"
 #include "common/SingleSendLog.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 // From a campaign run to mail in the box: a campaign processed into a queue
 // file, each queued line sent through qdMessage to a real SMTP server.
+#include "tests/support/MailText.h"
 #include "tests/support/QtPrinters.h"
 #include "hbQDSupport/records/RecordSchema.h"
 #include "tests/support/SmtpTestServer.h"
@@ -115,7 +116,7 @@ TEST(CampaignSend, EveryQueuedMemberReceivesTheMessageWithTheirFirstName)
     EXPECT_EQ(sent, 3);
 
     ASSERT_TRUE(server.waitForSessions(3));
-    QStringList received;
+    QStringList received, messageIds;
     for (const SmtpTestServer::Session &session : server.sessions()) {
         ASSERT_EQ(session.messages.size(), 1);
         const SmtpTestServer::Message &m = session.messages.at(0);
@@ -126,7 +127,13 @@ TEST(CampaignSend, EveryQueuedMemberReceivesTheMessageWithTheirFirstName)
         EXPECT_TRUE(m.content.contains("\r\n\r\nHello " + first.toUtf8() + ", welcome aboard.\r\n"))
             << m.content.toStdString();
         received << to;
+        // Every message is dated and has an ID of its own.
+        const QString content = QString::fromUtf8(m.content);
+        withoutDateAndId(content);
+        messageIds << content.section(QStringLiteral("\r\nMessage-ID: "), 1).section(QStringLiteral("\r\n"), 0, 0);
     }
     received.sort();
     EXPECT_EQ(received, addresses);
+    messageIds.removeDuplicates();
+    EXPECT_EQ(messageIds.size(), 3);
 }

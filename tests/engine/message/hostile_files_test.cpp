@@ -3,10 +3,9 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedSmtpPeer.h"
 #include "tests/support/TestFiles.h"
-#include "common/SettingsStore.h"
+#include "common/core/Settings.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/engine/qdMessage.h"
-#include "hbQDSupport/mail/MailSettings.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 
 #include <QElapsedTimer>
@@ -29,8 +28,8 @@ protected:
     }
     void TearDown() override
     {
-        WriteRegistryString(MailSettings::AttachmentLimitName, HarborlynSettingsKey, QString());
-        WriteRegistryString(MailSettings::MessageFileLimitName, HarborlynSettingsKey, QString());
+        Settings::AttachmentSizeLimitMB.setValue(QString());
+        Settings::MessageFileSizeLimitMB.setValue(QString());
     }
 
     std::unique_ptr<qdMessage> message()
@@ -93,8 +92,8 @@ TEST_F(HostileFiles, AnAttachedOrInlineItemThatIsNotARegularFileFailsLikeAMissin
 
 TEST_F(HostileFiles, FilesBeyondTheirSizeSettingAreRefusedWithTheLimitNamed)
 {
-    ASSERT_TRUE(WriteRegistryString(MailSettings::AttachmentLimitName, HarborlynSettingsKey, QStringLiteral("1")));
-    ASSERT_TRUE(WriteRegistryString(MailSettings::MessageFileLimitName, HarborlynSettingsKey, QStringLiteral("1")));
+    ASSERT_TRUE(Settings::AttachmentSizeLimitMB.setValue(QStringLiteral("1")));
+    ASSERT_TRUE(Settings::MessageFileSizeLimitMB.setValue(QStringLiteral("1")));
     const QByteArray megabyte(1024 * 1024, 'x');
     const QString fits = writeTestFile(QDir(dir.path()), QStringLiteral("fits.txt"), "[HEADER]\r\n[/HEADER]\r\n" + megabyte.left(1000));
     const QString large = writeTestFile(QDir(dir.path()), QStringLiteral("large.txt"), megabyte + 'x');
@@ -120,6 +119,26 @@ TEST_F(HostileFiles, FilesBeyondTheirSizeSettingAreRefusedWithTheLimitNamed)
     m->setMessage(QStringLiteral("[HEADER]\r\nAttach: %1\r\n[/HEADER]\r\nbody").arg(exact));
     EXPECT_EQ(m->Send(), 0) << "a file of exactly the limit goes";
     EXPECT_EQ(peer.connections().size(), 1);
+
+    // The limit holds for the files of a message together, however they are attached.
+    const QString half = writeTestFile(QDir(dir.path()), QStringLiteral("half.bin"), megabyte.left(600 * 1024));
+    const QString rest = writeTestFile(QDir(dir.path()), QStringLiteral("rest.bin"), megabyte.left(1024 * 1024 - 600 * 1024));
+    for (const QString &second : {QStringLiteral("Attach: %1").arg(half), QStringLiteral("Inline: %1, logo").arg(half)}) {
+        m->setMessage(QStringLiteral("[HEADER]\r\nAttach: %1\r\n%2\r\n[/HEADER]\r\nbody").arg(half, second));
+        try {
+            m->Send();
+            ADD_FAILURE() << "no error: " << second.toStdString();
+        } catch (const HbqdError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Attachments too large: with %1 the files of this message hold more than "
+                                                  "1 MB together (the limit for all of them, setting \"AttachmentSizeLimitMB\")")
+                                       .arg(half))
+                << second.toStdString();
+        }
+    }
+    EXPECT_EQ(peer.connections().size(), 1);
+    m->setMessage(QStringLiteral("[HEADER]\r\nAttach: %1\r\nAttach: %2\r\n[/HEADER]\r\nbody").arg(half, rest));
+    EXPECT_EQ(m->Send(), 0) << "files of exactly the limit together go";
+    EXPECT_EQ(peer.connections().size(), 2);
 }
 
 } // namespace

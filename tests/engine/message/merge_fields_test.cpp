@@ -148,6 +148,12 @@ TEST(MergeFields, BodyFillsOnlyTheNamedFields)
         {"Replace: FIRST\r\nReplace: FIRST\r\nReplace: CSZ\r\n", "Ann", "<!--FIRST--> <!--csz-->",
          "Ann Dover DE 19901"},
         {"", "Ann", "Hi <!--FIRST-->", "Hi <!--FIRST-->"},
+        // One pass: a value is never searched again, not even for a field named later.
+        {"Replace: FIRST\r\nReplace: LAST\r\n", "<!--LAST-->", "<!--FIRST--> <!--LAST-->", "<!--LAST--> Lee"},
+        {"Replace: FIRST\r\n", "Ann", "<!--<!--FIRST--> <!--FIRST <!--FIRST-- <!--FIRS", "<!--Ann <!--FIRST <!--FIRST-- <!--FIRS"},
+        {"Replace: CSZ\r\n", "Ann", "<!--CSZ1-->/<!--CSZ-->", "<!--CSZ1-->/Dover DE 19901"},
+        {"Replace: FULLNAMEADDRCRLF\r\n", "Ann", "<!--FULLNAMEADDRCRLF--><!--FULLNAMEADDRCRLFX-->",
+         "Ann B Lee\r\n1 Main St\r\nPO Box 9\r\nDover DE USA 19901<!--FULLNAMEADDRCRLFX-->"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.replace);

@@ -13,6 +13,10 @@
 #include "hbQDSupport/records/qdsmtpaccounts.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <functional>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -147,7 +151,7 @@ TEST_F(MessageSend, FileHeadersAndTheNamedAccountReachTheServer)
     EXPECT_FALSE(content.contains("TSL-CATALOG"));
     EXPECT_TRUE(content.contains("Dear Ann\r\n"));
     EXPECT_TRUE(content.contains("terms.pdf"));
-    EXPECT_EQ(content.count("Content-ID: logo1\r\n"), 1) << "only the one well-formed Inline line";
+    EXPECT_EQ(content.count("Content-ID: <logo1>\r\n"), 1) << "only the one well-formed Inline line";
 }
 
 TEST_F(MessageSend, TheAccountIsTakenOnlyWhenOverrideIsSet)
@@ -289,4 +293,46 @@ TEST_F(MessageSend, FailuresReachTheCallerAndNothingIsSent)
         }
     }
     EXPECT_FALSE(server->waitForSessions(1, 300));
+}
+
+TEST_F(MessageSend, TheInlineSampleShowsItsPictureInPlace)
+{
+    // The shipped sample as the first run installs it: its files where the token points.
+    QFile sample(QStringLiteral(HBQD_SOURCE_DIR "/resources/samples/templateinattach.txt"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray installed =
+        sample.readAll().replace(QByteArray("apppath$"), QByteArray(HBQD_SOURCE_DIR "/resources"));
+    startServer();
+    client->Port = server->port();
+    auto m = message(installed, QStringLiteral("ilattachsample.htm"));
+    ASSERT_EQ(m->Send(), 0);
+    const QString received = writeFile(QStringLiteral("received.eml"), onlyMessage());
+
+    // Read back by a parser nobody here wrote: Python's email package.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(HBQD_SOURCE_DIR "/tests/mail/parse_mime.py"), received});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonObject parsed = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    EXPECT_TRUE(parsed.value(QLatin1String("defects")).toArray().isEmpty());
+    const QJsonArray parts = parsed.value(QLatin1String("parts")).toArray();
+    ASSERT_EQ(parts.size(), 3);
+    const auto field = [&](int part, const char *key) { return parts.at(part).toObject().value(QLatin1String(key)).toString(); };
+    EXPECT_EQ(field(0, "content_type"), QStringLiteral("text/html"));
+    EXPECT_EQ(field(0, "parent"), QStringLiteral("multipart/related"));
+    EXPECT_EQ(field(1, "content_type"), QStringLiteral("image/png"));
+    EXPECT_EQ(field(1, "parent"), QStringLiteral("multipart/related"));
+    EXPECT_EQ(field(1, "content_id"), QStringLiteral("<samplelogo>"));
+    EXPECT_EQ(field(2, "content_type"), QStringLiteral("text/plain"));
+    EXPECT_EQ(field(2, "disposition"), QStringLiteral("attachment"));
+    // The body's picture address names the picture part.
+    const QString html = QString::fromUtf8(QByteArray::fromBase64(field(0, "data").toLatin1()));
+    const qsizetype cid = html.indexOf(QStringLiteral("src=\"cid:"));
+    ASSERT_GE(cid, 0);
+    const QString reference = html.mid(cid + 9, html.indexOf(u'"', cid + 9) - cid - 9);
+    EXPECT_EQ(u'<' + reference + u'>', field(1, "content_id"));
+    EXPECT_TRUE(html.contains(QStringLiteral("Dear Ann,")));
+    QFile logo(QStringLiteral(HBQD_SOURCE_DIR "/resources/samples/samplelogo.png"));
+    ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray::fromBase64(field(1, "data").toLatin1()), logo.readAll());
 }

@@ -2,18 +2,6 @@
 
 #include <QString>
 
-// Where a program finds itself, its sibling programs and its read-only files.
-namespace ProgramFolders {
-
-// The folder of the running program.
-QString programFolder();
-// The read-only files that come with the programs (header pictures, licence,
-// sample messages): "../share/hbqd" from the program, in the build tree as
-// when installed.
-QString resourcesFolder();
-
-} // namespace ProgramFolders
-
 // The message editor program: the "EditorPath" setting (the folder the editor
 // records at every start) or, when blank, the running program's folder,
 // followed by "/hbqdedit".

@@ -11,11 +11,13 @@
 namespace db {
 class Connection;
 }
+class qdclients;
 
-// What the contact windows and the member list's commands read and write
-// beyond one record object: the one contact delete, the removal of members
-// from one list, the columns the member commands set on many rows, and the
-// look-ups of the contact editor. Every key, address and value is bound.
+// What the programs read and write of contacts beyond one record object:
+// the one contact delete (the member commands, the removals tool), the
+// removal of members from one list, the columns the member commands set on
+// many rows, the contact by address and a contact's membership of a list
+// (the contact editor, the single sends). Every key, address and value is bound.
 // The changes of many rows run in one transaction and throw HbqdError when
 // the database refuses one of them; nothing is then changed.
 class ContactQueries
@@ -54,6 +56,10 @@ public:
     // the given one, trimmed and without regard to case (every letter); empty
     // when none.
     QString accountWithEmail(const QString &email, const QString &exceptAccount = QString()) const;
+
+    // The contact whose address equals the given one (letter case aside),
+    // loaded; nullptr when none has it.
+    std::shared_ptr<qdclients> contactWithEmail(const QString &email) const;
 
     struct Membership {
         QString recID;

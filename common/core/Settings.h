@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/SettingsStore.h"
+#include "common/core/SettingsStore.h"
 
 #include <QString>
 #include <QStringView>
@@ -120,6 +120,17 @@ inline constexpr SettingValue<QString> LastAccountSent{u"LastAccountSent", u""};
 // The single-send log's full path; blank until the first line is written
 // (then "singlesend.log" beside the database).
 inline constexpr SettingValue<QString> SingleSendLog{u"singlesendlog", u""};
+
+// What the mail transport and the message reader accept from outside
+// (MailSettings reads them at the moment they are needed):
+// host names, separated by commas or semicolons, to which the client may
+// send AUTH over a connection that is not encrypted (an old server on a
+// private network; loopback addresses need no entry);
+inline constexpr SettingValue<QString> ClearTextLoginServers{u"ClearTextLoginServers", u""};
+// the megabytes a file attached to a message (or sent inline) may hold, and
+// a message file; a value that is no positive whole number means the default.
+inline constexpr SettingValue<QString> AttachmentSizeLimitMB{u"AttachmentSizeLimitMB", u"25"};
+inline constexpr SettingValue<QString> MessageFileSizeLimitMB{u"MessageFileSizeLimitMB", u"10"};
 
 // Passwords and accounts the old programs had built in. The first read
 // stores the built-in value, so it can be changed without a new build.

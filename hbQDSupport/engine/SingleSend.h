@@ -14,28 +14,13 @@ class qdclients;
 class qdMessage;
 class qdsmtpaccounts;
 
-// What one single send does beside its window: the accounts it offers, the
-// account its text names, the recipient saved as a contact and enrolled in
-// the campaigns the single-send rules tie to the message file, and the
-// message handed to a mail client of its own. Every address, account text
+// What one single send does beside its window, for the main program's
+// single-send window and the single-send program alike: the campaigns the
+// single-send rules tie to a message file, the recipient saved as a contact
+// and enrolled in them, and the message handed to a mail client of its own
+// (the accounts it offers are MailAccounts'). Every address, account text
 // and key is bound. Reads throw HbqdError when the database cannot answer.
 namespace SingleSend {
-
-// The accounts by address, and the one to preselect: the last-used one
-// (matched without regard to case), else the default (the last of several
-// in address order), else none (-1).
-struct AccountList {
-    QStringList emails;
-    int selected = -1;
-};
-AccountList mailAccounts(const std::shared_ptr<db::Connection> &connection, const QString &lastUsed);
-
-// The account whose address is exactly the text; nullptr when none is.
-std::shared_ptr<qdsmtpaccounts> accountByEmail(const std::shared_ptr<db::Connection> &connection,
-                                               const QString &email);
-
-// The contact with this address (letter case aside); nullptr when none has it.
-std::shared_ptr<qdclients> findContact(const std::shared_ptr<db::Connection> &connection, const QString &email);
 
 // The campaigns a recipient of this message file joins: those of every rule
 // naming the file (letter case aside) or "*.*", each once. Rules without a

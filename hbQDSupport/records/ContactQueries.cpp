@@ -1,10 +1,11 @@
-#include "app/contacts/ContactQueries.h"
+#include "hbQDSupport/records/ContactQueries.h"
 
 #include "common/core/CaseFold.h"
 #include "common/core/DateValues.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/records/qdclients.h"
 
 namespace {
 
@@ -117,6 +118,20 @@ QString ContactQueries::accountWithEmail(const QString &email, const QString &ex
                            "AND Account <> ? LIMIT 1"),
             m_connection, QVariantList{CaseFold::fold(email.trimmed()), exceptAccount});
     return rs.Eof() ? QString() : rs.Fields(0).toString();
+}
+
+std::shared_ptr<qdclients> ContactQueries::contactWithEmail(const QString &email) const
+{
+    const QString account = accountWithEmail(email);
+    if (account.isEmpty())
+        return nullptr;
+    auto contact = std::make_shared<qdclients>();
+    contact->setConnection(m_connection);
+    contact->Account = account;
+    contact->LoadData();
+    if (contact->Error)
+        throw HbqdError(HbqdError::CommandFailed, contact->ErrorMessage);
+    return contact;
 }
 
 std::optional<ContactQueries::Membership> ContactQueries::membership(const QString &account,

@@ -1,25 +1,10 @@
-#include "common/ProgramFolders.h"
+#include "common/EditorProgram.h"
 
 #include "common/GeneralModule.h"
-#include "common/Settings.h"
+#include "common/core/AppPaths.h"
+#include "common/core/Settings.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QProcess>
-
-namespace ProgramFolders {
-
-QString programFolder()
-{
-    return QCoreApplication::applicationDirPath();
-}
-
-QString resourcesFolder()
-{
-    return QDir::cleanPath(programFolder() + QStringLiteral("/../share/hbqd"));
-}
-
-} // namespace ProgramFolders
 
 QString GetEditorPath()
 {
@@ -31,7 +16,7 @@ bool StartEditor(const QString &messageFile)
     // An argument list, never a command line: the path reaches the editor
     // as it is, whatever blanks or shell characters it holds.
     const QStringList arguments = messageFile.isEmpty() ? QStringList() : QStringList{messageFile};
-    return QProcess::startDetached(GetEditorPath(), arguments, ProgramFolders::programFolder());
+    return QProcess::startDetached(GetEditorPath(), arguments, AppPaths::programFolder());
 }
 
 bool openInEditor(const QString &messageFile)

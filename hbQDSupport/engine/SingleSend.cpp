@@ -1,14 +1,13 @@
-#include "app/sending/SingleSend.h"
+#include "hbQDSupport/engine/SingleSend.h"
 
-#include "app/contacts/ContactQueries.h"
-#include "common/GeneralModule.h"
-#include "common/core/CaseFold.h"
 #include "common/core/HbqdError.h"
+#include "common/core/NullHelpers.h"
 #include "hbQDSupport/db/Connection.h"
-#include "hbQDSupport/db/FoldedMatch.h"
 #include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/engine/MailAccounts.h"
 #include "hbQDSupport/engine/qdMessage.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
+#include "hbQDSupport/records/ContactQueries.h"
 #include "hbQDSupport/records/qdclients.h"
 #include "hbQDSupport/records/qdclientsmrktcmp.h"
 #include "hbQDSupport/records/qdsmtpaccounts.h"
@@ -32,54 +31,6 @@ void saveOrThrow(RecordBase &record)
 }
 
 } // namespace
-
-AccountList mailAccounts(const std::shared_ptr<db::Connection> &connection, const QString &lastUsed)
-{
-    AccountList list;
-    int lastUsedRow = -1;
-    int defaultRow = -1;
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM qdsmtpaccounts ORDER BY Email;"), connection);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString email = NullToEmptyString(rs.Fields(QStringLiteral("Email")));
-        if (NullToZero(rs.Fields(QStringLiteral("Default"))).toInt() == 1)
-            defaultRow = int(list.emails.size());
-        if (!lastUsed.trimmed().isEmpty() && CaseFold::equal(lastUsed, email))
-            lastUsedRow = int(list.emails.size());
-        list.emails << email;
-    }
-    list.selected = lastUsedRow >= 0 ? lastUsedRow : defaultRow;
-    return list;
-}
-
-std::shared_ptr<qdsmtpaccounts> accountByEmail(const std::shared_ptr<db::Connection> &connection,
-                                               const QString &email)
-{
-    const db::FoldedMatch::Condition match = db::FoldedMatch::equals(QStringLiteral("Email"), email);
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM qdsmtpaccounts WHERE ") + match.sql, connection, match.params,
-            db::adOpenForwardOnly);
-    if (rs.Eof())
-        return nullptr;
-    auto account = std::make_shared<qdsmtpaccounts>();
-    account->setConnection(connection);
-    account->LoadDataFromDS(rs);
-    return account;
-}
-
-std::shared_ptr<qdclients> findContact(const std::shared_ptr<db::Connection> &connection, const QString &email)
-{
-    const QString account = ContactQueries(connection).accountWithEmail(email);
-    if (account.isEmpty())
-        return nullptr;
-    auto contact = std::make_shared<qdclients>();
-    contact->setConnection(connection);
-    contact->Account = account;
-    contact->LoadData();
-    if (contact->Error)
-        throw HbqdError(HbqdError::CommandFailed, contact->ErrorMessage);
-    return contact;
-}
 
 QStringList enrolmentCampaigns(const std::shared_ptr<db::Connection> &connection, const QString &messageFile)
 {
@@ -108,7 +59,7 @@ std::shared_ptr<qdclients> saveRecipient(const std::shared_ptr<db::Connection> &
                                          const std::shared_ptr<idgen> &generator, const Recipient &recipient)
 {
     db::Transaction transaction(*connection);
-    std::shared_ptr<qdclients> contact = findContact(connection, recipient.email);
+    std::shared_ptr<qdclients> contact = ContactQueries(connection).contactWithEmail(recipient.email);
     const QDateTime contactDate(recipient.contactDate, QTime(0, 0));
     if (!contact) {
         contact = std::make_shared<qdclients>();
@@ -155,13 +106,7 @@ qint32 send(qdMessage &message, const qdsmtpaccounts &account, const std::shared
             const QString &email, std::shared_ptr<dvoESMTP> &client)
 {
     client = std::make_shared<dvoESMTP>();
-    client->AccountName = account.AccountName;
-    client->AccountPassword = account.AccountPassword;
-    client->setMailServer(account.MailServer);
-    client->Port = account.Port == 0 ? 25 : account.Port;
-    client->UseAuthentication = account.UseAuthentication != 0;
-    client->Sender = account.Email;
-    client->SenderFriendly = account.EmailFriendly;
+    MailAccounts::setUpClient(*client, account);
 
     message.esmtp = client;
     if (contact)

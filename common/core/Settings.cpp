@@ -1,6 +1,5 @@
-#include "common/Settings.h"
+#include "common/core/Settings.h"
 
-#include "common/ProgramFolders.h"
 #include "common/core/AppPaths.h"
 #include "common/core/NumberRounding.h"
 #include "hbQDSupport/records/GeneralUtilities.h"
@@ -65,17 +64,17 @@ QString defaultDatabasePath()
 
 QString defaultEditorFolder()
 {
-    return ProgramFolders::programFolder();
+    return AppPaths::programFolder();
 }
 
 QString defaultHelpUrl()
 {
-    return QUrl::fromLocalFile(ProgramFolders::resourcesFolder() + QStringLiteral("/help/")).toString();
+    return QUrl::fromLocalFile(AppPaths::resourcesFolder() + QStringLiteral("/help/")).toString();
 }
 
 QString defaultHomePage()
 {
-    return QUrl::fromLocalFile(ProgramFolders::resourcesFolder() + QStringLiteral("/pages/start.html")).toString();
+    return QUrl::fromLocalFile(AppPaths::resourcesFolder() + QStringLiteral("/pages/start.html")).toString();
 }
 
 } // namespace Settings
