@@ -1,6 +1,7 @@
 #pragma once
 
-// The contacts the list benchmarks fill their windows with: every contact
+// What the list benchmarks share: a private folder for the program's files,
+// and the contacts they fill their windows with: every contact
 // with the sixteen texts the lists show (a company for every third, a
 // contact date for three in four), and one campaign holding them all.
 
@@ -8,9 +9,20 @@
 #include "hbQDSupport/records/RecordSchema.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariant>
 
 namespace bench {
+
+// Settings and data in a private folder, and no display needed.
+inline void usePrivateFolders(const QTemporaryDir &home)
+{
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+    qputenv("HBQD_HOME", (home.path() + QStringLiteral("/hbqd")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 inline const QString CampaignKey = QStringLiteral("0F0F0F0F0F0F0F0F0F0F0F0F0F0F0F0F");
 

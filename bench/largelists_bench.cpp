@@ -168,13 +168,7 @@ Memory measureApart(const QString &what, const QString &databasePath, const QStr
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    if (qEnvironmentVariableIsEmpty("HBQD_HOME")) {
-        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-        qputenv("HBQD_HOME", (home.path() + QStringLiteral("/hbqd")).toUtf8());
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::usePrivateFolders(home);
     QApplication app(argc, argv);
     if (argc >= 5 && QLatin1String(argv[1]) == QLatin1String("--measure"))
         return measure(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),

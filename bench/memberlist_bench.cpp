@@ -78,13 +78,8 @@ void report(const char *what, int rows, const bench::Comparison &c, double first
 
 int main(int argc, char **argv)
 {
-    // Private settings and data, and no display needed.
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    qputenv("HBQD_HOME", (home.path() + QStringLiteral("/hbqd")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::usePrivateFolders(home);
     QApplication app(argc, argv);
     const int contacts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
 
