@@ -4,8 +4,8 @@
 // the master list with the same contacts.
 //   Time: the three run in turns on one program, a search or preview
 //   against a fill, and the median ratio of the rounds is printed with its
-//   range (the fill reuses the memory of its last fill, as it does for the
-//   user; the search and the preview start from nothing each time).
+//   range; each starts from freed memory (the fill would otherwise reuse the
+//   memory of its last fill, as it does for the user).
 //   Memory: each is measured in a program of its own, started fresh from
 //   this one: its peak resident memory above what the program held before
 //   (the windows open, nothing read), and what it still holds above that once
@@ -90,12 +90,12 @@ int searchAll(frmqdFindItem &find)
     return find.rowCount();
 }
 
-int previewQueue(const QString &queuePath)
+std::unique_ptr<frmCampaignSendPreview> previewQueue(const QString &queuePath)
 {
-    frmCampaignSendPreview preview;
-    preview.setMessageQueueFileName(queuePath);
-    preview.LoadDataFromMessageQueue();
-    return preview.rows()->rowCount();
+    auto preview = std::make_unique<frmCampaignSendPreview>();
+    preview->setMessageQueueFileName(queuePath);
+    preview->LoadDataFromMessageQueue();
+    return preview;
 }
 
 struct Program {
@@ -128,18 +128,21 @@ int measure(const QString &what, const QString &databasePath, const QString &que
     const qint64 before = statusKb("VmRSS");
     resetPeak();
     int rows = 0;
+    std::unique_ptr<frmCampaignSendPreview> preview;
     if (what == QLatin1String("fill")) {
         p.window->LoadMasterList();
         rows = p.window->memberList()->rowCount();
     } else if (what == QLatin1String("search")) {
         rows = searchAll(*p.find);
     } else {
-        rows = previewQueue(queuePath);
+        preview = previewQueue(queuePath);
+        rows = preview->rows()->rowCount();
     }
     settle();
     const qint64 peak = statusKb("VmHWM") - before;
     if (what == QLatin1String("search"))
         p.find->close();
+    preview.reset();
     settle();
     const qint64 after = statusKb("VmRSS") - before;
     std::printf("%d %lld %lld\n", rows, peak, after);
@@ -192,7 +195,10 @@ int main(int argc, char **argv)
 
     Program p = openProgram(databasePath);
     int searched = 0, previewed = 0, filled = 0;
+    // Each fill into fresh memory, as each search and preview reads into.
     auto fillOnce = [&] {
+        p.window->memberList()->releaseRows();
+        CompactRows::returnFreedMemory();
         return bench::timedMs([&] {
             p.window->LoadMasterList();
             filled = p.window->memberList()->rowCount();
@@ -204,8 +210,12 @@ int main(int argc, char **argv)
         p.find->close();
         return ms;
     });
-    const bench::Comparison previewTime = bench::alternate(
-        rounds, fillOnce, [&] { return bench::timedMs([&] { previewed = previewQueue(queuePath); }); });
+    const bench::Comparison previewTime = bench::alternate(rounds, fillOnce, [&] {
+        std::unique_ptr<frmCampaignSendPreview> preview;
+        const double ms = bench::timedMs([&] { preview = previewQueue(queuePath); });
+        previewed = preview->rows()->rowCount();
+        return ms;
+    });
 
     std::printf("rows: fill %d, search %d, preview %d (measured apart: %d, %d, %d)\n", filled, searched, previewed,
                 fill.rows, search.rows, preview.rows);

@@ -301,6 +301,10 @@ void frmqdFindItem::search(bool redo)
     showSearchColumns(mode);
     m_rows->releaseRows();
     m_rows->setRows(std::move(found));
+    // A search run while rows were put aside replaces them.
+    m_keptAccounts.release();
+    m_rowsPutAside = false;
+    m_searchOnShow = false;
     m_lastSearchMode = mode;
     m_searched = true;
     if (!redo)
@@ -317,6 +321,7 @@ void frmqdFindItem::putAside()
     for (int r = 0; r < m_rows->rowCount(); ++r)
         m_keptAccounts.append({m_rows->rows().utf8(r, Account)});
     m_rows->releaseRows();
+    CompactRows::returnFreedMemory();
     m_rowsPutAside = true;
 }
 

@@ -86,16 +86,18 @@ void CompactRows::clear()
 
 void CompactRows::release()
 {
-    const bool held = !m_blocks.empty() || m_starts.capacity() > 0;
     clear();
     std::vector<const char *>().swap(m_starts);
     std::vector<quint32>().swap(m_ends);
     std::vector<Block>().swap(m_blocks);
+}
+
+void CompactRows::returnFreedMemory()
+{
 #if defined(__GLIBC__)
-    // The allocator keeps freed heap pages for later; a long list's tens of
-    // megabytes go back to the system when the window lets go of them.
-    if (held)
-        malloc_trim(0);
+    // The allocator keeps freed heap pages for later use; a long list's tens
+    // of megabytes go back to the system when a window lets go of them.
+    malloc_trim(0);
 #endif
 }
 

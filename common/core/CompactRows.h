@@ -48,8 +48,11 @@ public:
 
     // Removes every row; the memory the last fill used is kept for the next.
     void clear();
-    // Removes every row and gives all its memory back.
+    // Removes every row and frees all its memory.
     void release();
+    // Hands memory freed before back to the system (the allocator would keep
+    // it for the process): for a window that has let go of a long list.
+    static void returnFreedMemory();
     // Puts the rows in the order given: new row i is old row order[i].
     void reorder(const std::vector<int> &order);
     // Removes the rows given (in any order); the others keep their order.

@@ -28,6 +28,14 @@ CompactRowsModel::CompactRowsModel(const QStringList &captions, const QIcon &pic
 {
 }
 
+CompactRowsModel::~CompactRowsModel()
+{
+    const bool held = !m_rows.isEmpty();
+    m_rows.release();
+    if (held)
+        CompactRows::returnFreedMemory();
+}
+
 int CompactRowsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rows.size();

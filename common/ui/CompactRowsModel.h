@@ -19,7 +19,7 @@ class CompactRowsModel : public QAbstractTableModel
 public:
     CompactRowsModel(const QStringList &captions, const QIcon &picture, QObject *parent = nullptr);
     // The rows' memory goes back to the system with the window.
-    ~CompactRowsModel() override { m_rows.release(); }
+    ~CompactRowsModel() override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -37,7 +37,8 @@ public:
     CompactRows takeRows();
     // Empties the list and hands its rows over as they are, to be added to.
     CompactRows detachRows();
-    // Empties the list and gives its memory back.
+    // Empties the list and frees its memory (returnFreedMemory gives it back
+    // to the system).
     void releaseRows();
     // Adds a row at the end (where it stays until the next fill or sort).
     void appendRow(std::initializer_list<CompactRows::Field> fields);
