@@ -2,6 +2,7 @@
 
 #include "app/campaigns/CampaignCommands.h"
 #include "app/contacts/ContactCommands.h"
+#include "app/import/ImportCommands.h"
 #include "app/lists/ListCommands.h"
 #include "app/contacts/CustomPropertyCommands.h"
 #include "app/sending/AccountCommands.h"
@@ -25,6 +26,7 @@ void connectFeatureCommands(frmQDMain &window)
     ConnectContactCommands(window);
     ConnectCustomPropertyCommands(window);
     ConnectMemberClipboardCommands(window);
+    ConnectImportCommands(window);
 }
 
 bool startProgram()

@@ -1,8 +1,8 @@
 // Backup and Optimize of the contact database against the sqlite3 shell
 // doing the same work: our backup (online backup API into a private file,
-// moved into place) against `.backup`; our optimise (safety copy, VACUUM INTO
-// the work file, put back through the backup API, checkpoint) against
-// `.backup` of the safety copy followed by `VACUUM`. The sides run in turns,
+// moved into place) against `.backup`; our optimise (safety copy through the
+// backup API, VACUUM in place, checkpoint) against `.backup` of the safety
+// copy followed by `VACUUM`. The sides run in turns,
 // the first side alternating, on the same file. Prints each pair's median
 // ratio (ours / shell) with its range.
 //   maintenance_bench [contacts] [rounds]   (default 200000 and 7)
@@ -117,7 +117,7 @@ int main(int argc, char **argv)
     const QString shellSafety = dir.filePath(QStringLiteral("shell.bak"));
     compare("Optimize", rounds,
             [&] {
-                const db::CompactionFailure failure = db::compactDatabase(database, oursSafety);
+                const db::CompactionResult failure = db::compactDatabase(database, oursSafety);
                 if (failure.failed())
                     std::fprintf(stderr, "compaction failed: %s\n", qPrintable(failure.reason));
             },

@@ -11,6 +11,7 @@
 #include "app/shell/MemberList.h"
 #include "app/campaigns/CampaignDeletion.h"
 #include "app/campaigns/frmqdcampaignops.h"
+#include "app/import/ImportHooks.h"
 #include "app/shell/CampaignTree.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "common/GeneralModule.h"
@@ -29,13 +30,13 @@ void OpenCampaignDefinition(QWidget *owner, const QString &recID)
 
 void OpenMemberCampaignProperties(frmQDMain &window)
 {
-    const QModelIndex current = window.ListView1->currentIndex();
-    if (!current.isValid())
+    const int row = window.ListView1->currentRowNumber();
+    if (row < 0)
         return;
     frmCampaignSpecific properties(&window);
     openDialog(properties, [&](frmCampaignSpecific &p) {
-        p.RecID = window.memberList()->row(current.row()).text(MemberListRow::Key);
-        p.CurrentListItem = current;
+        p.RecID = window.memberList()->row(row).text(MemberListRow::Key);
+        p.CurrentListItem = window.ListView1->currentIndex();
     });
 }
 
@@ -102,6 +103,11 @@ void OpenCampaignOperations(frmQDMain &window)
 
 void ConnectCampaignCommands(frmQDMain &window)
 {
+    // The import preview's "New" makes its target here.
+    ImportHooks::newCampaign = [](QWidget *owner, const DialogData &data) {
+        frmCampaignDefinition definition(owner);
+        openDialogOn(data, definition, [](frmCampaignDefinition &d) { d.RecID.clear(); });
+    };
     frmQDMain *w = &window;
     QObject::connect(w, &frmQDMain::campaignDefinitionRequested, w,
                      [w](const QString &key) { OpenCampaignDefinition(w, key); });

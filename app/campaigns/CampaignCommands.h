@@ -26,5 +26,5 @@ void OpenCampaignOperations(frmQDMain &window);
 // (List)", "Campaign Properties", "Campaign History", "Refresh", "Delete
 // Campaign" and "Campaign Operations"; Tools > Show Campaign History; the
 // member popup's "Member Campaign Properties"; the title link and
-// ShowCurrentCampaign.
+// ShowCurrentCampaign; and the import preview's new campaign.
 void ConnectCampaignCommands(frmQDMain &window);

@@ -143,13 +143,13 @@ void setAddressInfo(frmQDMain &window, Column column)
 
 void memberProperties(frmQDMain &window)
 {
-    const QModelIndex current = window.ListView1->currentIndex();
-    if (!current.isValid() || current.row() >= window.memberList()->rowCount()) {
+    const int row = window.ListView1->currentRowNumber();
+    if (row < 0) {
         ShowNormalPointer();
         ShowErrorMessage(QStringLiteral("Invalid Selection."));
         return;
     }
-    OpenContactEditor(window, window.memberList()->row(current.row()).text(MemberListRow::Account),
+    OpenContactEditor(window, window.memberList()->row(row).text(MemberListRow::Account),
                       window.selectedKey());
 }
 

@@ -1,6 +1,5 @@
 #include "app/lists/RemovalSources.h"
 
-#include "common/core/AnsiText.h"
 #include "common/core/CommaQuoteFields.h"
 #include "common/core/RegularFile.h"
 #include "common/ui/DataArray.h"
@@ -41,15 +40,16 @@ void append(DataArray &array, const QStringList &addresses, int minimumSpare, in
 
 std::optional<QStringList> commaFileAddresses(const QString &path, const Progress &progress)
 {
-    const std::optional<QByteArray> bytes = readFile(path);
-    if (!bytes)
+    CommaQuoteFields fields;
+    if (!fields.openFile(path) || fields.size() > MaxFileBytes)
         return std::nullopt;
-    CommaQuoteFields fields(AnsiText::decodeExternal(*bytes));
     QStringList addresses;
     while (!fields.atEnd()) {
         addresses << fields.next();
         tell(progress, fields.position(), fields.size());
     }
+    if (fields.readFailed())
+        return std::nullopt;
     return addresses;
 }
 

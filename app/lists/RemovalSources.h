@@ -11,8 +11,9 @@ class DataArray;
 // window: the comma-delimited file (every value one address), the XML file
 // (the first EMAIL element of each child of the root, so a contact export
 // loads unchanged), and the rules by which loaded and dropped addresses are
-// appended to the address grid's array. Files are read whole, only when
-// they are regular files and no larger than MaxFileBytes.
+// appended to the address grid's array. Files are read only when they are
+// regular files and no larger than MaxFileBytes; the comma file through the
+// one comma tokenizer, the XML file whole.
 namespace RemovalSources {
 
 inline constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;

@@ -28,7 +28,9 @@ std::unique_ptr<RecipientSendDialog> loadedDialog(QWidget *owner)
 
 void sendToRecipients(QWidget *owner, RecipientSendKind kind, const QList<RecipientLine> &lines)
 {
-    if (refuseWhileSending())
+    // Held until the send has ended: no other program writes the queue between.
+    const std::unique_ptr<QueueLock> lock = takeQueueLock();
+    if (!lock)
         return;
     ShowWaitPointer();
     std::unique_ptr<RecipientSendDialog> dialog = kind == RecipientSendKind::Bulk

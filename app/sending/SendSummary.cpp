@@ -41,16 +41,21 @@ QString failureSentences(const Outcome &o)
 QString text(const Outcome &o, const QString &elapsed)
 {
     const QString sent = QString::number(o.handled - o.failed);
-    QString summary = o.aborted ? QStringLiteral("Process Aborted By User.  ") + sent
-                                      + QStringLiteral(" Messages Sent.  Elapsed Time: ") + elapsed
-                                : QStringLiteral("Send Process Complete.  ") + sent
-                                      + QStringLiteral(" Messages Sent. Elapsed Time: ") + elapsed;
+    QString summary = o.aborted       ? QStringLiteral("Process Aborted By User.  ") + sent
+                                            + QStringLiteral(" Messages Sent.  Elapsed Time: ") + elapsed
+                      : o.notRecorded ? QStringLiteral("Send Process Stopped.  ") + sent
+                                            + QStringLiteral(" Messages Sent. Elapsed Time: ") + elapsed
+                                      : QStringLiteral("Send Process Complete.  ") + sent
+                                            + QStringLiteral(" Messages Sent. Elapsed Time: ") + elapsed;
     if (o.failed > 0)
         summary += failureSentences(o);
     if (o.skippedLines > 0)
         summary += QStringLiteral("  ") + QString::number(o.skippedLines)
                    + (o.skippedLines == 1 ? QStringLiteral(" Queue Line Could Not Be Read.")
                                           : QStringLiteral(" Queue Lines Could Not Be Read."));
+    if (o.notRecorded)
+        summary += QStringLiteral("  1 Message Was Accepted By The Server But Could Not Be Recorded As Sent (")
+                   + o.notRecordedReason + QStringLiteral(").  No Further Messages Were Sent.");
     return summary;
 }
 

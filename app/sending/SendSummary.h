@@ -21,6 +21,10 @@ struct Outcome
     QStringList failedAddresses; // the first failed addresses, in order
     QString failureList;         // the file that lists every failure; empty when none was written
     QString failureListError;    // why that file could not be written
+    // The server accepted a message whose sent item could not be written:
+    // the run stopped there. The database's reason.
+    bool notRecorded = false;
+    QString notRecordedReason;
 };
 
 // The most failed addresses the summary names itself.
@@ -30,7 +34,9 @@ inline constexpr qsizetype AddressesShown = 5;
 // otherwise the count is of the messages the server accepted, a sentence
 // says how many could not be sent with the last failure's code and reason,
 // names the first failed addresses and the file that lists them all. Queue
-// lines that could not be read are counted in a sentence of their own.
+// lines that could not be read are counted in a sentence of their own. A run
+// stopped on a message that could not be recorded says so in its head and,
+// last, names that message's reason.
 QString text(const Outcome &outcome, const QString &elapsed);
 
 } // namespace SendSummary

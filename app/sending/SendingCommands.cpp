@@ -30,9 +30,14 @@
 namespace {
 
 // Shows a processing dialog and, when it hands back a queue, sends it.
+// The queue lock is held from before the first line is written until the
+// send has ended, so no other program writes or sends the queue in between.
 template <typename Dialog, typename SetKeys = NoDialogKeys>
 void processThenSend(QWidget *owner, std::unique_ptr<Dialog> dialog, SetKeys &&setKeys = {})
 {
+    const std::unique_ptr<QueueLock> lock = takeQueueLock();
+    if (!lock)
+        return;
     openDialog(*dialog, std::forward<SetKeys>(setKeys));
     const bool cancelled = dialog->Cancelled();
     const SendQueueRequest request = dialog->request();

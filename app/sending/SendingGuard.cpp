@@ -3,6 +3,15 @@
 #include "app/shell/hbQDModule.h"
 #include "common/GeneralModule.h"
 
+namespace {
+
+void showBusy()
+{
+    ShowErrorMessage(QStringLiteral("Cannot Continue.  ") + SendingGuard::busyText());
+}
+
+} // namespace
+
 SendingGuard &SendingGuard::instance()
 {
     static SendingGuard guard;
@@ -19,12 +28,14 @@ void SendingGuard::set(bool sending)
 
 SendingGuard::Hold::Hold()
 {
-    instance().set(true);
+    if (m_lock.held())
+        instance().set(true);
 }
 
 SendingGuard::Hold::~Hold()
 {
-    instance().set(false);
+    if (m_lock.held())
+        instance().set(false);
 }
 
 QString SendingGuard::busyText()
@@ -34,9 +45,9 @@ QString SendingGuard::busyText()
 
 bool refuseWhileSending()
 {
-    if (!SendingGuard::instance().sending())
+    if (!SendingGuard::instance().sending() && !QueueLock::heldElsewhere())
         return false;
-    ShowErrorMessage(QStringLiteral("Cannot Continue.  ") + SendingGuard::busyText());
+    showBusy();
     return true;
 }
 
@@ -47,4 +58,15 @@ bool refuseWithoutTestAddress()
     ShowErrorMessage(QStringLiteral("Cannot Send.  Test Mode Is On But No Test Email Address Is Set.  "
                                     "Set A Test Address Or Turn Test Mode Off."));
     return true;
+}
+
+std::unique_ptr<QueueLock> takeQueueLock()
+{
+    if (refuseWhileSending())
+        return nullptr;
+    auto lock = std::make_unique<QueueLock>();
+    if (lock->held())
+        return lock;
+    showBusy(); // another program took it a moment ago
+    return nullptr;
 }

@@ -16,11 +16,11 @@ namespace {
 QString selectedMemberEmail(const frmQDMain &window)
 {
     const MemberListModel *rows = window.memberList();
-    if (rows->rowCount() == 0)
+    // The root shows no list: its hidden rows offer no address.
+    if (rows->rowCount() == 0 || window.ListView1->isHidden())
         return QString();
-    const QModelIndex current = window.ListView1->currentIndex();
-    const int row = current.isValid() && current.row() < rows->rowCount() ? current.row() : 0;
-    return rows->row(row).text(MemberListRow::Email);
+    const int current = window.ListView1->currentRowNumber();
+    return rows->row(current >= 0 ? current : 0).text(MemberListRow::Email);
 }
 
 } // namespace

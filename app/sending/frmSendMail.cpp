@@ -64,9 +64,14 @@ void frmSendMail::SendQueue()
     // A second run would read the queue under the first one's feet.
     if (!refuseWhileSending() && !refuseWithoutTestAddress()) {
         SendingGuard::Hold sending;
-        m_running = true;
-        run();
-        m_running = false;
+        if (sending.held()) {
+            m_running = true;
+            run();
+            m_running = false;
+        } else {
+            // Another program took the queue between the question and the hold.
+            refuseWhileSending();
+        }
     }
     finish();
 }
@@ -115,6 +120,10 @@ void frmSendMail::run()
         lblElapsed->setText(QStringLiteral("Elapsed: ") + elapsed());
         QCoreApplication::processEvents();
         sender.send(*line);
+        // A message sent but not recorded would go out again with the next
+        // run: nothing more is sent until the user has seen why.
+        if (sender.RecordFailed())
+            break;
         line = sender.readNext();
         if (m_abort) {
             ShowWaitPointer();
@@ -137,8 +146,10 @@ void frmSendMail::run()
     outcome.failedAddresses = sender.FailedAddresses();
     outcome.failureList = sender.FailureList();
     outcome.failureListError = sender.FailureListError();
+    outcome.notRecorded = sender.RecordFailed();
+    outcome.notRecordedReason = sender.RecordFailure();
     const QString summary = SendSummary::text(outcome, elapsed());
-    if (m_abort || sender.Failed() > 0 || sender.SkippedLines() > 0)
+    if (m_abort || sender.Failed() > 0 || sender.SkippedLines() > 0 || sender.RecordFailed())
         ShowErrorMessage(summary);
     else
         ShowInfoMessage(summary);

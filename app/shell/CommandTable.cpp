@@ -8,14 +8,13 @@
 namespace {
 
 // The commands whose windows this version of the program does not have:
-// importing and exporting contact files (and updating contacts from one),
-// the message editor program, and everything that needs Outlook. A handler
+// exporting contact files, updating contacts from a file, the message
+// editor program, and everything that needs Outlook. A handler
 // given to one of them later still enables it.
 constexpr const char *CommandsNotInThisVersion[] = {
-    "mnuListMemberOps_Import",        "mnuListOps_import",       "mnuListMemberOps_Export",
-    "mnuListOps_export",              "mnuFile_Export",          "Toolbar_Export",
-    "mnuTools_Updates",               "mnuTools_ShowEditor",     "setupm_archiveoutlookmessages",
-    "setup_archivemaintenance",       "mnuListMemberOps_SendByOutlook",
+    "mnuListMemberOps_Export",  "mnuListOps_export",   "mnuFile_Export",
+    "Toolbar_Export",           "mnuTools_Updates",    "mnuTools_ShowEditor",
+    "setupm_archiveoutlookmessages", "setup_archivemaintenance", "mnuListMemberOps_SendByOutlook",
 };
 
 } // namespace

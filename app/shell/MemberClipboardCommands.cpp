@@ -31,18 +31,6 @@ QStringList fieldOf(const frmQDMain &window, const QList<int> &rows, MemberListR
 
 const QString NotCompatible = QStringLiteral("Cannot Paste Data.  Clipboard Data Not Compatible.");
 
-// Cut and Paste work on the list shown; the root shows none.
-const QString NoListShown = QStringLiteral("Not available for the root: select a campaign (list) in the tree first.");
-constexpr const char *ListOnlyEntries[] = {"mnuListMemberOps_Cut", "mnuListMemberOps_Paste", "mnuEdit_Cut",
-                                           "mnuEdit_Paste"};
-
-void followSelectedNode(frmQDMain &window)
-{
-    const bool list = !window.selectedKey().isEmpty() && !window.IsRootNodeSelected();
-    for (const char *name : ListOnlyEntries)
-        window.commands().setApplicable(QLatin1String(name), list, NoListShown);
-}
-
 // While a drop works, the progress bar stands in the status bar's place.
 MemberClipboard::Progress showProgress(frmQDMain &window)
 {
@@ -215,7 +203,4 @@ void ConnectMemberClipboardCommands(frmQDMain &window)
                      [w](QTreeWidgetItem *target, const QMimeData *data) { dropMembersOnNode(*w, target, data); });
     QObject::connect(w->ListView1, &MemberList::textDropped, w,
                      [w](const QMimeData *data) { dropTextOnMemberList(*w, data); });
-    QObject::connect(w->TreeView1, &CampaignTree::rootChosen, w, [w] { followSelectedNode(*w); });
-    QObject::connect(w->TreeView1, &CampaignTree::listChosen, w, [w] { followSelectedNode(*w); });
-    followSelectedNode(window);
 }

@@ -8,8 +8,8 @@ class QTreeWidgetItem;
 // through the clipboard as the member-list document (MemberClipboard); and
 // the drops: members dragged onto a node of the campaign tree, text from
 // another program dropped onto the member list. With the root selected
-// there is no list to cut from or paste into: Cut and Paste are disabled,
-// and their tooltip says so.
+// there is no list to cut from or paste into: the shell disables Cut and
+// Paste then (frmQDMain::followShownList).
 void ConnectMemberClipboardCommands(frmQDMain &window);
 
 // The commands themselves, for the tests.

@@ -103,6 +103,17 @@ void MemberList::dropEvent(QDropEvent *event)
     emit textDropped(event->mimeData());
 }
 
+QList<int> MemberList::selectedRowNumbers() const
+{
+    return isHidden() ? QList<int>() : CompactList::selectedRowNumbers();
+}
+
+int MemberList::currentRowNumber() const
+{
+    const int row = CompactList::currentRowNumber();
+    return isHidden() || row >= m_members->rowCount() ? -1 : row;
+}
+
 void MemberList::LoadMasterList(const QVariant &account)
 {
     fill(QStringLiteral("Since"), [this](MemberRows &rows, const MemberListQuery::Progress &progress) {

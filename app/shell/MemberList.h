@@ -34,6 +34,14 @@ public:
     void setProgressBar(QProgressBar *bar) { m_progress = bar; }
 
     MemberListModel *rows() const { return m_members; }
+    // The selected rows' numbers in list order (the selection keeps the
+    // order the user picked them in); every command on the selection
+    // walks them this way. While the list is hidden (the root shows the web
+    // pane) no list is on show, and nothing is selected: a command reached
+    // from the menu bar, the toolbar or a key then acts on no row.
+    QList<int> selectedRowNumbers() const;
+    // The current row's number; -1 when there is none or the list is hidden.
+    int currentRowNumber() const;
     // True while a fill runs.
     bool isLoading() const { return m_loading; }
 

@@ -6,6 +6,7 @@
 #include "common/core/Settings.h"
 
 #include <QProgressBar>
+#include <cmath>
 
 bool IsTestModeEnabled()
 {
@@ -27,7 +28,7 @@ bool ConfirmTestMode()
                     + QStringLiteral(" Instead Of Their Intended Recipients.  Do You Wish To Continue?"));
 }
 
-void SetProgressPercent(QProgressBar *bar, int done, int total)
+void SetProgressPercent(QProgressBar *bar, qint64 done, qint64 total, ProgressRounding rounding)
 {
     if (!bar)
         return;
@@ -38,7 +39,7 @@ void SetProgressPercent(QProgressBar *bar, int done, int total)
         total = 1;
     }
     const float percent = static_cast<float>(done) * 100.0f / static_cast<float>(total);
-    int value = static_cast<int>(roundHalfEven(percent));
+    int value = static_cast<int>(rounding == ProgressRounding::Down ? std::floor(percent) : roundHalfEven(percent));
     if (bar->maximum() < value)
         value = bar->maximum();
     bar->setValue(value);

@@ -58,6 +58,7 @@ frmQDMain::frmQDMain(QWidget *parent) : QMainWindow(parent)
     buildPanes();
     buildStatusBar();
     connectParts();
+    followShownList();
 
     resize(770, 570);
     wb1->navigate(QStringLiteral("about:blank"));
@@ -279,6 +280,7 @@ void frmQDMain::showList(QTreeWidgetItem *node)
     wb1->hide();
     picTitle->show();
     ListView1->show();
+    followShownList();
     layoutPanes();
     WriteTitle(node);
     if (node->data(0, NodeKeyRole).toString().compare(MasterListKey, Qt::CaseInsensitive) == 0)
@@ -295,6 +297,7 @@ void frmQDMain::showRootPane()
     wb1->show();
     picTitle->hide();
     ListView1->hide();
+    followShownList();
     layoutPanes();
     // Where the user has browsed the pane to stays as it is.
     if (wb1->address().toString().compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0)

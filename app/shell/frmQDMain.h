@@ -138,6 +138,9 @@ private:
     void showRootPane();
 
     // The popups (frmQDMainPopups.cpp).
+    // The member commands the menu bar and the toolbar reach work on the
+    // list on show; while the root shows the web pane they are disabled.
+    void followShownList();
     void showListPopup(const QPoint &globalPosition);
     void showMemberPopup(const QPoint &globalPosition);
     void layoutPanes();

@@ -30,7 +30,25 @@ constexpr const char *RowEntries[] = {
     "mnuListMemberOps_Export",        "mnuListMemberOps_Properties",
 };
 
+// The entries outside the member popup that act on the list's rows, and
+// the popup's Cut and Paste, which also need a list; none applies while the
+// root is selected, whose web pane hides the member list.
+constexpr const char *ShownListEntries[] = {
+    "mnuListMemberOps_Cut", "mnuListMemberOps_Paste", "mnuEdit_Cut",       "mnuEdit_Copy",
+    "mnuEdit_Paste",        "mnuEdit_SelectAll",      "mnuEdit_SelectNone", "mnuEdit_Delete",
+    "Toolbar1_SelectAll",
+};
+
+const QString NoListShown = QStringLiteral("Not available for the root: select a campaign (list) in the tree first.");
+
 } // namespace
+
+void frmQDMain::followShownList()
+{
+    const bool list = !selectedKey().isEmpty() && !IsRootNodeSelected();
+    for (const char *name : ShownListEntries)
+        m_commands->setApplicable(QLatin1String(name), list, NoListShown);
+}
 
 
 void frmQDMain::showListPopup(const QPoint &globalPosition)

@@ -4,7 +4,6 @@
 #include "app/shell/hbQDModule.h"
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
-#include "common/core/Settings.h"
 #include "common/PrivateDB.h"
 #include "common/ProgramVersion.h"
 #include "common/core/Settings.h"
@@ -14,16 +13,21 @@
 #include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
 #include "common/ui/LinkLabel.h"
-#include "hbQDSupport/db/DatabaseMaintenance.h"
+#include "hbQDSupport/records/RecordSchema.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <atomic>
+#include <exception>
 
 namespace {
 
@@ -40,6 +44,15 @@ void letTheMessageLoopRun(int times = 1)
 QString withReason(const QString &text, const QString &reason)
 {
     return reason.isEmpty() ? text : text + TwoLineBreaks + reason;
+}
+
+// Said after a finished operation whose log another program keeps open.
+QString withOtherProgramNote(const QString &text, bool checkpointed)
+{
+    return checkpointed ? text
+                        : text + TwoLineBreaks
+            + QStringLiteral("Another Program Has The Database Open.  The Database File Reaches Its Final Size "
+                             "When That Program Closes It.");
 }
 
 } // namespace
@@ -192,7 +205,35 @@ void frmqdDatabaseLocation::showProgress(qint64 done, qint64 total)
     } else {
         pbarOperation->setRange(0, 0); // a compaction does not know its length
     }
-    letTheMessageLoopRun();
+}
+
+void frmqdDatabaseLocation::runOffUiThread(const std::function<void(const db::MaintenanceProgress &)> &work)
+{
+    std::atomic<qint64> done{-1}, total{0};
+    std::exception_ptr failure;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        try {
+            work([&](qint64 d, qint64 t) {
+                total = t;
+                done = d;
+            });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    QEventLoop loop;
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer shown;
+    connect(&shown, &QTimer::timeout, this, [&] {
+        if (done >= 0)
+            showProgress(done, total);
+    });
+    shown.start(50);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 bool frmqdDatabaseLocation::reconnect(const QString &database)
@@ -238,7 +279,7 @@ void frmqdDatabaseLocation::backupDatabase()
     // The copy replaces an earlier file at the target only once it is whole.
     QString failure;
     try {
-        db::copyDatabaseFile(database, target, [this](qint64 done, qint64 total) { showProgress(done, total); });
+        runOffUiThread([&](const db::MaintenanceProgress &progress) { db::copyDatabaseFile(database, target, progress); });
         Settings::LastBackup.setValue(target);
     } catch (const HbqdError &error) {
         failure = error.message();
@@ -266,19 +307,18 @@ void frmqdDatabaseLocation::CompressDatabase()
     beginOperation();
     // Two runs in one second share the safety copy's name: the later copy
     // replaces the earlier one once it is whole.
-    const db::CompactionFailure failure = db::compactDatabase(
-        database, db::MakeBackupFileName(database), [this](qint64 done, qint64 total) { showProgress(done, total); });
+    db::CompactionResult result;
+    runOffUiThread([&](const db::MaintenanceProgress &progress) {
+        result = db::compactDatabase(database, db::MakeBackupFileName(database), progress);
+    });
     const bool reopened = reconnect(database);
     endOperation();
     ShowNormalPointer();
-    if (failure.failed()) {
-        const QString text = failure.step == db::CompactionFailure::PutBack
-            ? QStringLiteral("Error Copying From Temporary File.")
-            : QStringLiteral("Error Compressing Database ") + QString::number(int(failure.step));
-        ShowErrorMessage(withReason(text, failure.reason));
-    } else if (reopened) {
-        ShowInfoMessage(QStringLiteral("Database Compression Complete."));
-    }
+    if (result.failed())
+        ShowErrorMessage(withReason(QStringLiteral("Error Compressing Database ") + QString::number(int(result.step)),
+                                    result.reason));
+    else if (reopened)
+        ShowInfoMessage(withOtherProgramNote(QStringLiteral("Database Compression Complete."), result.checkpointed));
 }
 
 void frmqdDatabaseLocation::RestoreDatabase()
@@ -308,29 +348,52 @@ void frmqdDatabaseLocation::RestoreDatabase()
         ShowErrorMessage(QStringLiteral("Cannot Restore Database.  Source And Target Are The Same."));
         return;
     }
-    switch (db::inspectBackupFile(source)) {
+    // The whole backup is read before anything is touched: the live
+    // database stays exactly as it is when the backup is refused.
+    ShowWaitPointer();
+    m_operationRunning = true;
+    setCommandsEnabled(false);
+    db::BackupFileCheck check;
+    runOffUiThread([&](const db::MaintenanceProgress &) { check = db::checkDatabaseFile(source); });
+    setCommandsEnabled(true);
+    m_operationRunning = false;
+    ShowNormalPointer();
+    const QString product = ProgramVersion::productName();
+    switch (check.kind) {
     case db::BackupFileKind::NotADatabase:
-        ShowErrorMessage(QStringLiteral("Cannot Restore Database.  Backup File Specified Is Not A ")
-                         + ProgramVersion::productName() + QStringLiteral(" Database."));
+        ShowErrorMessage(QStringLiteral("Cannot Restore Database.  Backup File Specified Is Not A ") + product
+                         + QStringLiteral(" Database."));
         return;
     case db::BackupFileKind::NoContactTable:
-        ShowErrorMessage(QStringLiteral("Cannot Restore Database.  Specified Backup File Is Not A ")
-                         + ProgramVersion::productName() + QStringLiteral(" Database."));
+        ShowErrorMessage(QStringLiteral("Cannot Restore Database.  Specified Backup File Is Not A ") + product
+                         + QStringLiteral(" Database."));
+        return;
+    case db::BackupFileKind::Damaged:
+        ShowErrorMessage(
+            withReason(QStringLiteral("Cannot Restore Database.  Backup File Specified Is Damaged."), check.detail));
         return;
     case db::BackupFileKind::ContactDatabase:
         break;
     }
+    if (check.version > RecordSchema::CurrentVersion) {
+        ShowErrorMessage(QStringLiteral("Cannot Restore Database.  Backup File Specified Was Made By A Later Version "
+                                        "Of ")
+                         + product + u'.');
+        return;
+    }
     ShowWaitPointer();
     beginOperation();
     // The current database is set aside first and put back if the restored
-    // one does not take.
+    // one does not pass the same check.
     QString failure;
+    bool checkpointed = false;
     try {
-        db::restoreDatabase(source, database, [this](qint64 done, qint64 total) { showProgress(done, total); });
+        runOffUiThread([&](const db::MaintenanceProgress &progress) {
+            checkpointed = db::restoreDatabase(source, database, progress);
+        });
     } catch (const HbqdError &error) {
         failure = error.message();
     }
-    letTheMessageLoopRun();
     const bool reopened = reconnect(database);
     endOperation();
     ShowNormalPointer();
@@ -338,8 +401,9 @@ void frmqdDatabaseLocation::RestoreDatabase()
         ShowErrorMessage(withReason(
             QStringLiteral("There Was An Error Restoring Database.  Ensure No Users Are Using The Database."), failure));
     else if (reopened)
-        ShowInfoMessage(QStringLiteral("Database: ") + source + TwoLineBreaks + QStringLiteral("Copied To: ")
-                        + database);
+        ShowInfoMessage(withOtherProgramNote(
+            QStringLiteral("Database: ") + source + TwoLineBreaks + QStringLiteral("Copied To: ") + database,
+            checkpointed));
 }
 
 void openDatabaseLocationFromSetup(QWidget *owner)

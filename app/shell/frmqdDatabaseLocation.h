@@ -1,8 +1,10 @@
 #pragma once
 
 #include "common/ui/DialogFrame.h"
+#include "hbQDSupport/db/DatabaseMaintenance.h"
 
 #include <QtGlobal>
+#include <functional>
 
 class LinkLabel;
 class QLabel;
@@ -15,7 +17,9 @@ class QPushButton;
 // Restore of the database; the copying itself is db::DatabaseMaintenance's.
 // Save, Cancel and the close box only hide it; its opener reads Cancelled and
 // then destroys it. While a maintenance operation has the shared connection
-// closed, the window refuses to close and starts nothing else.
+// closed, the window refuses to close and starts nothing else; the work runs
+// off the window's thread, so the window repaints and a wait for another
+// program's lock never freezes it.
 class frmqdDatabaseLocation : public DialogFrame
 {
     Q_OBJECT
@@ -65,6 +69,11 @@ private:
     // While an operation runs the commands are off, each saying why.
     void setCommandsEnabled(bool enabled);
     void showProgress(qint64 done, qint64 total);
+    // Runs work on a thread of its own while the window's event loop runs,
+    // so no wait for another program's lock holds the window; the commands
+    // are off meanwhile. The progress the work reports is shown from here;
+    // what it throws is thrown here.
+    void runOffUiThread(const std::function<void(const db::MaintenanceProgress &)> &work);
     // Reopens the shared connection and has the main window reload itself on
     // it; false (after telling the user why) when the database did not open.
     bool reconnect(const QString &database);

@@ -37,6 +37,9 @@ QString GetTestModeEmail();
 // True without asking when test mode is off; otherwise asks whether to go on.
 bool ConfirmTestMode();
 
-// Shows a progress bar at done / total percent (0 when total is 0), rounded
-// half to even and at most the bar's maximum.
-void SetProgressPercent(QProgressBar *bar, int done, int total);
+// Shows a progress bar at done / total percent (0 when total is 0), worked
+// out in single precision, rounded half to even (or down, as the import
+// chooser and the import commit show it) and at most the bar's maximum.
+enum class ProgressRounding { HalfToEven, Down };
+void SetProgressPercent(QProgressBar *bar, qint64 done, qint64 total,
+                        ProgressRounding rounding = ProgressRounding::HalfToEven);

@@ -9,7 +9,7 @@ QByteArray encode(const QString &text)
     return text.toUtf8();
 }
 
-QString decodeWindows1252(const QByteArray &bytes)
+QString decodeWindows1252(QByteArrayView bytes)
 {
     // 0x80..0x9F differ from Latin-1; the five undefined codes map to themselves.
     static const char16_t high[32] = {
@@ -37,6 +37,57 @@ QString decodeExternal(const QByteArray &bytes)
         return text;
     }
     return decodeWindows1252(bytes);
+}
+
+QString decode(QByteArrayView bytes, Encoding encoding)
+{
+    return encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : decodeWindows1252(bytes);
+}
+
+void Utf8Check::feed(QByteArrayView bytes)
+{
+    if (m_bad)
+        return;
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (m_needed > 0) {
+            if (b < m_low || b > m_high) {
+                m_bad = true;
+                return;
+            }
+            --m_needed;
+            m_low = 0x80;
+            m_high = 0xBF;
+            continue;
+        }
+        if (b < 0x80)
+            continue;
+        // The well-formed sequences of the Unicode standard (table 3-7): the
+        // lead byte fixes how many follow and the range of the first of them.
+        if (b >= 0xC2 && b <= 0xDF) {
+            m_needed = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            m_needed = 2;
+            if (b == 0xE0)
+                m_low = 0xA0;
+            else if (b == 0xED)
+                m_high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            m_needed = 3;
+            if (b == 0xF0)
+                m_low = 0x90;
+            else if (b == 0xF4)
+                m_high = 0x8F;
+        } else {
+            m_bad = true;
+            return;
+        }
+    }
+}
+
+bool startsWithUtf8Bom(QByteArrayView bytes)
+{
+    return bytes.startsWith(QByteArrayView("\xEF\xBB\xBF", 3));
 }
 
 } // namespace AnsiText

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // What the old platform called "the system's ANSI code page". We write UTF-8;
@@ -10,6 +11,30 @@ namespace AnsiText {
 
 QByteArray encode(const QString &text);          // UTF-8
 QString decodeExternal(const QByteArray &bytes); // UTF-8 if valid, else Windows-1252
-QString decodeWindows1252(const QByteArray &bytes);
+QString decodeWindows1252(QByteArrayView bytes);
+
+// How a file from outside is read: decided once from all of its bytes.
+enum class Encoding { Utf8, Windows1252 };
+QString decode(QByteArrayView bytes, Encoding encoding);
+
+// Whether bytes fed in pieces are well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing past U+10FFFF), as the UTF-8 decoder judges them; a
+// sequence cut at a piece's end continues in the next.
+class Utf8Check
+{
+public:
+    void feed(QByteArrayView bytes);
+    // False once a bad byte was seen, or when the bytes end inside a sequence.
+    bool valid() const { return !m_bad && m_needed == 0; }
+
+private:
+    int m_needed = 0;         // continuation bytes still to come
+    unsigned char m_low = 0x80;  // the bounds of the next continuation byte
+    unsigned char m_high = 0xBF;
+    bool m_bad = false;
+};
+
+// The three bytes a UTF-8 byte-order mark takes.
+bool startsWithUtf8Bom(QByteArrayView bytes);
 
 } // namespace AnsiText

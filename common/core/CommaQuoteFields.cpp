@@ -1,52 +1,164 @@
 #include "common/core/CommaQuoteFields.h"
 
+#include "common/core/RegularFile.h"
+
+#include <QFile>
+
 namespace {
 
-bool isBlank(QChar c)
+constexpr qint64 ChunkBytes = 64 * 1024;
+
+bool isBlank(int c)
 {
-    return c == u' ' || c == u'\t';
+    return c == ' ' || c == '\t';
 }
 
-bool isDelimiter(QChar c)
+bool isDelimiter(int c)
 {
-    return c == u',' || c == u'\r' || c == u'\n';
+    return c == ',' || c == '\r' || c == '\n';
 }
 
 } // namespace
 
+CommaQuoteFields::CommaQuoteFields() = default;
+
+CommaQuoteFields::CommaQuoteFields(QByteArray bytes) : m_buffer(std::move(bytes)), m_size(m_buffer.size())
+{
+    AnsiText::Utf8Check check;
+    check.feed(m_buffer);
+    m_encoding = check.valid() ? AnsiText::Encoding::Utf8 : AnsiText::Encoding::Windows1252;
+    if (m_encoding == AnsiText::Encoding::Utf8 && AnsiText::startsWithUtf8Bom(m_buffer))
+        m_at = 3;
+}
+
+CommaQuoteFields::~CommaQuoteFields() = default;
+
+bool CommaQuoteFields::openFile(const QString &path)
+{
+    m_file = std::make_unique<QFile>(path);
+    m_buffer.clear();
+    m_at = 0;
+    m_bufferStart = 0;
+    m_failed = false;
+    if (!RegularFile::openForReading(*m_file)) {
+        m_file.reset();
+        return false;
+    }
+    // The encoding is decided from every byte: a Windows-1252 byte near the
+    // end must not leave the start decoded as UTF-8.
+    AnsiText::Utf8Check check;
+    QByteArray chunk(ChunkBytes, Qt::Uninitialized);
+    bool bom = false;
+    qint64 total = 0;
+    for (;;) {
+        const qint64 n = m_file->read(chunk.data(), ChunkBytes);
+        if (n < 0) {
+            m_file.reset();
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (total == 0)
+            bom = AnsiText::startsWithUtf8Bom(QByteArrayView(chunk.constData(), n));
+        check.feed(QByteArrayView(chunk.constData(), n));
+        total += n;
+    }
+    m_encoding = check.valid() ? AnsiText::Encoding::Utf8 : AnsiText::Encoding::Windows1252;
+    m_size = total;
+    m_bufferStart = m_encoding == AnsiText::Encoding::Utf8 && bom ? 3 : 0;
+    if (!m_file->seek(m_bufferStart)) {
+        m_file.reset();
+        return false;
+    }
+    return true;
+}
+
+bool CommaQuoteFields::refill()
+{
+    if (m_at < m_buffer.size())
+        return true;
+    if (!m_file || m_failed)
+        return false;
+    m_bufferStart += m_buffer.size();
+    m_buffer.resize(ChunkBytes);
+    qint64 n = m_file->read(m_buffer.data(), ChunkBytes);
+    if (n < 0) {
+        m_failed = true;
+        n = 0;
+    }
+    m_buffer.resize(qsizetype(n));
+    m_at = 0;
+    return n > 0;
+}
+
+int CommaQuoteFields::peek()
+{
+    return refill() ? static_cast<unsigned char>(m_buffer.at(m_at)) : -1;
+}
+
+bool CommaQuoteFields::atEnd()
+{
+    return !refill();
+}
+
+// Appends the bytes before the first one that stops, across chunks, and
+// gives that byte (not taken), or -1 at the end.
+template <class Stop>
+int CommaQuoteFields::takeUntil(Stop stop)
+{
+    for (;;) {
+        if (!refill())
+            return -1;
+        const char *data = m_buffer.constData();
+        const qsizetype end = m_buffer.size();
+        qsizetype i = m_at;
+        while (i < end && !stop(static_cast<unsigned char>(data[i])))
+            ++i;
+        m_value.append(data + m_at, i - m_at);
+        m_at = i;
+        if (i < end)
+            return static_cast<unsigned char>(data[i]);
+    }
+}
+
 void CommaQuoteFields::skipDelimiter()
 {
-    if (atEnd())
+    const int c = peek();
+    if (c < 0)
         return;
-    const QChar c = m_text.at(m_pos++);
-    if (c == u'\r' && !atEnd() && m_text.at(m_pos) == u'\n')
-        ++m_pos;
+    ++m_at;
+    if (c == '\r' && peek() == '\n')
+        ++m_at;
 }
 
 QString CommaQuoteFields::next()
 {
-    while (!atEnd() && isBlank(m_text.at(m_pos)))
-        ++m_pos;
-    if (atEnd())
+    m_value.clear();
+    int c;
+    while (isBlank(c = peek()))
+        ++m_at;
+    if (c < 0)
         return QString();
-    QString value;
-    if (m_text.at(m_pos) == u'"') {
-        const qsizetype close = m_text.indexOf(u'"', m_pos + 1);
-        const qsizetype end = close < 0 ? m_text.size() : close;
-        value = m_text.mid(m_pos + 1, end - m_pos - 1);
-        m_pos = close < 0 ? end : close + 1;
-        // What stands between the closing quote and the delimiter is dropped.
-        while (!atEnd() && !isDelimiter(m_text.at(m_pos)))
-            ++m_pos;
+    if (c == '"') {
+        ++m_at;
+        // An unclosed quote runs to the end of the text.
+        while (takeUntil([](int b) { return b == '"'; }) >= 0) {
+            ++m_at;
+            if (peek() != '"')
+                break;
+            m_value.append('"');
+            ++m_at;
+        }
+        const qsizetype length = m_value.size();
+        takeUntil(isDelimiter);
+        m_value.truncate(length);
     } else {
-        const qsizetype start = m_pos;
-        while (!atEnd() && !isDelimiter(m_text.at(m_pos)))
-            ++m_pos;
-        qsizetype end = m_pos;
-        while (end > start && isBlank(m_text.at(end - 1)))
+        takeUntil(isDelimiter);
+        qsizetype end = m_value.size();
+        while (end > 0 && isBlank(static_cast<unsigned char>(m_value.at(end - 1))))
             --end;
-        value = m_text.mid(start, end - start);
+        m_value.truncate(end);
     }
     skipDelimiter();
-    return value;
+    return AnsiText::decode(m_value, m_encoding);
 }

@@ -1,31 +1,71 @@
 #pragma once
 
+#include "common/core/AnsiText.h"
+
+#include <QByteArray>
 #include <QString>
+#include <memory>
+
+class QFile;
 
 // The comma and quote value syntax of the comma-delimited files the program
-// reads (address lists for removals, e-mail-only and native import files):
-// one stream of values, each ended by a comma, a line end or the end of the
-// text. Blanks before a value are skipped; a value that starts with a double
-// quote runs to the next one and may hold commas and line ends; blanks after
-// an unquoted value are no part of it. Two delimiters in a row enclose an
-// empty value, so a blank line is one empty value. Line ends are CR LF, CR
-// or LF. Nothing here knows records: readers cut the stream as they need.
+// reads (address lists for removals, e-mail-only and native import files,
+// the comma wizard): one stream of values, each ended by a comma, a line end
+// (CR LF, LF or CR) or the end of the text. Blanks (spaces and tabs) before a
+// value are skipped and blanks after an unquoted value are no part of it. A
+// value that starts with a double quote runs to the closing quote and may
+// hold commas and line ends; inside it a doubled quote stands for one quote
+// (RFC 4180), and what stands between the closing quote and the delimiter
+// is dropped. Two delimiters in a row enclose an empty value, so a blank line
+// is one empty value. Nothing here knows records: readers cut the stream as
+// they need.
+//
+// The bytes are tokenised as bytes (quote, comma, CR, LF and the blanks are
+// single bytes in UTF-8 and Windows-1252 alike) and each value is decoded on
+// its own, in the one encoding decided from all of the text: UTF-8 when every
+// byte is valid UTF-8 (a byte-order mark dropped), else Windows-1252. A file
+// is read front to back in chunks, never whole.
 class CommaQuoteFields
 {
 public:
-    explicit CommaQuoteFields(QString text) : m_text(std::move(text)) {}
+    // Nothing to read until openFile.
+    CommaQuoteFields();
+    // Over a whole text in memory.
+    explicit CommaQuoteFields(QByteArray bytes);
+    ~CommaQuoteFields();
+    CommaQuoteFields(const CommaQuoteFields &) = delete;
+    CommaQuoteFields &operator=(const CommaQuoteFields &) = delete;
 
-    // Whether any character is left to read.
-    bool atEnd() const { return m_pos >= m_text.size(); }
+    // Opens a file from outside: only a regular file (no folder, device or
+    // FIFO). One pass over its bytes decides the encoding before the first
+    // value. False when it cannot be opened or read.
+    bool openFile(const QString &path);
+
+    // Whether any byte is left to read.
+    bool atEnd();
     // The next value, moving past the delimiter that ended it; empty at the end.
     QString next();
-    // Characters read so far and in all, for progress.
-    qsizetype position() const { return m_pos; }
-    qsizetype size() const { return m_text.size(); }
+    // Bytes read so far and the size of the text (the file's size when it
+    // was opened), for progress.
+    qint64 position() const { return m_bufferStart + m_at; }
+    qint64 size() const { return m_size; }
+    // True when reading the file failed part-way; it then reads as ended.
+    bool readFailed() const { return m_failed; }
+    AnsiText::Encoding encoding() const { return m_encoding; }
 
 private:
+    bool refill();
+    int peek();
+    template <class Stop>
+    int takeUntil(Stop stop);
     void skipDelimiter();
 
-    QString m_text;
-    qsizetype m_pos = 0;
+    std::unique_ptr<QFile> m_file;
+    QByteArray m_buffer;    // the bytes at hand: the whole text, or the current chunk of the file
+    qsizetype m_at = 0;     // the next byte in m_buffer
+    qint64 m_bufferStart = 0; // where m_buffer starts in the file
+    qint64 m_size = 0;
+    AnsiText::Encoding m_encoding = AnsiText::Encoding::Utf8;
+    bool m_failed = false;
+    QByteArray m_value;     // the bytes of the value being read
 };

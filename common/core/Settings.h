@@ -132,6 +132,10 @@ inline constexpr SettingValue<QString> ClearTextLoginServers{u"ClearTextLoginSer
 inline constexpr SettingValue<QString> AttachmentSizeLimitMB{u"AttachmentSizeLimitMB", u"25"};
 inline constexpr SettingValue<QString> MessageFileSizeLimitMB{u"MessageFileSizeLimitMB", u"10"};
 
+// The Harborlyn System's database, which that product records in its own
+// settings; set means the product is installed.
+inline constexpr SettingValue<QString> HarborlynDataPath{u"Data34", u"", &OtherProductSettingsKey};
+
 // Passwords and accounts the old programs had built in. The first read
 // stores the built-in value, so it can be changed without a new build.
 inline constexpr SettingValue<QString> DatabasePassword{u"DatabasePassword", u"tsl#qd2004"};

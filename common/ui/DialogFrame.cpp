@@ -31,6 +31,13 @@ public:
         m_picture.load(pictureFile); // a missing picture leaves the plain colour
     }
 
+    void setPicture(const QString &pictureFile)
+    {
+        m_picture = QPixmap();
+        m_picture.load(pictureFile);
+        update();
+    }
+
     void printHeader(const QString &title, const QString &subtitle)
     {
         m_title = title;
@@ -65,6 +72,13 @@ private:
     QString m_subtitle;
 };
 
+QString headerPictureFile(const QString &name)
+{
+    return ApplicationContext::HeaderImagesPath.isEmpty() ? QString()
+                                                          : ApplicationContext::HeaderImagesPath + name
+                                                                + QStringLiteral(".gif");
+}
+
 } // namespace
 
 DialogData DialogFrame::dialogData() const
@@ -78,11 +92,7 @@ DialogFrame::DialogFrame(const QString &windowName, QWidget *parent)
     setObjectName(windowName);
     setWindowIcon(AppPictures::programIcon());
 
-    const QString pictureFile = ApplicationContext::HeaderImagesPath.isEmpty()
-                                    ? QString()
-                                    : ApplicationContext::HeaderImagesPath + m_helpCode
-                                          + QStringLiteral(".gif");
-    picHdr = new HeaderStrip(pictureFile, this);
+    picHdr = new HeaderStrip(headerPictureFile(m_helpCode), this);
     picHdr->setObjectName(QStringLiteral("picHdr"));
     picHdr->setMinimumHeight(60); // taller only when a long instruction needs it
     Image1 = new QLabel(picHdr);
@@ -204,6 +214,11 @@ void DialogFrame::fitScreen()
         layout()->activate();
     }
     resize(size().boundedTo(most));
+}
+
+void DialogFrame::setHeaderPicture(const QString &name)
+{
+    static_cast<HeaderStrip *>(picHdr)->setPicture(headerPictureFile(name));
 }
 
 void DialogFrame::PrintHeaderText(const QString &firstTitle, const QString &secondTitle,

@@ -54,6 +54,11 @@ protected:
                         const QString &titleName = QStringLiteral("lblTitle"),
                         const QString &instructionName = QStringLiteral("lblDesc"));
     QVBoxLayout *body() const { return m_body; }
+    // The bottom row: controls inserted at its start stand left of the buttons.
+    QHBoxLayout *buttonRow() const { return m_buttons; }
+    // Shows "<name>.gif" from the header-images folder in place of the
+    // window's own picture (a missing picture leaves the header colour).
+    void setHeaderPicture(const QString &name);
     QPushButton *addCommandButton(const QString &objectName, const QString &caption);
     // A status bar below the body's widgets, made into bar, with one panel
     // (the returned label, "statusPanel") across its width.

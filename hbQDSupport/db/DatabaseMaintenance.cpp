@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 namespace db {
@@ -24,6 +25,8 @@ constexpr int PagesPerStep = 256;
 constexpr int CompactionTicks = 200000;
 // The longest wait for another program's lock, as the shared connection waits.
 constexpr int BusyTimeoutMs = 10000;
+// A checkpoint after the work waits only this long for other programs' readers.
+constexpr int CheckpointWaitMs = 250;
 
 [[noreturn]] void fail(const QString &what, const QString &reason)
 {
@@ -55,6 +58,26 @@ public:
     Handle &operator=(const Handle &) = delete;
 
     sqlite3 *get() const { return m_db; }
+    void setBusyTimeout(int ms) { sqlite3_busy_timeout(m_db, ms); }
+
+    // The first column of every row of a fixed statement; nothing (with the
+    // reason in reason) when it fails.
+    std::optional<QStringList> rows(const char *sql, QString *reason = nullptr)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+        QStringList result;
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+                result << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        }
+        sqlite3_finalize(stmt);
+        if (rc == SQLITE_OK || rc == SQLITE_DONE)
+            return result;
+        if (reason)
+            *reason = reasonOf(m_db);
+        return std::nullopt;
+    }
 
     // Runs a fixed statement, or one whose single "?" takes value. Returns
     // false (with the reason in reason) instead of throwing.
@@ -165,14 +188,23 @@ QString resolvedPath(const QString &path)
     return folder + u'/' + info.fileName();
 }
 
-// The file shrinks once the log is folded in; a reader of another program
-// can delay that, which costs nothing but disk space until its next checkpoint.
-void checkpointQuietly(const QString &path)
+int pageSizeOf(Handle &handle)
 {
-    try {
-        checkpointDatabase(path);
-    } catch (const HbqdError &) {
-    }
+    QString reason;
+    const std::optional<QStringList> size = handle.rows("PRAGMA page_size", &reason);
+    if (!size || size->isEmpty())
+        fail(QStringLiteral("Cannot read the page size"), reason);
+    return size->first().toInt();
+}
+
+// A private file name beside path that nothing uses yet.
+QString privateNameBeside(const QString &path, const QString &tag)
+{
+    const QFileInfo info(path);
+    QTemporaryFile name(info.absolutePath() + QStringLiteral("/.") + info.fileName() + tag + QStringLiteral(".XXXXXX"));
+    if (!name.open())
+        fail(QStringLiteral("Cannot make a file beside %1").arg(path), name.errorString());
+    return name.fileName(); // removed again when name goes: free for the caller
 }
 
 } // namespace
@@ -218,7 +250,7 @@ void copyDatabaseInto(const QString &source, const QString &target, const Mainte
     runBackup(destination, *snapshot, progress, what);
 }
 
-void vacuumInto(const QString &source, const QString &workFile, const MaintenanceProgress &progress)
+void vacuumInto(const QString &source, const QString &workFile, const MaintenanceProgress &progress, int pageSize)
 {
     const QString what = QStringLiteral("Cannot compact %1 into %2").arg(source, workFile);
     // VACUUM INTO accepts an existing empty file: made first, it is private.
@@ -241,6 +273,10 @@ void vacuumInto(const QString &source, const QString &workFile, const Maintenanc
                 const_cast<MaintenanceProgress *>(&progress));
         }
         QString reason;
+        // The copy takes the page size asked for; VACUUM INTO honours it.
+        if (pageSize > 0
+            && !snapshot->run(QByteArray("PRAGMA page_size = " + QByteArray::number(pageSize)).constData(), &reason))
+            fail(what, reason);
         // The file name is bound, never spliced into the statement.
         if (!snapshot->run("VACUUM INTO ?", &reason, QFile::encodeName(workFile)))
             fail(what, reason);
@@ -250,51 +286,90 @@ void vacuumInto(const QString &source, const QString &workFile, const Maintenanc
     }
 }
 
-void checkpointDatabase(const QString &path)
+bool checkpointDatabase(const QString &path)
 {
     Handle handle(path, SQLITE_OPEN_READWRITE);
-    QString reason;
-    if (!handle.run("PRAGMA wal_checkpoint(TRUNCATE)", &reason))
-        fail(QStringLiteral("Cannot write %1").arg(path), reason);
+    // Another program's unfinished read keeps the log; waiting it out would
+    // hold the caller for the whole busy wait.
+    handle.setBusyTimeout(CheckpointWaitMs);
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(handle.get(), "PRAGMA wal_checkpoint(TRUNCATE)", -1, &stmt, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("Cannot write %1").arg(path), reasonOf(handle.get()));
+    const int rc = sqlite3_step(stmt);
+    // The row says whether the checkpoint had to give up (1) or finished (0).
+    const bool finished = rc == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 0;
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+        fail(QStringLiteral("Cannot write %1").arg(path), reasonOf(handle.get()));
+    return finished;
 }
 
-BackupFileKind inspectBackupFile(const QString &path)
+BackupFileCheck checkDatabaseFile(const QString &path)
 {
+    BackupFileCheck check;
     std::unique_ptr<Handle> handle;
     try {
         handle = openForReading(path);
-    } catch (const HbqdError &) {
-        return BackupFileKind::NotADatabase;
+    } catch (const HbqdError &error) {
+        check.detail = error.message();
+        return check;
     }
-    if (!handle->run("SELECT * FROM qdclients LIMIT 1"))
-        return BackupFileKind::NoContactTable;
-    return BackupFileKind::ContactDatabase;
+    // Every page, not only the first rows a glance would read: a backup with
+    // damaged pages must never replace a sound database.
+    QString reason;
+    const std::optional<QStringList> integrity = handle->rows("PRAGMA integrity_check", &reason);
+    if (!integrity || integrity->value(0) != QLatin1String("ok")) {
+        check.kind = BackupFileKind::Damaged;
+        check.detail = integrity ? integrity->mid(0, 3).join(u'\n') : reason;
+        return check;
+    }
+    if (!handle->run("SELECT * FROM qdclients LIMIT 1", &reason)) {
+        check.kind = BackupFileKind::NoContactTable;
+        check.detail = reason;
+        return check;
+    }
+    const std::optional<QStringList> version = handle->rows("PRAGMA user_version", &reason);
+    check.version = version ? version->value(0).toInt() : 0;
+    check.kind = BackupFileKind::ContactDatabase;
+    return check;
 }
 
-void restoreDatabase(const QString &source, const QString &database, const MaintenanceProgress &progress)
+bool restoreDatabase(const QString &source, const QString &database, const MaintenanceProgress &progress)
 {
     const QString what = QStringLiteral("Cannot restore %1 from %2").arg(database, source);
     if (isSameFile(source, database))
         fail(what, QStringLiteral("source and target are the same file"));
-    const QFileInfo info(database);
-    QTemporaryFile asideName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                             + QStringLiteral(".before-restore.XXXXXX"));
-    if (!asideName.open())
-        fail(what, asideName.errorString());
-    const QString aside = asideName.fileName();
-    asideName.close();
-    asideName.setAutoRemove(false);
+    const QString aside = privateNameBeside(database, QStringLiteral(".before-restore"));
     try {
         copyDatabaseFile(database, aside);
     } catch (...) {
         removeDatabaseFiles(aside);
         throw;
     }
+    QString converted; // the backup at the database's own page size, when it differs
     try {
-        copyDatabaseInto(source, database, progress);
-        if (inspectBackupFile(database) != BackupFileKind::ContactDatabase)
-            fail(what, QStringLiteral("the restored file does not read as a contact database"));
+        int livePageSize = 0, backupPageSize = 0;
+        {
+            Handle live(database, SQLITE_OPEN_READONLY);
+            livePageSize = pageSizeOf(live);
+            auto backup = openForReading(source);
+            backupPageSize = pageSizeOf(*backup);
+        }
+        QString from = source;
+        // The backup API cannot change the page size of a database that
+        // keeps a write-ahead log: the backup is brought to the live size.
+        if (backupPageSize != livePageSize) {
+            converted = privateNameBeside(database, QStringLiteral(".restoring"));
+            vacuumInto(source, converted, progress, livePageSize);
+            from = converted;
+        }
+        copyDatabaseInto(from, database, progress);
+        const BackupFileCheck restored = checkDatabaseFile(database);
+        if (!restored.sound())
+            fail(what, QStringLiteral("the restored database does not pass the check: ") + restored.detail);
     } catch (const HbqdError &error) {
+        if (!converted.isEmpty())
+            removeDatabaseFiles(converted);
         try {
             copyDatabaseInto(aside, database);
         } catch (const HbqdError &) {
@@ -303,44 +378,55 @@ void restoreDatabase(const QString &source, const QString &database, const Maint
         removeDatabaseFiles(aside);
         throw;
     }
+    if (!converted.isEmpty())
+        removeDatabaseFiles(converted);
     removeDatabaseFiles(aside);
-    checkpointQuietly(database);
+    try {
+        return checkpointDatabase(database);
+    } catch (const HbqdError &) {
+        return false; // the restore stands; the log is folded in later
+    }
 }
 
-QString compactionWorkFile(const QString &database)
+CompactionResult compactDatabase(const QString &database, const QString &safetyCopy,
+                                 const MaintenanceProgress &progress)
 {
-    return QFileInfo(database).absolutePath() + QStringLiteral("/~tmp.mdb");
-}
-
-CompactionFailure compactDatabase(const QString &database, const QString &safetyCopy,
-                                  const MaintenanceProgress &progress)
-{
-    CompactionFailure result;
-    const auto attempt = [&](CompactionFailure::Step step, const std::function<void()> &work) {
-        try {
-            work();
-            return true;
-        } catch (const HbqdError &error) {
-            result.step = step;
-            result.reason = error.message();
-            return false;
+    CompactionResult result;
+    try {
+        copyDatabaseFile(database, safetyCopy, progress);
+    } catch (const HbqdError &error) {
+        result.step = CompactionResult::SafetyCopy;
+        result.reason = error.message();
+        return result;
+    }
+    try {
+        if (!QFileInfo(database).isFile())
+            fail(QStringLiteral("Cannot compact %1").arg(database), QStringLiteral("no such file"));
+        Handle live(database, SQLITE_OPEN_READWRITE);
+        if (progress) {
+            sqlite3_progress_handler(
+                live.get(), CompactionTicks,
+                [](void *callback) {
+                    (*static_cast<const MaintenanceProgress *>(callback))(0, 0);
+                    return 0;
+                },
+                const_cast<MaintenanceProgress *>(&progress));
         }
-    };
-    const QString work = compactionWorkFile(database);
-    if (!attempt(CompactionFailure::SafetyCopy, [&] { copyDatabaseFile(database, safetyCopy, progress); }))
+        // VACUUM takes the write lock like any writer: another program's
+        // commit waits for it or came before it, and is kept either way.
+        QString reason;
+        if (!live.run("VACUUM", &reason))
+            fail(QStringLiteral("Cannot compact %1").arg(database), reason);
+    } catch (const HbqdError &error) {
+        result.step = CompactionResult::Compaction;
+        result.reason = error.message();
         return result;
-    if (!attempt(CompactionFailure::ClearWorkFile, [&] {
-            removeDatabaseFiles(work);
-            if (QFileInfo::exists(work))
-                fail(QStringLiteral("Cannot remove %1").arg(work), QStringLiteral("the file stays"));
-        }))
-        return result;
-    if (!attempt(CompactionFailure::Compaction, [&] { vacuumInto(database, work, progress); }))
-        return result;
-    if (attempt(CompactionFailure::PutBack, [&] { copyDatabaseInto(work, database, progress); }))
-        checkpointQuietly(database);
-    // The work file goes whatever happened: the database was never left half-written.
-    removeDatabaseFiles(work);
+    }
+    try {
+        result.checkpointed = checkpointDatabase(database);
+    } catch (const HbqdError &) {
+        result.checkpointed = false;
+    }
     return result;
 }
 

@@ -8,16 +8,20 @@
 // of the system may hold it open. Nothing here copies the file's bytes: a
 // byte copy of a live SQLite file (with its write-ahead log beside it) can
 // be torn. Copies go through SQLite's online backup API from one read
-// snapshot, compaction through VACUUM INTO a work file that is then put back
-// through the backup API, so every reader sees the old or the new database
-// whole. Each operation opens connections of its own; the caller closes its
-// shared connection first when it wants the file to itself.
+// snapshot; compaction is SQLite's own VACUUM on the live file, under its
+// write lock, so another program's commits either come before it and are
+// kept or wait and come after; never is a snapshot written back over them.
+// Each operation opens connections of its own; the caller closes its shared
+// connection first when it wants the file to itself. The waits for another
+// program's lock last as long as a connection's busy wait: a window runs the
+// operations off its own thread.
 //
 // Every operation throws HbqdError with the reason SQLite gave.
 namespace db {
 
 // Called between steps: pages done and pages in all (both 0 while the total
-// is unknown, as during a compaction). The caller may let its event loop run.
+// is unknown, as during a compaction). Called on the thread that runs the
+// operation.
 using MaintenanceProgress = std::function<void(qint64 done, qint64 total)>;
 
 // Copies the database at source to target as one consistent snapshot, even
@@ -28,49 +32,63 @@ void copyDatabaseFile(const QString &source, const QString &target,
                       const MaintenanceProgress &progress = {});
 
 // Replaces the content of the database at target (which other connections may
-// hold open) with the database at source, in one write transaction.
+// hold open) with the database at source, in one write transaction. Both
+// must have the same page size while target keeps a write-ahead log.
 void copyDatabaseInto(const QString &source, const QString &target,
                       const MaintenanceProgress &progress = {});
 
 // Writes a compacted copy of the database at source to workFile, which must
-// not exist (VACUUM INTO refuses a file that is not empty).
-void vacuumInto(const QString &source, const QString &workFile, const MaintenanceProgress &progress = {});
+// not exist (VACUUM INTO refuses a file that is not empty); with a pageSize,
+// the copy has pages of that size.
+void vacuumInto(const QString &source, const QString &workFile, const MaintenanceProgress &progress = {},
+                int pageSize = 0);
 
 // Folds the write-ahead log into the database file, so the file shows its
-// real size after a compaction.
-void checkpointDatabase(const QString &path);
+// real size, waiting for other programs no longer than a moment. False when
+// another program holds the database (a read it has not finished keeps the
+// log); that program's connections fold it later by themselves.
+bool checkpointDatabase(const QString &path);
 
 // What a file offered as a backup of the contact database is.
 enum class BackupFileKind {
-    ContactDatabase, // a database with a readable contact table
+    ContactDatabase, // whole, with a readable contact table
     NotADatabase,    // missing, unreadable, or not a database at all
     NoContactTable,  // a database without a readable contact table
+    Damaged,         // a database whose integrity check fails
 };
-// Looks without changing the file (opened read-only).
-BackupFileKind inspectBackupFile(const QString &path);
+struct BackupFileCheck {
+    BackupFileKind kind = BackupFileKind::NotADatabase;
+    int version = 0; // the schema version the file carries (user_version)
+    QString detail;  // what the database said of a file that failed
+    bool sound() const { return kind == BackupFileKind::ContactDatabase; }
+};
+// Reads the whole file (opened read-only, never changed): SQLite's integrity
+// check of every page, the contact table, the schema version.
+BackupFileCheck checkDatabaseFile(const QString &path);
 
-// Restores the database at database from the backup at source. The current
-// content is first set aside in a copy beside it; when the restored database
-// cannot be copied in or does not read as a contact database afterwards, the
-// set-aside copy is put back and the error is thrown. Nothing is lost either
-// way: if even putting it back fails, the error names the copy that is kept.
-void restoreDatabase(const QString &source, const QString &database, const MaintenanceProgress &progress = {});
+// Restores the database at database from the backup at source, which the
+// caller has checked (checkDatabaseFile). The current content is first set
+// aside in a copy beside it; a backup with another page size is brought to
+// the database's own first. When the restored database cannot be copied in
+// or does not pass the same check afterwards, the set-aside copy is put back
+// and the error is thrown; nothing is lost either way: if even putting it
+// back fails, the error names the copy that is kept. Returns whether the log
+// could be folded in (checkpointDatabase).
+bool restoreDatabase(const QString &source, const QString &database, const MaintenanceProgress &progress = {});
 
-// Compacts the database in place: a safety copy to safetyCopy (kept), a
-// compacted copy in the work file "~tmp.mdb" beside the database, that copy
-// put back into the database, the work file removed. The database is never
-// deleted or renamed, so a failure at any step leaves it whole.
-struct CompactionFailure {
-    enum Step { None = 0, SafetyCopy = 1, ClearWorkFile = 2, Compaction = 3, PutBack = 5 };
-    Step step = None;
+// Compacts the database in place: a safety copy to safetyCopy (kept) through
+// the backup API, then VACUUM on the live file. The database is never
+// deleted, renamed or written from a copy, so a failure at any step leaves
+// it whole and no other program's commit is lost.
+struct CompactionResult {
+    enum Step { None = 0, SafetyCopy = 1, Compaction = 3 };
+    Step step = None;       // the step that failed; None on success
     QString reason;
+    bool checkpointed = false; // see checkpointDatabase
     bool failed() const { return step != None; }
 };
-// Which step failed and why; step None on success.
-CompactionFailure compactDatabase(const QString &database, const QString &safetyCopy,
-                                  const MaintenanceProgress &progress = {});
-// The work file of a compaction.
-QString compactionWorkFile(const QString &database);
+CompactionResult compactDatabase(const QString &database, const QString &safetyCopy,
+                                 const MaintenanceProgress &progress = {});
 
 // True when both paths name one file (links and "." / ".." resolved; a path
 // that does not exist yet is resolved through its folder). Paths differing

@@ -24,6 +24,8 @@ QString QueueSender::defaultFailureListFileName()
 QueueSender::OpenResult QueueSender::open()
 {
     m_succeeded = m_failed = m_lastFailureCode = 0;
+    m_recordFailed = false;
+    m_recordFailure.clear();
     m_lastFailureReason.clear();
     m_failedAddresses.clear();
     m_failureListError.clear();
@@ -43,6 +45,7 @@ QueueSender::OpenResult QueueSender::open()
 
     m_client = std::make_shared<dvoESMTP>();
     MailAccounts::setUpClient(*m_client, *m_account);
+    m_accountSettings = m_client->messageSettings();
 
     m_queue.setMessageQueueFileName(MessageQueueFileName);
     m_total = m_queue.Count();
@@ -71,7 +74,7 @@ qint32 QueueSender::send(const qdCampaignMsg &line)
     }
     if (result == 0) {
         ++m_succeeded;
-        recordSent(line);
+        m_recordFailed = !recordSent(line);
     } else {
         recordFailure(line, result, reason);
     }
@@ -118,6 +121,8 @@ qint32 QueueSender::sendMessage(const qdCampaignMsg &line, QString &reason)
     // Every message of the run goes out through the run's account.
     message.OverrideSendingAccount = false;
     message.Client = contact;
+    // A message file's own sender, time-outs or headers never reach the next message.
+    m_client->setMessageSettings(m_accountSettings);
     message.esmtp = m_client;
     message.setMessageFileName(line.MessageFileName);
     if (message.Error()) {
@@ -132,13 +137,13 @@ qint32 QueueSender::sendMessage(const qdCampaignMsg &line, QString &reason)
     return result;
 }
 
-void QueueSender::recordSent(const qdCampaignMsg &line)
+bool QueueSender::recordSent(const qdCampaignMsg &line)
 {
     if (SaveHistory != 1)
-        return;
+        return true;
     const double type = GeneralUtilities::leadingNumber(line.CampaignType);
     if (type != CampaignTypeCodes::SequentialOffset && type != CampaignTypeCodes::Incremental)
-        return;
+        return true;
     qdsentitems sent;
     sent.setConnection(Connection);
     sent.IDGenerator = IDGenerator;
@@ -147,7 +152,12 @@ void QueueSender::recordSent(const qdCampaignMsg &line)
     sent.Account = line.Account;
     sent.HistoryRecID = line.HistoryRecID;
     sent.SentDate = QDateTime(QDate::currentDate(), QTime(0, 0));
-    sent.SaveData();
+    // The save waits out another program's lock as long as the connection
+    // does; what fails after that is reported, never passed over.
+    if (sent.SaveData())
+        return true;
+    m_recordFailure = sent.ErrorReason.isEmpty() ? sent.ErrorMessage : sent.ErrorReason;
+    return false;
 }
 
 void QueueSender::close()

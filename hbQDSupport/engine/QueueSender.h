@@ -2,6 +2,7 @@
 
 #include "hbQDSupport/engine/qdCampaignMsg.h"
 #include "hbQDSupport/engine/qdmsgqueue.h"
+#include "hbQDSupport/mail/dvoESMTP.h"
 
 #include <QFile>
 #include <QString>
@@ -12,7 +13,6 @@
 namespace db {
 class Connection;
 }
-class dvoESMTP;
 class idgen;
 class qdsmtpaccounts;
 
@@ -26,6 +26,13 @@ class qdsmtpaccounts;
 //
 // A sent item is written only for a message the server accepted; a line
 // whose message file cannot be read sends nothing and counts as failed.
+// When the sent item of an accepted message cannot be written, the run must
+// stop (RecordFailed): the next run would send that message again, and so
+// would every later message of this run be sent without a record.
+//
+// Every message starts from the account's values on the client: whatever
+// one message file set (sender, friendly name, time-outs, headers, another
+// account) is put back before the next message.
 class QueueSender
 {
 public:
@@ -68,6 +75,11 @@ public:
     // Closes the queue file; the file stays on disk.
     void close();
 
+    // True once an accepted message's sent item could not be written; the
+    // caller sends nothing more. RecordFailure is the database's reason.
+    bool RecordFailed() const { return m_recordFailed; }
+    QString RecordFailure() const { return m_recordFailure; }
+
     qint32 Succeeded() const { return m_succeeded; }
     qint32 Failed() const { return m_failed; }
     // Queue lines that could not be read as a message and were passed over.
@@ -90,12 +102,14 @@ public:
 
 private:
     qint32 sendMessage(const qdCampaignMsg &line, QString &reason);
-    void recordSent(const qdCampaignMsg &line);
+    // False (with the reason kept) when the row could not be written.
+    bool recordSent(const qdCampaignMsg &line);
     void recordFailure(const qdCampaignMsg &line, qint32 code, const QString &reason);
 
     qdmsgqueue m_queue;
     std::shared_ptr<qdsmtpaccounts> m_account;
     std::shared_ptr<dvoESMTP> m_client;
+    dvoESMTP::MessageSettings m_accountSettings; // what every message starts from
     qint32 m_total = 0;
     qint32 m_succeeded = 0;
     qint32 m_failed = 0;
@@ -104,4 +118,6 @@ private:
     QStringList m_failedAddresses;
     QFile m_failureList;
     QString m_failureListError;
+    bool m_recordFailed = false;
+    QString m_recordFailure;
 };

@@ -33,6 +33,39 @@ dvoESMTP::dvoESMTP(QObject *parent) : QObject(parent) {}
 
 dvoESMTP::~dvoESMTP() = default;
 
+dvoESMTP::MessageSettings dvoESMTP::messageSettings() const
+{
+    return {m_mailServer, Domain, Port, AccountName, AccountPassword, UseAuthentication, Sender, SenderFriendly,
+            CommandTimeout, CommandDataTimeout, MsgSubject, MsgReplyTo, MsgBody, MsgMimeVersion, MsgContentType,
+            MsgContentEncoding, XMailer, XMimeOLE, Importance, Sensitivity, DispositionNotificationTo, XPriority};
+}
+
+void dvoESMTP::setMessageSettings(const MessageSettings &settings)
+{
+    m_mailServer = settings.mailServer;
+    Domain = settings.domain;
+    Port = settings.port;
+    AccountName = settings.accountName;
+    AccountPassword = settings.accountPassword;
+    UseAuthentication = settings.useAuthentication;
+    Sender = settings.sender;
+    SenderFriendly = settings.senderFriendly;
+    CommandTimeout = settings.commandTimeout;
+    CommandDataTimeout = settings.commandDataTimeout;
+    MsgSubject = settings.subject;
+    MsgReplyTo = settings.replyTo;
+    MsgBody = settings.body;
+    MsgMimeVersion = settings.mimeVersion;
+    MsgContentType = settings.contentType;
+    MsgContentEncoding = settings.contentEncoding;
+    XMailer = settings.xMailer;
+    XMimeOLE = settings.xMimeOLE;
+    Importance = settings.importance;
+    Sensitivity = settings.sensitivity;
+    DispositionNotificationTo = settings.dispositionNotificationTo;
+    XPriority = settings.xPriority;
+}
+
 void dvoESMTP::setMailServer(const QString &host)
 {
     m_mailServer = host;
@@ -230,9 +263,21 @@ bool dvoESMTP::greet(SmtpChannel &channel)
             return false;
         extended = rc == 250;
     }
-    if (!extended)
-        return SendCommand(channel, QLatin1String("HELO ") + Domain);
-    return !UseAuthentication || authenticate(channel);
+    if (!UseAuthentication)
+        return extended || SendCommand(channel, QLatin1String("HELO ") + Domain);
+    // The account logs in: a server that cannot take the login (no EHLO, no
+    // AUTH in its reply) would relay the message without it, so none goes.
+    const bool offersAuth = extended && std::any_of(m_lastReply.cbegin(), m_lastReply.cend(), [](const QString &line) {
+        const QString keyword = line.mid(4).trimmed();
+        return keyword.compare(QLatin1String("AUTH"), Qt::CaseInsensitive) == 0
+            || keyword.startsWith(QLatin1String("AUTH "), Qt::CaseInsensitive)
+            || keyword.startsWith(QLatin1String("AUTH="), Qt::CaseInsensitive);
+    });
+    if (!offersAuth) {
+        rc = RcAuthUnavailable;
+        return quit(channel);
+    }
+    return authenticate(channel);
 }
 
 bool dvoESMTP::authenticate(SmtpChannel &channel)

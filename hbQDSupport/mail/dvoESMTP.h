@@ -19,7 +19,10 @@ class SmtpChannel;
 // HELO, STARTTLS when offered, optional AUTH LOGIN, MAIL FROM, RCPT TO, DATA,
 // the message, QUIT). Port 465 speaks TLS from the first byte. The password
 // never travels unencrypted except to a loopback address or a server the
-// ClearTextLoginServers setting names. A refusal of the password, of MAIL
+// ClearTextLoginServers setting names. An account that authenticates never
+// sends without AUTH: when the server refuses EHLO or offers no AUTH, the
+// session ends there (RcAuthUnavailable); HELO serves only accounts that do
+// not log in. A refusal of the password, of MAIL
 // FROM or of RCPT TO ends the session with QUIT and leaves that code in rc.
 // Replies are bounded in time (the whole reply), line length, lines and
 // characters. The client owns its socket. While it waits for the
@@ -28,10 +31,11 @@ class SmtpChannel;
 // refused, and the client must not be destroyed from inside such a wait.
 //
 // Message settings: every property keeps its value until it is set again. A
-// caller that lends one client to many messages resets the per-message
-// headers itself before each message (MsgReplyTo, Importance, XPriority,
-// Sensitivity, DispositionNotificationTo back to empty / 0); the account, the
-// server and the time-outs are the window's and stay.
+// caller that lends one client to many messages keeps its own values
+// (messageSettings) once it has set the client up and puts them back before
+// each message (setMessageSettings), so every message starts from the
+// caller's sender, account, time-outs and headers and no message file's
+// values reach the next message.
 class dvoESMTP : public QObject
 {
     Q_OBJECT
@@ -45,6 +49,8 @@ public:
     static constexpr qint16 RcTlsFailed = 995;      // the TLS handshake or the certificate check failed, or
                                                     // the password would have gone unencrypted
     static constexpr qint16 RcProtocolError = 994;  // a reply broke the bounds below
+    static constexpr qint16 RcAuthUnavailable = 993; // UseAuthentication is set but the server offers no AUTH
+                                                     // (EHLO refused, or no AUTH in its reply): nothing was sent
 
     // A reply longer than any of these ends the session (RcProtocolError).
     static constexpr qsizetype MaxReplyLineLength = 4096; // characters of one line, CR LF aside
@@ -59,6 +65,23 @@ public:
 
     explicit dvoESMTP(QObject *parent = nullptr);
     ~dvoESMTP() override;
+
+    // Everything a message file can set on the client, through its header
+    // lines or the account it names.
+    struct MessageSettings
+    {
+        QString mailServer, domain;
+        qint32 port = 25;
+        QString accountName, accountPassword;
+        bool useAuthentication = false;
+        QString sender, senderFriendly;
+        qint32 commandTimeout = 60, commandDataTimeout = 900;
+        QString subject, replyTo, body, mimeVersion, contentType, contentEncoding;
+        QString xMailer, xMimeOLE, importance, sensitivity, dispositionNotificationTo;
+        qint16 xPriority = 0;
+    };
+    MessageSettings messageSettings() const;
+    void setMessageSettings(const MessageSettings &settings);
 
     // Received text not yet taken as reply lines.
     QString MessageBuffer;

@@ -37,10 +37,11 @@ QString RecordBase::withKey(const QString &head) const
     return head + SQLStatement::Quote(keyValue()) + u';';
 }
 
-void RecordBase::fail(const QString &message)
+void RecordBase::fail(const QString &message, const QString &reason)
 {
     Error = true;
     ErrorMessage = message;
+    ErrorReason = reason;
 }
 
 void RecordBase::failSave(const QString &composedSql, const HbqdError &e)
@@ -48,7 +49,7 @@ void RecordBase::failSave(const QString &composedSql, const HbqdError &e)
     // The user reads why; the statement (secrets masked) is for the debug log.
     qCDebug(lcSupport).noquote() << "Save refused:" << SQLStatement::failureText(composedSql, e.number())
                                  << e.message();
-    fail(e.message());
+    fail(e.message(), e.message());
 }
 
 void RecordBase::LoadDataFromDS(db::Recordset &rs)
@@ -100,6 +101,7 @@ void RecordBase::Delete()
 bool RecordBase::SaveData()
 {
     Error = false;
+    ErrorReason.clear();
     const RecordLayout &l = layout();
     // SQLite would take the text only up to the NUL: refused with a reason
     // before any statement runs.

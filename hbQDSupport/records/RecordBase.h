@@ -45,6 +45,9 @@ public:
     bool Error = false;
     // Text of the most recent failure; only a later failure replaces it.
     QString ErrorMessage;
+    // The database's own words for why the last SaveData failed ("database
+    // is locked", "database or disk is full"); empty after a save that worked.
+    QString ErrorReason;
 
     bool ConnectionOpen();
     // True when the key, blanks trimmed, is empty.
@@ -84,7 +87,9 @@ protected:
     QString withKey(const QString &head) const;
 
 private:
-    void fail(const QString &message);
+    void fail(const QString &message, const QString &reason = QString());
+    // A save the database refused: its reason in ErrorMessage and
+    // ErrorReason, the composed statement in the debug log.
     void failSave(const QString &composedSql, const HbqdError &e);
     // A column's value as saved; the secret column is handed to the store.
     QVariant savedValue(int column);

@@ -2,11 +2,14 @@
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
+#include "tests/support/DatabasePeer.h"
 #include "tests/support/TempDatabase.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -63,6 +66,13 @@ void writeText(const QString &path, const QByteArray &bytes)
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// A whole copy of the database, its log folded in, with the given page size.
+void copyWithPageSize(const QString &from, const QString &to, int pageSize)
+{
+    QFile::remove(to);
+    db::vacuumInto(from, to, {}, pageSize);
 }
 
 } // namespace
@@ -199,24 +209,41 @@ TEST_F(Maintenance, BackupFilesAreToldApartWithoutBeingChanged)
         c.OpenFile(empty, db::OpenMode::CreateIfMissing);
         makeContactTable(c);
     }
+    const QString damaged = elsewhere.path() + "/damaged.mdb";
+    db::copyDatabaseFile(database.path(), damaged);
+    zeroFilePages(damaged, 100, 8);
+    const QByteArray damagedBytes = testFileBytes(damaged);
+    const QString versioned = elsewhere.path() + "/versioned.mdb";
+    db::copyDatabaseFile(database.path(), versioned);
+    {
+        Connection c;
+        c.OpenFile(versioned);
+        c.Execute("PRAGMA user_version = 7");
+    }
     struct Case {
         const char *name;
         QString path;
         db::BackupFileKind kind;
+        int version;
     };
     const Case cases[] = {
-        {"our database", database.path(), db::BackupFileKind::ContactDatabase},
-        {"empty contact table", empty, db::BackupFileKind::ContactDatabase},
-        {"text file", text, db::BackupFileKind::NotADatabase},
-        {"missing", elsewhere.path() + "/missing.mdb", db::BackupFileKind::NotADatabase},
-        {"folder", elsewhere.path(), db::BackupFileKind::NotADatabase},
-        {"database without contacts", other, db::BackupFileKind::NoContactTable},
+        {"our database", database.path(), db::BackupFileKind::ContactDatabase, 0},
+        {"empty contact table", empty, db::BackupFileKind::ContactDatabase, 0},
+        {"a later schema version", versioned, db::BackupFileKind::ContactDatabase, 7},
+        {"text file", text, db::BackupFileKind::NotADatabase, 0},
+        {"missing", elsewhere.path() + "/missing.mdb", db::BackupFileKind::NotADatabase, 0},
+        {"folder", elsewhere.path(), db::BackupFileKind::NotADatabase, 0},
+        {"database without contacts", other, db::BackupFileKind::NoContactTable, 0},
+        {"damaged pages past the first rows", damaged, db::BackupFileKind::Damaged, 0},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(db::inspectBackupFile(c.path), c.kind) << c.name;
-    QFile f(text);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("These are notes, not a database; they must not become one.\n"));
+    for (const Case &c : cases) {
+        const db::BackupFileCheck check = db::checkDatabaseFile(c.path);
+        EXPECT_EQ(check.kind, c.kind) << c.name;
+        EXPECT_EQ(check.version, c.version) << c.name;
+        EXPECT_EQ(check.detail.isEmpty(), check.sound()) << c.name << ": " << check.detail.toStdString();
+    }
+    EXPECT_EQ(testFileBytes(text), QByteArray("These are notes, not a database; they must not become one.\n"));
+    EXPECT_EQ(testFileBytes(damaged), damagedBytes);
 }
 
 TEST_F(Maintenance, RestoreReplacesTheContentUnderAnOpenConnection)
@@ -244,6 +271,40 @@ TEST_F(Maintenance, RestoreReplacesTheContentUnderAnOpenConnection)
     EXPECT_THROW(db::restoreDatabase(other, database.path()), HbqdError);
     EXPECT_EQ(contactCount(database.path()), 6000);
     EXPECT_EQ(filesIn(database.dir()).filter(".before-restore").size(), 0);
+
+    // Damaged pages that got past the caller: the restored file fails the
+    // same check and the set-aside copy goes back.
+    const QString damaged = elsewhere.path() + "/damaged.mdb";
+    db::copyDatabaseFile(database.path(), damaged);
+    zeroFilePages(damaged, 100, 8);
+    database.connection()->Execute("DELETE FROM qdclients WHERE Account = 'A1'");
+    EXPECT_THROW(db::restoreDatabase(damaged, database.path()), HbqdError);
+    EXPECT_EQ(contactCount(database.path()), 5999);
+    EXPECT_TRUE(intact(database.path()));
+    EXPECT_EQ(filesIn(database.dir()).filter(".before-restore").size(), 0);
+}
+
+TEST_F(Maintenance, RestoreTakesASoundBackupOfAnotherPageSize)
+{
+    struct Case {
+        const char *name;
+        int backupPageSize;
+    };
+    const Case cases[] = {{"smaller pages", 1024}, {"larger pages", 16384}};
+    for (const Case &c : cases) {
+        const QString backup = elsewhere.path() + "/backup.mdb";
+        copyWithPageSize(database.path(), backup, c.backupPageSize);
+        ASSERT_EQ(scalar(backup, "PRAGMA page_size"), c.backupPageSize) << c.name;
+        database.connection()->Execute("DELETE FROM qdclients WHERE Account > 'A5'");
+        ASSERT_LT(contactCount(database.path()), 6000) << c.name;
+        Connection reader; // another program keeps the file open
+        reader.OpenFile(database.path());
+        db::restoreDatabase(backup, database.path());
+        EXPECT_EQ(contactCount(database.path()), 6000) << c.name;
+        EXPECT_EQ(scalar(database.path(), "PRAGMA page_size"), 4096) << c.name << ": the live file keeps its pages";
+        EXPECT_TRUE(intact(database.path())) << c.name;
+        EXPECT_EQ(filesIn(database.dir()).filter(QRegularExpression("before-restore|restoring")).size(), 0) << c.name;
+    }
 }
 
 TEST_F(Maintenance, CompactionKeepsASafetyCopyAndShrinksTheFile)
@@ -252,38 +313,61 @@ TEST_F(Maintenance, CompactionKeepsASafetyCopyAndShrinksTheFile)
     database.connection()->Close();
     const qint64 sizeBefore = QFileInfo(database.path()).size();
     const QString safety = db::MakeBackupFileName(database.path());
-    const db::CompactionFailure result = db::compactDatabase(database.path(), safety);
+    const db::CompactionResult result = db::compactDatabase(database.path(), safety);
     EXPECT_FALSE(result.failed()) << result.reason.toStdString();
+    EXPECT_TRUE(result.checkpointed);
     EXPECT_EQ(contactCount(database.path()), 3000);
     EXPECT_TRUE(intact(database.path()));
     EXPECT_LT(QFileInfo(database.path()).size(), sizeBefore * 3 / 4);
     EXPECT_EQ(contactCount(safety), 3000);
-    EXPECT_FALSE(QFileInfo::exists(db::compactionWorkFile(database.path())));
+    EXPECT_EQ(filesIn(database.dir()).filter("~tmp").size(), 0) << "no work file: the file is compacted in place";
+}
+
+TEST_F(Maintenance, CompactionKeepsEveryRowAnotherProgramCommitsMeanwhile)
+{
+    DatabasePeer writer(DatabasePeer::Mode::CommitLoop, database.path());
+    ASSERT_TRUE(writer.ready());
+    for (int round = 0; round < 3; ++round) {
+        const db::CompactionResult result =
+            db::compactDatabase(database.path(), elsewhere.path() + QStringLiteral("/safety%1.bak").arg(round));
+        EXPECT_FALSE(result.failed()) << result.reason.toStdString();
+    }
+    const int committed = writer.stop();
+    ASSERT_GT(committed, 1);
+    EXPECT_EQ(scalar(database.path(), "SELECT count(*) FROM peer_rows"), 10 * committed);
+    EXPECT_EQ(scalar(database.path(), "SELECT count(DISTINCT txn) FROM peer_rows"), committed);
+    EXPECT_EQ(contactCount(database.path()), 6000);
+    EXPECT_TRUE(intact(database.path()));
+}
+
+TEST_F(Maintenance, TheCheckpointGivesWayToAnotherProgramsRead)
+{
+    addContacts(*database.connection(), 100, 50000); // something in the log
+    DatabasePeer reader(DatabasePeer::Mode::ReadLock, database.path());
+    ASSERT_TRUE(reader.ready());
+    addContacts(*database.connection(), 100, 60000); // after the reader's snapshot
+    EXPECT_FALSE(db::checkpointDatabase(database.path()));
+    reader.stop();
+    EXPECT_TRUE(db::checkpointDatabase(database.path()));
 }
 
 TEST_F(Maintenance, AFailedCompactionStepLeavesTheDatabaseWhole)
 {
-    struct Case {
-        const char *name;
-        std::function<QString()> prepare; // returns the safety copy's path
-        db::CompactionFailure::Step step;
-    };
-    const QString work = db::compactionWorkFile(database.path());
-    const Case cases[] = {
-        {"safety copy into a missing folder", [&] { return elsewhere.path() + "/no/such/folder/x.bak"; },
-         db::CompactionFailure::SafetyCopy},
-        {"work file that cannot be removed",
-         [&] {
-             QDir().mkpath(work + "/inside");
-             return elsewhere.path() + "/x.bak";
-         },
-         db::CompactionFailure::ClearWorkFile},
-    };
-    for (const Case &c : cases) {
-        const db::CompactionFailure result = db::compactDatabase(database.path(), c.prepare());
-        EXPECT_EQ(result.step, c.step) << c.name;
-        EXPECT_FALSE(result.reason.isEmpty()) << c.name;
-        EXPECT_EQ(contactCount(database.path()), 6000) << c.name;
-        QDir(work).removeRecursively();
-    }
+    // A safety copy that cannot be written: nothing else happens.
+    db::CompactionResult result =
+        db::compactDatabase(database.path(), elsewhere.path() + "/no/such/folder/x.bak");
+    EXPECT_EQ(result.step, db::CompactionResult::SafetyCopy);
+    EXPECT_FALSE(result.reason.isEmpty());
+    EXPECT_EQ(contactCount(database.path()), 6000);
+
+    // A file whose pages are damaged: the compaction stops at them and the
+    // file is left exactly as it was.
+    const QString damaged = elsewhere.path() + "/damaged.mdb";
+    db::copyDatabaseFile(database.path(), damaged);
+    zeroFilePages(damaged, 100, 8);
+    const QByteArray before = testFileBytes(damaged);
+    result = db::compactDatabase(damaged, elsewhere.path() + "/damaged.bak");
+    EXPECT_EQ(result.step, db::CompactionResult::Compaction);
+    EXPECT_FALSE(result.reason.isEmpty());
+    EXPECT_EQ(testFileBytes(damaged), before);
 }

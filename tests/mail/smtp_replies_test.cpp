@@ -79,8 +79,13 @@ TEST(SmtpReplies, EachReplyEndsOrContinuesTheSessionAndTheNextSessionRunsNormall
         {"two replies in one packet", repliesTogether, false, true, 221, AcceptedDialogue},
         {"multi-line EHLO reply, then AUTH LOGIN", authenticating, true, true, 221,
          authLines + AcceptedDialogue.mid(1)},
-        {"502 to EHLO: HELO and no AUTH", ehloRefused, true, true, 221,
+        {"502 to EHLO, no login: HELO", ehloRefused, false, true, 221,
          QStringList{QStringLiteral("EHLO client.test"), QStringLiteral("HELO client.test")} + AcceptedDialogue.mid(1)},
+        // An account that logs in never sends without AUTH.
+        {"502 to EHLO, login asked: nothing sent", ehloRefused, true, false, dvoESMTP::RcAuthUnavailable,
+         QStringList{QStringLiteral("EHLO client.test")} + quit},
+        {"no AUTH offered, login asked: nothing sent", Peer::accepting(), true, false, dvoESMTP::RcAuthUnavailable,
+         QStringList{QStringLiteral("EHLO client.test")} + quit},
         {"554 greeting", with(0, Peer::reply("554 go away\r\n")), false, false, 554, {}},
         {"530 greeting, a code of no list", with(0, Peer::reply("530 no\r\n")), false, false, 530, {}},
         // A refusal ends the session with QUIT and leaves its own code, not QUIT's.

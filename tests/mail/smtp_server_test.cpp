@@ -84,6 +84,24 @@ TEST_F(SmtpServer, RefusedPasswordSendsNothing)
     EXPECT_FALSE(server->sessions().at(0).commands().contains(QStringLiteral("DATA")));
 }
 
+TEST_F(SmtpServer, AnAccountThatLogsInSendsNothingToAServerWithoutAuth)
+{
+    SmtpTestServer::Options relay;
+    relay.noAuth = true; // offers no AUTH and would take the message as it comes
+    startServer(relay);
+    authenticateAs(QStringLiteral("ann"), QStringLiteral("s3cret!"));
+    client.AddRecipient(QStringLiteral("b@y.com"));
+    EXPECT_FALSE(client.Send());
+    EXPECT_EQ(client.rc, dvoESMTP::RcAuthUnavailable);
+    ASSERT_TRUE(server->waitForSessions(1));
+    EXPECT_EQ(server->sessions().at(0).commands(),
+              (QStringList{QStringLiteral("EHLO client.test"), QStringLiteral("QUIT")}));
+    EXPECT_EQ(server->messageCount(), 0);
+
+    client.UseAuthentication = false;
+    EXPECT_TRUE(client.Send()) << "an account that does not log in still sends";
+}
+
 TEST_F(SmtpServer, OneSessionPerRecipientEachNamingOnlyItsOwn)
 {
     startServer();

@@ -53,6 +53,8 @@ bool SmtpTestServer::start(QString *error)
         arguments << QStringLiteral("--cert") << m_options.certFile << QStringLiteral("--key") << m_options.keyFile;
     if (m_options.countOnly)
         arguments << QStringLiteral("--count-only");
+    if (m_options.noAuth)
+        arguments << QStringLiteral("--no-auth");
     m_process.setProcessEnvironment(environment);
     // Debian's interpreter: the first python3 on PATH may lack Debian's modules.
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);

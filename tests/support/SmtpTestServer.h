@@ -19,6 +19,7 @@ public:
         QString certFile;      // STARTTLS is offered when set
         QString keyFile;
         bool countOnly = false; // report only the number of messages per connection
+        bool noAuth = false;    // AUTH is not offered (without TLS): a relay that takes anything
     };
     struct Message
     {

@@ -6,7 +6,7 @@ decrypted bytes), "messages": [{"mail_from", "rcpt_tos", "content": base64}]}.
 With --count-only it prints only "SESSION <messages>" per connection.
 
 Options: --auth-user/--auth-password-env (AUTH LOGIN without TLS required),
---cert/--key (offers STARTTLS).
+--cert/--key (offers STARTTLS), --no-auth (AUTH not offered without TLS).
 """
 import argparse
 import asyncio
@@ -59,6 +59,7 @@ def main():
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--count-only", action="store_true")
+    parser.add_argument("--no-auth", action="store_true", help="offer no AUTH (a relay that takes anything)")
     args = parser.parse_args()
 
     authenticator = None
@@ -92,7 +93,7 @@ def main():
 
     def factory():
         return RecordingSMTP(handler, report=report, authenticator=authenticator,
-                             auth_require_tls=False, tls_context=tls_context,
+                             auth_require_tls=args.no_auth, tls_context=tls_context,
                              hostname="smtp.test")
 
     loop = asyncio.new_event_loop()

@@ -134,6 +134,52 @@ TEST_F(ContactCommands, DeleteOnACampaignListRemovesOnlyThoseMemberships)
     EXPECT_EQ(listed(), QStringList{QStringLiteral("bob@x.example")});
 }
 
+TEST_F(ContactCommands, WithTheRootSelectedMemberCommandsActOnNoHiddenRow)
+{
+    show(spring);
+    select({QStringLiteral("ann@x.example"), QStringLiteral("bob@x.example")});
+    window->ListView1->setCurrentIndex(window->memberList()->index(0, 0));
+    show(RootNodeKey);
+    ASSERT_TRUE(window->ListView1->isHidden());
+    ASSERT_EQ(window->memberList()->rowCount(), 2) << "the hidden list keeps its rows";
+
+    // The menu bar's and the toolbar's entries are off; those with a handler
+    // here say why (the others wait for their handlers).
+    for (const char *name : {"mnuEdit_Delete", "mnuEdit_Copy", "mnuEdit_Cut", "mnuEdit_Paste", "mnuEdit_SelectAll",
+                             "mnuEdit_SelectNone", "Toolbar1_SelectAll"}) {
+        const QAction *entry = window->commands().action(QLatin1String(name));
+        ASSERT_TRUE(entry) << name;
+        EXPECT_FALSE(entry->isEnabled()) << name;
+        if (window->commands().isAvailable(QLatin1String(name))) {
+            EXPECT_TRUE(entry->toolTip().startsWith(QStringLiteral("Not available for the root"))) << name;
+        }
+    }
+    EXPECT_TRUE(window->commands().action(QStringLiteral("mnuEdit_Delete"))->toolTip().startsWith(
+        QStringLiteral("Not available for the root")));
+    {
+        DialogScript script; // any box fails the test
+        run("mnuEdit_Delete");
+    }
+    // The command itself, as a key would reach it, finds no row to act on.
+    {
+        DialogScript script;
+        script.yes();
+        window->commands().run(QStringLiteral("mnuListMemberOps_Delete"));
+        EXPECT_EQ(script.prompts(), QStringList{ListQuestion});
+    }
+    {
+        DialogScript script;
+        script.ok();
+        window->commands().run(QStringLiteral("mnuListMemberOps_Properties"));
+        EXPECT_EQ(script.prompts(), QStringList{QStringLiteral("Invalid Selection.")});
+    }
+    EXPECT_EQ(rowsOf(ann), QStringLiteral("2,2,1"));
+    EXPECT_EQ(rowsOf(bob), QStringLiteral("1,1,1"));
+
+    show(spring);
+    EXPECT_TRUE(window->commands().action(QStringLiteral("mnuEdit_Delete"))->isEnabled());
+}
+
 TEST_F(ContactCommands, DeleteAllOnACampaignListDeletesTheContacts)
 {
     show(spring);

@@ -111,6 +111,52 @@ TEST_F(QueueSending, ARedirectSendsEveryMessageToTheTestAddressAndTheRowsNameThe
     EXPECT_TRUE(sentRows()[0].startsWith(ann + u'|'));
 }
 
+TEST_F(QueueSending, EveryMessageStartsFromTheAccountNotFromTheFileBeforeIt)
+{
+    const QString account = addAccount(QStringLiteral("shop@x.com"), QStringLiteral("Shop"), 1, server.port());
+    const auto file = [this](const char *name, const QByteArray &headers) {
+        return writeTestFile(QDir(files.path()), QLatin1String(name), "[HEADER]\n" + headers + "[/HEADER]\nbody\n");
+    };
+    const QString other = file("other.txt", "Sender: other@elsewhere.com\nFriendly: Elsewhere\nReply-To: r@x.com\n"
+                                            "X-Priority: 1\nDisposition-Notification-To: n@x.com\n");
+    const QString plain = file("plain.txt", "Subject: plain\n");
+    const QString noWait = file("nowait.txt", "TIMEOUT: 0\n");
+    const QString own = file("own.txt", "Sender: own@x.com\nFriendly: Own\n");
+    writeQueue({line("a@y.com", other, "A1"), line("b@y.com", plain, "A2"), line("c@y.com", noWait, "A3"),
+                line("d@y.com", plain, "A4"), line("e@y.com", own, "A5")});
+    QueueSender sender;
+    const QList<qint32> results = sendAll(sender, account);
+    ASSERT_EQ(results.size(), 5);
+    EXPECT_NE(results[2], 0) << "a file's time-out of 0 fails its own message";
+    EXPECT_EQ((QList<qint32>{results[0], results[1], results[3], results[4]}), (QList<qint32>{0, 0, 0, 0}))
+        << "and no other";
+
+    ASSERT_TRUE(server.waitForSessions(5));
+    struct Expected {
+        const char *to;
+        const char *mailFrom;
+        const char *fromLine;
+    };
+    const Expected expected[] = {
+        {"a@y.com", "other@elsewhere.com", "From: \"Elsewhere\" <other@elsewhere.com>\r\n"},
+        {"b@y.com", "shop@x.com", "From: \"Shop\" <shop@x.com>\r\n"},
+        {"d@y.com", "shop@x.com", "From: \"Shop\" <shop@x.com>\r\n"},
+        {"e@y.com", "own@x.com", "From: \"Own\" <own@x.com>\r\n"},
+    };
+    QList<SmtpTestServer::Message> received;
+    for (const SmtpTestServer::Session &session : server.sessions())
+        received += session.messages;
+    ASSERT_EQ(received.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const Expected &e = expected[i];
+        EXPECT_EQ(received[i].rcptTos, QStringList{QLatin1String(e.to)}) << e.to;
+        EXPECT_EQ(received[i].mailFrom, QLatin1String(e.mailFrom)) << e.to;
+        EXPECT_TRUE(received[i].content.contains(e.fromLine)) << e.to << received[i].content.toStdString();
+    }
+    for (const char *name : {"Reply-To", "X-Priority", "Disposition-Notification-To"})
+        EXPECT_FALSE(received[1].content.contains(name)) << name << " of the first file reached the second";
+}
+
 TEST_F(QueueSending, OpenRefusesAnUnknownAccountAndAQueueThatCannotBeRead)
 {
     const QString account = addAccount(QStringLiteral("shop@x.com"), QString(), 1, server.port());

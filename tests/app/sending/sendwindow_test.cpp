@@ -3,6 +3,7 @@
 #include "app/sending/frmSendMail.h"
 #include "hbQDSupport/engine/QueueSender.h"
 #include "tests/app/sending/SendingFixture.h"
+#include "tests/support/DatabasePeer.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/SmtpTestServer.h"
 
@@ -144,6 +145,30 @@ TEST_F(SendWindow, RunsThatCannotSendEndWithTheirOwnBox)
     }
 }
 
+TEST_F(SendWindow, ASentMessageThatCannotBeRecordedStopsTheSendAndSaysSo)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.start());
+    const QString account = addAccount(QStringLiteral("shop@x.com"), QString(), 1, server.port());
+    writeQueue(fiveLines());
+    DatabasePeer peer(DatabasePeer::Mode::WriteLock, db.path()); // longer than the busy wait
+    ASSERT_TRUE(peer.ready());
+    DialogScript script;
+    script.ok();
+    send(account);
+    ASSERT_EQ(script.prompts().size(), 1);
+    EXPECT_EQ(script.asked().value(0).kind, DialogSeam::Kind::Error);
+    EXPECT_THAT(script.prompts()[0],
+                Matches("Send Process Stopped\\.  1 Messages Sent\\. Elapsed Time: 00:00:\\d\\d  1 Message Was "
+                        "Accepted By The Server But Could Not Be Recorded As Sent \\(database is locked\\)\\.  "
+                        "No Further Messages Were Sent\\."));
+    ASSERT_TRUE(server.waitForSessions(1));
+    EXPECT_FALSE(server.waitForSessions(2, 500)) << "nothing after the message that was not recorded";
+    EXPECT_EQ(server.messageCount(), 1);
+    EXPECT_EQ(peer.stop(), 0);
+    EXPECT_EQ(count(QStringLiteral("qdsentitems")), 0);
+}
+
 TEST_F(SendWindow, ASendToAClosedPortSaysWhyAndListsTheAddresses)
 {
     QTcpServer probe; // a loopback port nobody listens on
@@ -247,6 +272,16 @@ TEST(SendSummaryTexts, ElapsedTimeAndTheClosingSummary)
         outcome.failureListError = c.listError;
         EXPECT_EQ(SendSummary::text(outcome, QStringLiteral("00:00:05")), c.text) << c.name;
     }
+    SendSummary::Outcome stopped;
+    stopped.handled = 4;
+    stopped.failed = 1;
+    stopped.lastFailureCode = 550;
+    stopped.notRecorded = true;
+    stopped.notRecordedReason = QStringLiteral("disk full");
+    EXPECT_EQ(SendSummary::text(stopped, QStringLiteral("00:00:05")),
+              QStringLiteral("Send Process Stopped.  3 Messages Sent. Elapsed Time: 00:00:05  1 Message Could Not Be "
+                             "Sent (Last Error 550).  1 Message Was Accepted By The Server But Could Not Be Recorded "
+                             "As Sent (disk full).  No Further Messages Were Sent."));
 }
 
 } // namespace

@@ -124,7 +124,8 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
           "mnuListMemberOps_SendPreset", "mnuSetup_SingleMessageConfig", "mnuSetup_TestMode", "mnuTools_SendBulk",
           "mnuTools_SendQuickText", "Toolbar1_Bulk", "mnuListMemberOps_SendBulk", "mnuListMemberOps_SendQuickText",
           "mnuListMemberOps_SendByDefault", "mnuTools_SendPreset", "Toolbar1_Single",
-          "mnuSetup_CustomFields"})
+          "mnuSetup_CustomFields", "mnuFile_Import", "mnuListOps_import", "mnuListMemberOps_Import",
+          "Toolbar1_Import"})
         EXPECT_TRUE(acting.contains(QLatin1String(name))) << name;
     for (const char *name : {"mnuListMemberOps_SendByOutlook"})
         EXPECT_FALSE(acting.contains(QLatin1String(name))) << name;

@@ -4,6 +4,7 @@
 #include "common/ui/LinkLabel.h"
 #include "hbQDSupport/db/DatabaseMaintenance.h"
 #include "tests/app/shell/MainWindowFixture.h"
+#include "tests/support/DatabasePeer.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/TestFiles.h"
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -257,4 +259,100 @@ TEST_F(Maintenance, OptimizeKeepsASafetyCopyAndShrinksTheFile)
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(database).absolutePath() + QStringLiteral("/~tmp.mdb")));
     ApplicationContext::DbConnection()->Close();
     EXPECT_LT(QFileInfo(database).size(), before * 3 / 4);
+}
+
+TEST_F(Maintenance, OptimizeKeepsEveryRowAnotherProgramCommitsMeanwhile)
+{
+    addWideContacts(4000);
+    DatabasePeer writer(DatabasePeer::Mode::CommitLoop, database);
+    ASSERT_TRUE(writer.ready());
+    DialogScript script;
+    script.yes().ok();
+    click(dialog.lblCompress);
+    ASSERT_EQ(script.prompts().size(), 2);
+    EXPECT_TRUE(script.prompts()[1].startsWith(QStringLiteral("Database Compression Complete.")));
+    const int committed = writer.stop();
+    ASSERT_GT(committed, 0);
+    EXPECT_EQ(count(database, "SELECT count(*) FROM peer_rows"), 10 * committed);
+    EXPECT_EQ(count(database, "SELECT count(DISTINCT txn) FROM peer_rows"), committed);
+    EXPECT_EQ(count(database, "SELECT count(*) FROM qdclients"), 4000);
+}
+
+TEST_F(Maintenance, AnotherProgramsReadNeitherFreezesTheWindowNorGoesUnsaid)
+{
+    addWideContacts(2000);
+    DatabasePeer reader(DatabasePeer::Mode::ReadLock, database);
+    ASSERT_TRUE(reader.ready());
+    // The window's own timer keeps ticking while the work waits on the database.
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer tick;
+    tick.setInterval(20);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceTick.restart());
+    });
+    const QString note = QStringLiteral("\n\nAnother Program Has The Database Open.  The Database File Reaches Its "
+                                        "Final Size When That Program Closes It.");
+    const QString backup = folder.path() + QStringLiteral("/backup.mdb");
+    db::copyDatabaseFile(database, backup);
+    write(Settings::LastBackup.name(), backup);
+    DialogScript script;
+    script.yes().ok();
+    script.yes().file(backup).yes().ok();
+    sinceTick.start();
+    tick.start();
+    click(dialog.lblCompress);
+    click(dialog.lblRestore);
+    tick.stop();
+    ASSERT_EQ(script.prompts().size(), 5);
+    EXPECT_EQ(script.prompts()[1], QStringLiteral("Database Compression Complete.") + note);
+    EXPECT_EQ(script.prompts()[4],
+              QStringLiteral("Database: ") + backup + QStringLiteral("\n\nCopied To: ") + database + note);
+    // Far below the busy wait of 10 s that a checkpoint would have held it.
+    EXPECT_LT(longestGap, 3000);
+    reader.stop();
+}
+
+TEST_F(Maintenance, RestoreRefusesABackupWithDamagedPagesAndTouchesNothing)
+{
+    addCampaign(QStringLiteral("Kept"));
+    addWideContacts(3000);
+    const QString backup = folder.path() + QStringLiteral("/backup.mdb");
+    db::copyDatabaseFile(database, backup);
+    zeroFilePages(backup, 200, 16);
+    write(Settings::LastBackup.name(), backup);
+    const QByteArray liveBefore = testFileBytes(database), logBefore = testFileBytes(database + "-wal");
+
+    DialogScript script;
+    script.yes().file(backup).yes().ok();
+    click(dialog.lblRestore);
+    ASSERT_EQ(script.prompts().size(), 3);
+    EXPECT_TRUE(script.prompts()[2].startsWith(
+        QStringLiteral("Cannot Restore Database.  Backup File Specified Is Damaged.\n\n")))
+        << script.prompts()[2].toStdString();
+    EXPECT_EQ(script.asked().last().kind, DialogSeam::Kind::Error);
+    EXPECT_EQ(testFileBytes(database), liveBefore) << "the live database is byte for byte as it was";
+    EXPECT_EQ(testFileBytes(database + "-wal"), logBefore);
+    EXPECT_EQ(ApplicationContext::DbConnection()->State(), 1);
+    EXPECT_EQ(count(database, "SELECT count(*) FROM qdmrktcmp WHERE CampaignName = 'Kept'"), 1);
+}
+
+TEST_F(Maintenance, RestoreTakesASoundBackupWithAnotherPageSize)
+{
+    addCampaign(QStringLiteral("Only In The Backup"));
+    addWideContacts(500);
+    const QString backup = folder.path() + QStringLiteral("/small-pages.mdb");
+    db::vacuumInto(database, backup, {}, 1024);
+    ASSERT_EQ(count(backup, "PRAGMA page_size"), 1024);
+    write(Settings::LastBackup.name(), backup);
+    ApplicationContext::DbConnection()->Execute("DELETE FROM qdmrktcmp");
+    ApplicationContext::DbConnection()->Execute("DELETE FROM qdclients");
+
+    DialogScript script;
+    script.yes().file(backup).yes().ok();
+    click(dialog.lblRestore);
+    ASSERT_EQ(script.prompts().size(), 3);
+    EXPECT_EQ(script.prompts()[2], QStringLiteral("Database: ") + backup + QStringLiteral("\n\nCopied To: ") + database);
+    EXPECT_EQ(count(database, "SELECT count(*) FROM qdclients"), 500);
+    EXPECT_TRUE(campaignNames(window->TreeView1).contains(QStringLiteral("Only In The Backup")));
 }

@@ -270,20 +270,19 @@ TEST_F(MemberClipboardWindow, TextDroppedOnTheListMakesContactsAndMembersOnce)
     EXPECT_EQ(window->memberList()->rowCount(), 4);
 }
 
-TEST_F(MemberClipboardWindow, CutAndPasteSayWhyTheyAreOffWhileTheRootIsSelected)
+TEST_F(MemberClipboardWindow, CutCopyAndPasteSayWhyTheyAreOffWhileTheRootIsSelected)
 {
     ConnectMemberClipboardCommands(*window);
     const QString spring = addCampaign(QStringLiteral("Spring"));
     window->LoadMarketingCampaigns();
     window->SetRootNodeAsCurrent();
-    for (const char *name : {"mnuEdit_Cut", "mnuEdit_Paste"}) {
+    for (const char *name : {"mnuEdit_Cut", "mnuEdit_Copy", "mnuEdit_Paste"}) {
         const QAction *entry = window->commands().action(QLatin1String(name));
         EXPECT_FALSE(entry->isEnabled()) << name;
         EXPECT_FALSE(entry->toolTip().isEmpty()) << name;
         EXPECT_NE(entry->toolTip(), CommandTable::NotAvailableYet) << name;
     }
-    EXPECT_TRUE(window->commands().action(QStringLiteral("mnuEdit_Copy"))->isEnabled());
     window->SetCurrentNodeByKey(spring);
-    for (const char *name : {"mnuEdit_Cut", "mnuEdit_Paste"})
+    for (const char *name : {"mnuEdit_Cut", "mnuEdit_Copy", "mnuEdit_Paste"})
         EXPECT_TRUE(window->commands().action(QLatin1String(name))->isEnabled()) << name;
 }

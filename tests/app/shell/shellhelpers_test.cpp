@@ -88,6 +88,16 @@ TEST_F(ShellHelpers, ProgressPercentRoundsHalvesToEven)
         EXPECT_EQ(bar.value(), c.shown) << c.done << "/" << c.total;
     }
     EXPECT_FALSE(bar.isHidden());
+
+    // Rounded down, as the import chooser and commit show it.
+    const struct {
+        qint64 done, total;
+        int shown;
+    } down[] = {{5, 0, 0}, {1, 3, 33}, {2, 3, 66}, {3, 2, 100}, {5'000'000'000, 10'000'000'000, 50}};
+    for (const auto &c : down) {
+        SetProgressPercent(&bar, c.done, c.total, ProgressRounding::Down);
+        EXPECT_EQ(bar.value(), c.shown) << c.done << "/" << c.total;
+    }
 }
 
 TEST_F(ShellHelpers, TestModeSettings)
