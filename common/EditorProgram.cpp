@@ -19,13 +19,11 @@ bool StartEditor(const QString &messageFile)
     return QProcess::startDetached(GetEditorPath(), arguments, AppPaths::programFolder());
 }
 
-bool openInEditor(const QString &messageFile)
+void startEditorOrSay(const QString &messageFile)
 {
-    if (StartEditor(messageFile))
-        return true;
-    ShowErrorMessage(QStringLiteral("Cannot Open File.  The Message Editor Could Not Be Started (") + GetEditorPath()
-                     + QStringLiteral(")."));
-    return false;
+    if (!StartEditor(messageFile))
+        ShowErrorMessage(QStringLiteral("Cannot Open File.  The Message Editor Could Not Be Started (") + GetEditorPath()
+                         + QStringLiteral(")."));
 }
 
 void openFileBoxInEditor(const QString &fileBoxText)
@@ -34,5 +32,5 @@ void openFileBoxInEditor(const QString &fileBoxText)
         ShowErrorMessage(QStringLiteral("Cannot Open File.  No File Name Specified."));
         return;
     }
-    openInEditor(fileBoxText);
+    startEditorOrSay(fileBoxText);
 }

@@ -12,9 +12,8 @@ QString GetEditorPath();
 // program folder is its working folder. False when it could not be started.
 bool StartEditor(const QString &messageFile = QString());
 
-// A message file opened in the editor (a new message for none); an editor
-// that cannot be started is said in the error box. False then.
-bool openInEditor(const QString &messageFile);
+// StartEditor, and when the editor cannot be started the error box says so.
+void startEditorOrSay(const QString &messageFile = QString());
 
 // A window's message file box opened in the editor: a blank box, or an
 // editor that cannot be started, is said in the error box instead.

@@ -139,11 +139,19 @@ static bool createDefaultDatabase(const QString &path)
     }
 }
 
-bool OpenDatabase()
+bool OpenDatabase(MissingDatabase missing)
 {
     g_openFailureReason.clear();
     QString path = Settings::Data.text();
-    if (blank(path)) {
+    if (blank(path) && missing == MissingDatabase::Refuse) {
+        // Only the main program makes the database; the other programs open
+        // the file it made.
+        path = Settings::Data.defaultValue();
+        if (!QFileInfo::exists(path)) {
+            g_openFailureReason = QStringLiteral("No database at ") + path;
+            return false;
+        }
+    } else if (blank(path)) {
         path = Settings::Data.defaultValue();
         Settings::Data.setValue(path);
         if (!QFileInfo::exists(path) && !createDefaultDatabase(path))

@@ -46,13 +46,19 @@ public:
 QString GetDatabaseUserName();
 QString GetDatabasePassword();
 
+// Whether OpenDatabase may make the default database: the main program
+// makes it on its first start; the editor and the single-send program only
+// open what the main program made.
+enum class MissingDatabase { Create, Refuse };
+
 // Opens the process's shared connection on the contact database that the
 // "Data" setting names. A blank "Data" means "qdcompanion.mdb" in the data
-// folder, and that path is written back to "Data"; that default file is
-// created with every table when it does not exist yet. Any other missing or
-// unreadable file gives false. An opened file is brought to the current
+// folder; with Create that path is written back to "Data" and the default
+// file is created with every table when it does not exist yet (with Refuse a
+// missing default file gives false). Any other missing or unreadable file
+// gives false. An opened file is brought to the current
 // schema version (RecordSchema::ensure); a file that cannot be brought up
 // to date gives false and is left closed. Shows no message.
-bool OpenDatabase();
+bool OpenDatabase(MissingDatabase missing = MissingDatabase::Create);
 // Why the last OpenDatabase failed, as the database gave it ("" after a success).
 QString OpenDatabaseFailureReason();

@@ -3,6 +3,7 @@
 #include "common/core/DroppedAddresses.h"
 #include "common/ui/DialogSeam.h"
 
+#include <QDropEvent>
 #include <QMimeData>
 
 QString qddragdrop::NotFoundMessage()
@@ -25,4 +26,31 @@ bool qddragdrop::GetData()
     if (m_items.isEmpty())
         DialogSeam::showError(nullptr, MessageTitle, NotFoundMessage());
     return false;
+}
+
+bool qddragdrop::filterTextDrop(QEvent *event, bool accepting, const std::function<void(const QMimeData *)> &dropped)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (accepting && drag->mimeData()->hasText())
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!accepting || !drop->mimeData()->hasText()) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        dropped(drop->mimeData());
+        return true;
+    }
+    default:
+        return false;
+    }
 }

@@ -4,6 +4,9 @@
 #include <QStringList>
 
 #include <QMimeData>
+#include <functional>
+
+class QEvent;
 
 // Takes text dropped from another program and finds the e-mail addresses in
 // it (DroppedAddresses). Its user sets Data, calls GetData and reads Items;
@@ -23,6 +26,11 @@ public:
     // Empties Items and fills it from the dropped text; shows the not-found
     // box when no address came. Always false: callers count Items instead.
     bool GetData();
+
+    // The drag events of a control that takes dropped text, for its event
+    // filter: text is accepted while `accepting`; a drop hands its data to
+    // `dropped`. True when the event was a drag event (then it is handled).
+    static bool filterTextDrop(QEvent *event, bool accepting, const std::function<void(const QMimeData *)> &dropped);
 
 private:
     QPointer<const QMimeData> m_data;

@@ -1,6 +1,7 @@
 #include "app/campaigns/CatalogCommands.h"
 
 #include "app/campaigns/frmqdCatalogList.h"
+#include "app/contacts/ContactListing.h"
 #include "app/campaigns/qdreport.h"
 #include "app/shell/CampaignTree.h"
 #include "app/shell/CommandTable.h"
@@ -109,4 +110,7 @@ void ConnectCatalogCommands(frmQDMain &window)
     commands.handle(QStringLiteral("mnuFile_Printa_campaignsummary"), [] { printCampaignSummary(); });
     commands.handle(QStringLiteral("mnuListOps_Print"), [w] { printMemberList(*w); });
     commands.handle(QStringLiteral("mnuListMemberOps_Refresh"), [w] { printSelectedMembers(*w); });
+
+    // The search window's Print.
+    ContactListing::print = [](const QStringList &accounts) { runReport(3, accounts); };
 }

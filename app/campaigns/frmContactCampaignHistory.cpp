@@ -1,8 +1,9 @@
 #include "app/campaigns/frmContactCampaignHistory.h"
 
 #include "app/campaigns/ContactCampaignHistory.h"
+#include "app/campaigns/CampaignSends.h"
 #include "app/campaigns/frmCampaignSpecific.h"
-#include "app/sending/SingleSendOpener.h"
+#include "app/shell/CommandTable.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/AppPictures.h"
@@ -140,8 +141,10 @@ void frmContactCampaignHistory::cellCommand(int row, int column)
         return;
     TDBGrid1->setBookmark(row);
     const QString file = NullToEmptyString(m_rows->value(row, FileColumn));
-    if (column == SendColumn)
-        openSingleSendOn(dialogData(), this, m_contact->Email, file);
+    if (column == SendColumn && CampaignSends::singleSend)
+        CampaignSends::singleSend(dialogData(), this, m_contact->Email, file);
+    else if (column == SendColumn)
+        ShowInfoMessage(CommandTable::NotAvailableYet);
     else
         OpenWithDesktop(QUrl::fromLocalFile(file), QStringLiteral("Cannot Open File."));
 }

@@ -135,7 +135,7 @@ void frmqdCatalogList::viewInEditor()
 {
     const QString file = selectedFullPath();
     if (!file.isEmpty())
-        openInEditor(file);
+        startEditorOrSay(file);
 }
 
 void frmqdCatalogList::viewText()

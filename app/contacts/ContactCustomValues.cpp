@@ -1,6 +1,6 @@
 #include "app/contacts/ContactCustomValues.h"
 
-#include "app/contacts/CustomValueCodec.h"
+#include "hbQDSupport/records/CustomValueCodec.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/DataArray.h"
 #include "hbQDSupport/db/Connection.h"

@@ -6,13 +6,11 @@
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
-#include "hbQDSupport/records/CampaignList.h"
 #include "hbQDSupport/records/qdclients.h"
 #include "hbQDSupport/records/qdclientsmrktcmp.h"
 #include "hbQDSupport/records/qdmrktcmp.h"
 
 #include <QSet>
-#include <optional>
 
 namespace ContactMemberships {
 
@@ -122,21 +120,6 @@ void saveRow(DataArray &rows, int row, qdclients &contact, const std::shared_ptr
 
 } // namespace
 
-std::shared_ptr<DataArray> CampaignChoices(const std::shared_ptr<db::Connection> &connection)
-{
-    const std::vector<std::shared_ptr<qdmrktcmp>> campaigns = CampaignList::read(connection);
-    auto choices = std::make_shared<DataArray>(1, int(campaigns.size()) + 1, 0, 1);
-    choices->setValue(1, 0, QString());
-    choices->setValue(1, 1, QString());
-    int r = 2;
-    for (const std::shared_ptr<qdmrktcmp> &campaign : campaigns) {
-        choices->setValue(r, 0, campaign->CampaignName);
-        choices->setValue(r, 1, campaign->RecID);
-        ++r;
-    }
-    return choices;
-}
-
 std::shared_ptr<DataArray> Fill(const std::shared_ptr<db::Connection> &connection, const QString &account,
                                 QString *error)
 {
@@ -195,35 +178,6 @@ bool KeepSpareRows(DataArray &rows, int currentRow)
         return false;
     rows.redim(firstRow(rows), last + SpareRows, 0, LastColumn);
     return true;
-}
-
-QString MatchTypedNames(DataArray &rows, const DataArray &choices, int nameColumn, int campaignColumn)
-{
-    auto keyOfName = [&choices](const QString &name) -> std::optional<QString> {
-        for (int c = choices.lowerBound(DataArray::Rows) + 1; c <= choices.upperBound(DataArray::Rows); ++c)
-            if (NullToEmptyString(choices.value(c, 0)).compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-                return NullToEmptyString(choices.value(c, 1));
-        return std::nullopt;
-    };
-    auto nameOfKey = [&choices](const QString &key) {
-        for (int c = choices.lowerBound(DataArray::Rows) + 1; c <= choices.upperBound(DataArray::Rows); ++c)
-            if (NullToEmptyString(choices.value(c, 1)).compare(key, Qt::CaseInsensitive) == 0)
-                return NullToEmptyString(choices.value(c, 0));
-        return QString();
-    };
-    for (int r = firstRow(rows); r <= lastRow(rows); ++r) {
-        const QString name = cellText(rows, r, nameColumn);
-        if (isBlank(name))
-            continue;
-        const QString key = cellText(rows, r, campaignColumn);
-        if (!isBlank(key) && nameOfKey(key).compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-            continue;
-        const std::optional<QString> typed = keyOfName(name);
-        if (!typed)
-            return name.trimmed();
-        rows.setValue(r, campaignColumn, *typed);
-    }
-    return QString();
 }
 
 bool HasDuplicateCampaigns(const DataArray &rows)

@@ -12,8 +12,7 @@ class idgen;
 class qdclients;
 
 // A contact's list memberships as the contact editor edits them: the
-// campaigns offered (rows 1 to N + 1, the first empty, then every campaign
-// by name), the membership rows (rows 1 to M + spare rows, columns 0 to 3)
+// membership rows (rows 1 to M + spare rows, columns 0 to 3)
 // and how the contact and its memberships are saved together. A row with a
 // name and a key is a stored membership (updated), a key without a name one
 // the user cleared (deleted), a name without a key a new membership
@@ -29,9 +28,6 @@ enum Column : int {
 constexpr int LastColumn = CampaignColumn;
 // Empty rows kept below the last row the user reached.
 constexpr int SpareRows = 64;
-
-// The campaign choices: column 0 the name, column 1 the RecID. Throws HbqdError.
-std::shared_ptr<DataArray> CampaignChoices(const std::shared_ptr<db::Connection> &connection);
 
 // The contact's memberships (those whose campaign still exists), then the
 // spare rows. When they cannot be read, error receives why and only the
@@ -52,13 +48,6 @@ void Pick(DataArray &rows, int row, const DataArray &choices, int choice);
 // Adds spare rows when the row the user is in comes near the last one.
 // True when rows were added.
 bool KeepSpareRows(DataArray &rows, int currentRow);
-
-// Names typed rather than picked are matched to a campaign's key, without
-// regard to case. Returns the first name that matches no campaign; empty
-// when every named row has its campaign. Another grid of campaign names
-// (the single-send rules) names its own two columns.
-QString MatchTypedNames(DataArray &rows, const DataArray &choices, int nameColumn = NameColumn,
-                        int campaignColumn = CampaignColumn);
 
 // True when two rows name the same campaign key (letter case ignored).
 bool HasDuplicateCampaigns(const DataArray &rows);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/contacts/CustomPropertyQueries.h"
+#include "hbQDSupport/records/CustomPropertyQueries.h"
 
 #include <QString>
 #include <memory>

@@ -1,8 +1,10 @@
 #include "app/contacts/CustomPropertyCommands.h"
 
 #include "app/contacts/frmContactCustom.h"
+#include "app/contacts/frmqdImportCustom.h"
 #include "app/contacts/frmqdSetMultipleProperties.h"
 #include "app/contacts/frmqdcustomfielddef.h"
+#include "app/import/ImportHooks.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
@@ -64,6 +66,17 @@ QString openCustomValuesOn(const DialogData &data, QWidget *owner, const QString
     return QString();
 }
 
+void openImportCustomValues(QWidget *owner, const DialogData &data, CustomValueArray &values)
+{
+    frmqdImportCustom window(owner);
+    openDialogOn(data, window, [&values](frmqdImportCustom &d) {
+        d.xIn(values);
+        d.Init();
+    });
+    if (!window.Cancelled())
+        values = window.xOut();
+}
+
 static QList<SelectedContact> selectedContacts(const frmQDMain &window)
 {
     QList<SelectedContact> contacts;
@@ -81,4 +94,5 @@ void ConnectCustomPropertyCommands(frmQDMain &window)
     w->commands().handle(QStringLiteral("mnuSetup_CustomFields"), [w] { openCustomFieldDefinitions(w); });
     w->commands().handle(QStringLiteral("mnuListMemberOps_SetProperties"),
                          [w] { openSetProperties(w, selectedContacts(*w)); });
+    ImportHooks::customValues = openImportCustomValues;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class CustomValueArray;
 struct DialogData;
 class frmQDMain;
 class QWidget;
@@ -30,5 +31,11 @@ QString openCustomValues(QWidget *owner, const QString &accountKey);
 // The same on a given connection and generator (another dialog's).
 QString openCustomValuesOn(const DialogData &data, QWidget *owner, const QString &accountKey);
 
-// Gives the custom property entries of the command table their handlers.
+// Opens the values every new contact of an import gets ("Set Value" per
+// property) with the values of its last opening; when not cancelled the
+// window's values replace them.
+void openImportCustomValues(QWidget *owner, const DialogData &data, CustomValueArray &values);
+
+// Gives the custom property entries of the command table their handlers,
+// and the import preview its custom values window.
 void ConnectCustomPropertyCommands(frmQDMain &window);

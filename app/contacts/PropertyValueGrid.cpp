@@ -1,8 +1,8 @@
 #include "app/contacts/PropertyValueGrid.h"
 
 #include "app/contacts/ContactCustomValues.h"
-#include "app/contacts/CustomValueArray.h"
-#include "app/contacts/CustomValueCodec.h"
+#include "common/ui/CustomValueArray.h"
+#include "hbQDSupport/records/CustomValueCodec.h"
 #include "common/ui/DataArray.h"
 #include "common/ui/DataGrid.h"
 #include "common/ui/GridDropDown.h"

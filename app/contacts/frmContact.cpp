@@ -13,6 +13,7 @@
 #include "common/GeneralModule.h"
 #include "common/core/DateValues.h"
 #include "common/core/HbqdError.h"
+#include "common/ui/CampaignChoiceList.h"
 #include "common/ui/DataGrid.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
@@ -245,7 +246,7 @@ void frmContact::Init()
 void frmContact::LoadMarketingCampaigns()
 {
     try {
-        m_campaigns = CampaignChoices(m_connection);
+        m_campaigns = CampaignChoiceList::load(m_connection);
     } catch (const HbqdError &e) {
         m_campaigns = std::make_shared<DataArray>(1, 1, 0, 1);
         ShowErrorMessage(QStringLiteral("Error Loading Campaigns.  ") + e.message());
@@ -324,7 +325,7 @@ bool frmContact::SaveData()
         ShowErrorMessage(QStringLiteral("Error Saving Contact.  ") + e.message());
         return false;
     }
-    if (const QString unknown = MatchTypedNames(*m_memberships, *m_campaigns); !unknown.isEmpty()) {
+    if (const QString unknown = CampaignChoiceList::matchTypedNames(*m_memberships, *m_campaigns, NameColumn, CampaignColumn); !unknown.isEmpty()) {
         ShowErrorMessage(QStringLiteral("Cannot Save Data.  No Campaign Is Named ") + unknown + u'.');
         return false;
     }

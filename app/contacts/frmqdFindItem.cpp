@@ -1,6 +1,6 @@
 #include "app/contacts/frmqdFindItem.h"
 
-#include "app/campaigns/CatalogCommands.h"
+#include "app/contacts/ContactListing.h"
 #include "app/contacts/ContactSends.h"
 #include "app/contacts/frmContact.h"
 #include "app/shell/CommandTable.h"
@@ -9,17 +9,18 @@
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/AppPictures.h"
-#include "common/ui/DialogHelpers.h"
-#include "common/ui/DialogOpener.h"
 #include "common/ui/CompactList.h"
 #include "common/ui/CompactRowsModel.h"
+#include "common/ui/ContactSearchColumns.h"
+#include "common/ui/DialogHelpers.h"
+#include "common/ui/DialogOpener.h"
 #include "common/ui/MailtoLink.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -42,26 +43,6 @@ constexpr int TwipsPerPixel = 15;
 
 // How often a search lets the event loop run and moves its bar.
 constexpr int ProgressIntervalMs = 50;
-
-struct SearchType {
-    const char *text;
-    SearchMode mode;
-    const char *caption; // of the first column during this search
-    int twips;
-    int hides; // the column showing the searched field again, or -1
-};
-
-const SearchType SearchTypes[] = {
-    {"Email", Email, "Email Address", 2880, EmailAddress},
-    {"Contact On", ContactOn, "Contact On", 1440, ContactDate},
-    {"Last", Last, "Last Name", 2160, -1},
-    {"Company", Company, "Company", 2160, -1},
-    {"Effective", Effective, "Effective", 1440, EffectiveDate},
-};
-
-// The widths of the columns when the window loads, in twips.
-const int ColumnTwips[ColumnCount] = {0, 2880, 1440, 1440, 1440, 1440, 1440, 720,
-                                      720, 720, 1440, 1440, 1440, 1440, 1440, 0};
 
 void notAvailable(QAction *entry, const QString &why)
 {
@@ -111,9 +92,7 @@ void frmqdFindItem::buildSearchRow()
     SelectTextOnFocus(txt);
     cmbSearchType = new QComboBox(this);
     cmbSearchType->setObjectName(QStringLiteral("cmbSearchType"));
-    for (const SearchType &type : SearchTypes)
-        cmbSearchType->addItem(QLatin1String(type.text), int(type.mode));
-    cmbSearchType->setCurrentIndex(0);
+    ContactSearchColumns::fillTypeBox(cmbSearchType);
     CommandSearch = new QPushButton(QStringLiteral("&Search"), this);
     CommandSearch->setObjectName(QStringLiteral("CommandSearch"));
     CommandSearch->setAutoDefault(false);
@@ -133,7 +112,7 @@ void frmqdFindItem::buildList()
     ListView1 = new CompactList(QStringLiteral("ListView1"), m_rows, this);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     for (int c = 0; c < ColumnCount; ++c)
-        ListView1->setColumnTwips(c, ColumnTwips[c]);
+        ListView1->setColumnTwips(c, ContactSearchColumns::LoadTwips[c]);
     connect(ListView1, &QAbstractItemView::activated, this, [this] { OpenFoundContact(); });
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { showPopup(ListView1->viewport()->mapToGlobal(pos)); });
@@ -190,6 +169,7 @@ void frmqdFindItem::offerSends()
         {mnuFile_SendSinglePreset, bool(ContactSends::singleSend)},
         {mnuFile_SendBulk, bool(ContactSends::recipientsSend)},
         {mnuFile_QuickText, bool(ContactSends::recipientsSend)},
+        {mnuFile_Print, bool(ContactListing::print)},
     };
     for (const auto &[action, connected] : sends) {
         action->setEnabled(connected);
@@ -223,16 +203,9 @@ void frmqdFindItem::RedoLastSearch()
 
 void frmqdFindItem::showSearchColumns(SearchMode mode)
 {
-    ListView1->setColumnTwips(EmailAddress, 2880);
-    ListView1->setColumnTwips(ContactDate, 1440);
-    ListView1->setColumnTwips(EffectiveDate, 1440);
-    for (const SearchType &type : SearchTypes)
-        if (type.mode == mode) {
-            m_rows->setCaption(SearchField, QLatin1String(type.caption));
-            ListView1->setColumnTwips(SearchField, type.twips);
-            if (type.hides >= 0)
-                ListView1->setColumnTwips(type.hides, 0);
-        }
+    ContactSearchColumns::showFor(
+        mode, [this](int column, const QString &caption) { m_rows->setCaption(column, caption); },
+        [this](int column, int twips) { ListView1->setColumnTwips(column, twips); });
 }
 
 void frmqdFindItem::setSearching(bool searching)
@@ -444,7 +417,8 @@ void frmqdFindItem::printList()
     accounts.reserve(rowCount());
     for (int row = 0; row < rowCount(); ++row)
         accounts << textOf(row, Account);
-    runReport(3, accounts);
+    if (ContactListing::print)
+        ContactListing::print(accounts);
 }
 
 void frmqdFindItem::selectAll()

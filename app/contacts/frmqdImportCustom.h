@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/contacts/CustomPropertyQueries.h"
-#include "app/contacts/CustomValueArray.h"
+#include "hbQDSupport/records/CustomPropertyQueries.h"
+#include "common/ui/CustomValueArray.h"
 #include "app/contacts/PropertyGridDialog.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "app/contacts/frmqdSetMultipleProperties.h"
 
-#include "app/contacts/CustomValueCodec.h"
+#include "hbQDSupport/records/CustomValueCodec.h"
 #include "app/contacts/frmqdImportCustom1.h"
 #include "app/shell/hbQDModule.h"
 #include "common/GeneralModule.h"

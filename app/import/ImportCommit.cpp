@@ -1,6 +1,6 @@
 #include "app/import/ImportCommit.h"
 
-#include "app/contacts/CustomValueArray.h"
+#include "common/ui/CustomValueArray.h"
 #include "app/import/ImportRows.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "common/core/DateValues.h"

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class CustomValueArray;
 class QWidget;
 
 // What the import windows ask of other feature folders. Each slot is given
@@ -15,5 +16,10 @@ namespace ImportHooks {
 // The campaign definition for a new campaign, modal over the owner, on the
 // given connection (the preview's "New").
 inline std::function<void(QWidget *owner, const DialogData &data)> newCampaign;
+
+// The custom property values every new contact of the import gets, edited
+// in their window modal over the owner ("Set Custom Properties"); the values
+// stay as they were when the window is cancelled.
+inline std::function<void(QWidget *owner, const DialogData &data, CustomValueArray &values)> customValues;
 
 } // namespace ImportHooks

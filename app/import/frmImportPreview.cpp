@@ -1,6 +1,5 @@
 #include "app/import/frmImportPreview.h"
 
-#include "app/contacts/frmqdImportCustom.h"
 #include "app/import/ImportCommit.h"
 #include "app/import/ImportHooks.h"
 #include "app/import/ImportPreviewModel.h"
@@ -203,6 +202,8 @@ void frmImportPreview::buildMenu()
         entry("mnuFile_RemoveDuplicates", "Remove Duplicate Addresses", [this] { removeDuplicates(); });
     mnuFile_CustomProperties =
         entry("mnuFile_CustomProperties", "Set Custom Properties", [this] { setCustomProperties(); });
+    mnuFile_CustomProperties->setEnabled(bool(ImportHooks::customValues));
+    mnuFile_CustomProperties->setToolTip(ImportHooks::customValues ? QString() : CommandTable::NotAvailableYet);
     mnuFile->addSeparator();
     mnuFile_Delete = entry("mnuFile_Delete", "Delete", [this] { deleteSelected(); });
 }
@@ -332,14 +333,10 @@ void frmImportPreview::newCampaign()
 
 void frmImportPreview::setCustomProperties()
 {
+    if (!ImportHooks::customValues)
+        return;
     ShowWaitPointer();
-    frmqdImportCustom values(this);
-    openDialogOn(dialogData(), values, [this](frmqdImportCustom &d) {
-        d.xIn(m_customValues);
-        d.Init();
-    });
-    if (!values.Cancelled())
-        m_customValues = values.xOut();
+    ImportHooks::customValues(this, dialogData(), m_customValues);
 }
 
 void frmImportPreview::saveCommand()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/contacts/CustomValueArray.h"
+#include "common/ui/CustomValueArray.h"
 #include "app/import/ImportReader.h"
 #include "common/ui/DialogFrame.h"
 

@@ -1,6 +1,6 @@
 #include "app/lists/CustomListCriteria.h"
 
-#include "app/contacts/CustomValueCodec.h"
+#include "hbQDSupport/records/CustomValueCodec.h"
 #include "app/lists/ListBuildSources.h"
 #include "common/core/CaseFold.h"
 #include "common/core/NullHelpers.h"

@@ -1,6 +1,6 @@
 #include "app/lists/ListCommands.h"
 
-#include "app/campaigns/CampaignSelectionChecks.h"
+#include "app/shell/CampaignSelectionChecks.h"
 #include "app/lists/frmAdvancedListOps.h"
 #include "app/lists/frmBldListAddressInfo.h"
 #include "app/lists/frmBldListCustom.h"

@@ -1,6 +1,6 @@
 #include "app/lists/frmBldListCustom.h"
 
-#include "app/contacts/CustomValueCodec.h"
+#include "hbQDSupport/records/CustomValueCodec.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/DataArray.h"

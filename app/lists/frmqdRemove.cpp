@@ -23,7 +23,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -325,31 +324,10 @@ void frmqdRemove::dropAddresses(const QMimeData *data)
 
 bool frmqdRemove::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != picDrop)
-        return DialogFrame::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (!m_running && drag->mimeData()->hasText())
-            drag->acceptProposedAction();
-        else
-            drag->ignore();
+    if (watched == picDrop
+        && qddragdrop::filterTextDrop(event, !m_running, [this](const QMimeData *data) { dropAddresses(data); }))
         return true;
-    }
-    case QEvent::Drop: {
-        auto *drop = static_cast<QDropEvent *>(event);
-        if (m_running || !drop->mimeData()->hasText()) {
-            drop->ignore();
-            return true;
-        }
-        drop->acceptProposedAction();
-        dropAddresses(drop->mimeData());
-        return true;
-    }
-    default:
-        return DialogFrame::eventFilter(watched, event);
-    }
+    return DialogFrame::eventFilter(watched, event);
 }
 
 void frmqdRemove::closeEvent(QCloseEvent *event)

@@ -1,5 +1,6 @@
 #include "app/sending/SingleSendCommands.h"
 
+#include "app/campaigns/CampaignSends.h"
 #include "app/contacts/ContactSends.h"
 #include "app/sending/SingleSendOpener.h"
 #include "app/shell/CommandTable.h"
@@ -41,6 +42,8 @@ void ConnectSingleSendCommands(frmQDMain &window)
     });
     commands.handle(QStringLiteral("mnuSetup_SingleMessageConfig"), [w] { openSingleSendConfig(w); });
 
-    // The contact editor's Preset and the search window's single send.
+    // The contact editor's Preset and the search window's single send; the
+    // contact's campaign history sends one of the campaign's messages.
     ContactSends::singleSend = [](QWidget *owner, const QString &email) { openSingleSend(owner, email); };
+    CampaignSends::singleSend = openSingleSendOn;
 }

@@ -1,6 +1,6 @@
 #include "app/sending/SingleSendRules.h"
 
-#include "app/contacts/ContactMemberships.h"
+#include "common/ui/CampaignChoiceList.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
@@ -72,7 +72,7 @@ QString MatchNames(DataArray &rows, const DataArray &choices)
         if (isBlank(cellText(rows, r, NameColumn)) && !isBlank(key) && choiceOfKey(choices, key) > 0)
             rows.setValue(r, CampaignColumn, QString());
     }
-    return ContactMemberships::MatchTypedNames(rows, choices, NameColumn, CampaignColumn);
+    return CampaignChoiceList::matchTypedNames(rows, choices, NameColumn, CampaignColumn);
 }
 
 void Save(const std::shared_ptr<db::Connection> &connection, const std::shared_ptr<idgen> &generator,

@@ -11,9 +11,9 @@
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
 #include "common/ui/LinkLabel.h"
+#include "common/ui/SingleSendSteps.h"
 #include "common/ui/frmqdCatalogSelect.h"
 #include "hbQDSupport/engine/MailAccounts.h"
-#include "hbQDSupport/engine/MessageFileFormat.h"
 #include "hbQDSupport/engine/qdMessage.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 #include "hbQDSupport/records/ContactQueries.h"
@@ -167,16 +167,7 @@ void frmSingleSend::LoadData()
 
 void frmSingleSend::LoadMailAccounts()
 {
-    cmbMailAccounts->clear();
-    MailAccounts::AccountList accounts;
-    try {
-        accounts = MailAccounts::list(m_connection, Settings::LastAccountSent.text());
-    } catch (const HbqdError &e) {
-        ShowErrorMessage(QStringLiteral("Cannot Read The Mail Accounts.  ") + e.message());
-        return;
-    }
-    cmbMailAccounts->addItems(accounts.emails());
-    cmbMailAccounts->setCurrentIndex(accounts.selected);
+    SingleSendSteps::fillSenderBox(cmbMailAccounts, m_connection);
 }
 
 void frmSingleSend::WriteToLog(const QString &email, const QString &messageFile, const QDateTime &sent)
@@ -210,13 +201,8 @@ void frmSingleSend::send()
     // A file that cannot be read would go out as an empty message.
     const QString path = txtFileName->text().trimmed();
     qdMessage message;
-    message.Connection = m_connection;
-    message.setMessageFileName(path);
-    if (message.Error()) {
-        ShowErrorMessage(QStringLiteral("Cannot Send Message.  The Message File Cannot Be Read.  ")
-                         + message.ErrorMessage());
+    if (!SingleSendSteps::readMessageFile(message, m_connection, path))
         return;
-    }
     if (!AskYesNo(QStringLiteral("Confirm Sending Message?")))
         return;
 
@@ -270,14 +256,7 @@ void frmSingleSend::setSending(bool sending)
 
 void frmSingleSend::browse()
 {
-    const QString current = txtFileName->text();
-    const QString start = isBlank(current) ? GetMyDocumentsFolder(this) : current;
-    const QString filter = MessageFileFormat::browseFilter();
-    const std::optional<QString> chosen =
-        DialogSeam::openFileName(this, QString(), start, filter, filter.section(QStringLiteral(";;"), 0, 0));
-    if (!chosen)
-        return;
-    txtFileName->setText(*chosen);
+    SingleSendSteps::browseMessageFile(this, txtFileName);
 }
 
 void frmSingleSend::pickFromCatalog()

@@ -1,9 +1,9 @@
 #include "app/sending/frmSingleSendConfig.h"
 
-#include "app/contacts/ContactMemberships.h"
 #include "app/sending/SingleSendRules.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
+#include "common/ui/CampaignChoiceList.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/DataGrid.h"
 #include "common/ui/DialogHelpers.h"
@@ -74,7 +74,7 @@ frmSingleSendConfig::~frmSingleSendConfig() = default;
 void frmSingleSendConfig::LoadData()
 {
     try {
-        m_campaigns = ContactMemberships::CampaignChoices(m_connection);
+        m_campaigns = CampaignChoiceList::load(m_connection);
         m_rules = Fill(m_connection, *m_campaigns);
     } catch (const HbqdError &e) {
         m_campaigns = std::make_shared<DataArray>(1, 1, 0, 1);

@@ -117,6 +117,9 @@ inline constexpr SettingValue<QString> RunOnce{u"runonce", u""};
 inline constexpr SettingValue<QString> LastFileSent{u"LastFileSent", u""};
 inline constexpr SettingValue<bool> LastFileSentSaved{u"LastFileSentSaved", u"N"};
 inline constexpr SettingValue<QString> LastAccountSent{u"LastAccountSent", u""};
+// Where the single-send program's window stood when it last closed: its
+// left, top, width and height in twips, joined by commas.
+inline constexpr SettingValue<QString> SingleSendStart{u"vrnsinglestart", u""};
 // The single-send log's full path; blank until the first line is written
 // (then "singlesend.log" beside the database).
 inline constexpr SettingValue<QString> SingleSendLog{u"singlesendlog", u""};

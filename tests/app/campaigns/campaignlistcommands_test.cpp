@@ -1,4 +1,4 @@
-#include "app/campaigns/CampaignSelectionChecks.h"
+#include "app/shell/CampaignSelectionChecks.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"

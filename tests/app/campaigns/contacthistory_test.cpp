@@ -1,6 +1,8 @@
 #include "app/campaigns/ContactCampaignHistory.h"
 #include "app/campaigns/frmCampaignSpecific.h"
 #include "app/campaigns/frmContactCampaignHistory.h"
+#include "app/campaigns/CampaignSends.h"
+#include "app/sending/SingleSendOpener.h"
 #include "app/sending/frmSingleSend.h"
 #include "common/ui/LinkLabel.h"
 #include "hbQDSupport/records/qdmrktcmphistory.h"
@@ -149,6 +151,7 @@ TEST_F(ContactHistory, SaveMarksAgainstTheLatestRunAndUnmarksFromEveryRun)
 
 TEST_F(ContactHistory, TheSendCellOpensTheSingleSendOnTheContactAndTheMessage)
 {
+    CampaignSends::singleSend = openSingleSendOn; // as the program's start connects it
     auto w = open(ann);
     DialogScript script;
     QString email, file;
@@ -172,6 +175,7 @@ TEST_F(ContactHistory, TheSendCellOpensTheSingleSendOnTheContactAndTheMessage)
     clickCell(*w, 3, ViewColumn);
     EXPECT_EQ(script.prompts().value(0), QStringLiteral("Cannot Open File.  No Program On This Computer Opened /m/c.txt "
                                                         "(a web browser or a program for this kind of file is needed)."));
+    CampaignSends::singleSend = {};
 }
 
 TEST_F(ContactHistory, TheMembershipWindowOffersHistoryOnlyForCampaignsThatRecordSends)

@@ -1,7 +1,7 @@
 // Definitions with their pick lists, and their order, over a real database file.
 #include "app/contacts/CustomFieldDefinitions.h"
-#include "app/contacts/CustomValueArray.h"
-#include "app/contacts/CustomValueCodec.h"
+#include "common/ui/CustomValueArray.h"
+#include "hbQDSupport/records/CustomValueCodec.h"
 #include "common/ui/DataArray.h"
 #include "tests/app/contacts/CustomFixture.h"
 

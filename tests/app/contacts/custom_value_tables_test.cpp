@@ -1,6 +1,6 @@
 // The tables behind the value windows, over a real database file.
 #include "app/contacts/ContactCustomValues.h"
-#include "app/contacts/CustomValueCodec.h"
+#include "hbQDSupport/records/CustomValueCodec.h"
 #include "app/contacts/CustomValueSheet.h"
 #include "common/core/DateValues.h"
 #include "common/ui/DataArray.h"

@@ -1,4 +1,6 @@
+#include "app/campaigns/CatalogCommands.h"
 #include "app/contacts/ContactCommands.h"
+#include "app/contacts/ContactListing.h"
 #include "app/contacts/ContactSends.h"
 #include "app/contacts/frmContact.h"
 #include "app/contacts/frmqdFindItem.h"
@@ -37,11 +39,13 @@ protected:
         MainWindowFixture::SetUp();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ConnectContactCommands(*window);
+        ConnectCatalogCommands(*window); // the listing Print makes
     }
     void TearDown() override
     {
         ContactSends::singleSend = {};
         ContactSends::recipientsSend = {};
+        ContactListing::print = {};
         QLocale::setDefault(QLocale::c());
         MainWindowFixture::TearDown();
     }

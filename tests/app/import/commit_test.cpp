@@ -1,4 +1,6 @@
+#include "app/contacts/CustomPropertyCommands.h"
 #include "app/contacts/frmqdImportCustom.h"
+#include "app/import/ImportHooks.h"
 #include "app/import/ImportPreviewModel.h"
 #include "app/import/frmImportPreview.h"
 #include "app/shell/TreeNodeKeys.h"
@@ -34,7 +36,7 @@ protected:
         w->LoadData();
         for (const char *a : rows) {
             ImportRecord r;
-            r[ImportRecord::Email] = QLatin1String(a);
+            r[ImportRecord::Email] = QString::fromUtf8(a);
             r[ImportRecord::Last] = last;
             r[ImportRecord::Postal] = QStringLiteral("01234");
             w->AddLine(r);
@@ -140,6 +142,7 @@ TEST_F(ImportCommitTest, NewContactsGetTheCustomValuesWhenWithCustomIsTicked)
     region.Caption = QStringLiteral("Region");
     ASSERT_TRUE(region.SaveData());
     addContact(QStringLiteral("old@x.com"));
+    ImportHooks::customValues = openImportCustomValues; // as the program's start connects it
     auto w = previewOf(MasterListKey, {"new@x.com", "old@x.com"});
     {
         DialogScript script;
@@ -150,6 +153,7 @@ TEST_F(ImportCommitTest, NewContactsGetTheCustomValuesWhenWithCustomIsTicked)
         });
         w->mnuFile_CustomProperties->trigger();
     }
+    ImportHooks::customValues = {};
     ASSERT_EQ(w->customValues().rowCount(), 1);
     commit(*w); // "With Custom" not ticked
     EXPECT_EQ(rowsOf("qdclientscustom"), 0);

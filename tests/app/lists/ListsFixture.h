@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/contacts/CustomPropertyQueries.h"
-#include "app/contacts/CustomValueCodec.h"
+#include "hbQDSupport/records/CustomPropertyQueries.h"
+#include "hbQDSupport/records/CustomValueCodec.h"
 #include "common/ApplicationContext.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/RecordSchema.h"

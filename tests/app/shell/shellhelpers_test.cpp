@@ -1,6 +1,4 @@
 #include "tests/support/DialogScript.h"
-#include "common/EditorProgram.h"
-#include "common/core/AppPaths.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "app/shell/hbQDModule.h"
 
@@ -118,14 +116,4 @@ TEST_F(ShellHelpers, TestModeSettings)
     EXPECT_EQ(script.prompts().first(),
               QStringLiteral("Warning!  Harborlyn Tessaline Is In Test Mode.  All Messages Will Be Sent To "
                              "test@example.com Instead Of Their Intended Recipients.  Do You Wish To Continue?"));
-}
-
-TEST_F(ShellHelpers, EditorIsFoundBesideTheProgramOrWhereItRecordedItself)
-{
-    const QString beside = AppPaths::programFolder() + QStringLiteral("/hbqdedit");
-    EXPECT_EQ(GetEditorPath(), beside);
-    write(QStringLiteral("EditorPath"), QStringLiteral("   "));
-    EXPECT_EQ(GetEditorPath(), beside);
-    write(QStringLiteral("EditorPath"), QStringLiteral("/opt/hbqd/bin"));
-    EXPECT_EQ(GetEditorPath(), QStringLiteral("/opt/hbqd/bin/hbqdedit"));
 }

@@ -1,6 +1,6 @@
-#include "app/contacts/CustomPropertyQueries.h"
+#include "hbQDSupport/records/CustomPropertyQueries.h"
 
-#include "app/contacts/CustomValueCodec.h"
+#include "hbQDSupport/records/CustomValueCodec.h"
 #include "common/core/AsciiCase.h"
 #include "common/core/DateValues.h"
 #include "hbQDSupport/db/Connection.h"

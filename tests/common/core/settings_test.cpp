@@ -1,11 +1,11 @@
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/support/SettingsFixture.h"
 
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <sys/stat.h>
 
-using Settings = ShellFixture;
+using Settings = SettingsFixture;
 
 TEST_F(Settings, ValuesReadBackExactlyAsWritten)
 {

@@ -1,6 +1,6 @@
 #include "hbQDSupport/engine/QueueSender.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
-#include "tests/app/sending/SendingFixture.h"
+#include "tests/support/SendingData.h"
 #include "tests/support/ScriptedSmtpPeer.h"
 #include "tests/support/SmtpTestServer.h"
 #include "tests/support/TestWait.h"
@@ -8,12 +8,12 @@
 namespace {
 
 // The sender on the fixture's database, for one account on a local server.
-class QueueSending : public SendingFixture
+class QueueSending : public SendingData
 {
 protected:
     void SetUp() override
     {
-        SendingFixture::SetUp();
+        SendingData::SetUp();
         QString error;
         ASSERT_TRUE(server.start(&error)) << error.toStdString();
     }

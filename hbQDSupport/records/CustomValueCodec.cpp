@@ -1,4 +1,4 @@
-#include "app/contacts/CustomValueCodec.h"
+#include "hbQDSupport/records/CustomValueCodec.h"
 
 #include "common/core/DateValues.h"
 #include "common/core/NumberRounding.h"

@@ -1,4 +1,4 @@
-#include "app/campaigns/CampaignSelectionChecks.h"
+#include "app/shell/CampaignSelectionChecks.h"
 
 #include "app/shell/frmQDMain.h"
 #include "common/GeneralModule.h"

@@ -3,7 +3,7 @@
 #include "tests/support/DialogScript.h"
 #include "common/core/AppPaths.h"
 #include "common/core/Settings.h"
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/support/CommonFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -39,7 +39,7 @@ QPixmap headerPixels(QWidget *strip)
 
 } // namespace
 
-using DialogFrameTest = ShellFixture;
+using DialogFrameTest = CommonFixture;
 
 TEST_F(DialogFrameTest, HeaderShowsThePictureNamedAfterTheDialogOrThePlainColour)
 {

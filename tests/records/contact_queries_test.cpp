@@ -1,13 +1,69 @@
 #include "hbQDSupport/records/ContactQueries.h"
+
 #include "common/core/HbqdError.h"
-#include "tests/app/contacts/ContactFixture.h"
+#include "hbQDSupport/records/qdclientscustom.h"
+#include "hbQDSupport/records/qdolxref.h"
+#include "hbQDSupport/records/qdsentitems.h"
+#include "tests/support/SendingData.h"
 
 namespace {
 
-class ContactQueriesTest : public ContactFixture
+// Contacts and the rows that refer to them (memberships, sent items, custom
+// values, archived mail) on a fresh database.
+class ContactQueriesTest : public SendingData
 {
 protected:
-    ContactQueries queries() const { return ContactQueries(connection()); }
+    static ContactQueries queries() { return ContactQueries(connection()); }
+
+    static QString addCampaign(const QString &name) { return SendingData::addCampaign(name, 0); }
+    static QString addContact(const QString &email)
+    {
+        qdclients contact;
+        contact.Email = email;
+        save(contact);
+        return contact.Account;
+    }
+    static QString addMember(const QString &account, const QString &campaign)
+    {
+        qdclientsmrktcmp member;
+        member.Account = account;
+        member.CampaignRecID = campaign;
+        member.EffectiveDate = QDateTime(QDate(2024, 5, 6), QTime(0, 0));
+        save(member);
+        return member.RecID;
+    }
+    static void addSentItem(const QString &account, const QString &campaign)
+    {
+        qdsentitems sent;
+        sent.Account = account;
+        sent.CampaignRecID = campaign;
+        save(sent);
+    }
+    // A contact with a row in every table that refers to contacts.
+    static QString addContactWithRows(const QString &email, const QString &campaign)
+    {
+        const QString account = addContact(email);
+        addMember(account, campaign);
+        addSentItem(account, campaign);
+        qdclientscustom value;
+        value.Account = account;
+        value.TextValue = QStringLiteral("Gold");
+        save(value);
+        qdolxref mail;
+        mail.Account = account;
+        save(mail);
+        return account;
+    }
+    // How many rows of each of the five tables belong to the contact, as "m,s,c,o,k".
+    static QString rowsOf(const QString &account)
+    {
+        QStringList counts;
+        for (const char *table : {"qdclientsmrktcmp", "qdsentitems", "qdclientscustom", "qdolxref", "qdclients"})
+            counts << rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Account = ?").arg(QLatin1String(table)),
+                           {account})
+                          .value(0);
+        return counts.join(u',');
+    }
 };
 
 TEST_F(ContactQueriesTest, TheDeleteTakesEveryRowOfTheChosenContactsAndNoOther)

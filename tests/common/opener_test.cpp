@@ -1,6 +1,6 @@
 #include "common/PrivateDB.h"
 #include "hbQDSupport/records/RecordSchema.h"
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/support/CommonFixture.h"
 #include "tests/support/TempDatabase.h"
 
 #include <QCryptographicHash>
@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-using Opener = ShellFixture;
+using Opener = CommonFixture;
 
 const QStringList AllTables = {
     "qdcatalogitem", "qdclients", "qdclientscustom", "qdclientsmrktcmp", "qdcontrolparameters",

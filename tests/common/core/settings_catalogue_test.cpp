@@ -1,12 +1,12 @@
 #include "common/core/AppPaths.h"
 #include "common/core/Settings.h"
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/support/SettingsFixture.h"
 
 #include <QLocale>
 #include <functional>
 #include <optional>
 
-using SettingsCatalogue = ShellFixture;
+using SettingsCatalogue = SettingsFixture;
 
 TEST_F(SettingsCatalogue, ValuesReadTheStoredTextUnderTheirOldNamesOrTheDefaultWhenBlank)
 {

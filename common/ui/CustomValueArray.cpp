@@ -1,6 +1,6 @@
-#include "app/contacts/CustomValueArray.h"
+#include "common/ui/CustomValueArray.h"
 
-#include "app/contacts/CustomValueCodec.h"
+#include "hbQDSupport/records/CustomValueCodec.h"
 #include "hbQDSupport/records/GeneralUtilities.h"
 #include "hbQDSupport/records/qdclientscustom.h"
 

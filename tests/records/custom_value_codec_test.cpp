@@ -1,5 +1,5 @@
 // The one value rule: typed text into the value columns and back.
-#include "app/contacts/CustomValueCodec.h"
+#include "hbQDSupport/records/CustomValueCodec.h"
 #include "common/core/DateValues.h"
 #include "hbQDSupport/records/qdclientscustom.h"
 #include "tests/support/QtPrinters.h"

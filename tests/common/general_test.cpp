@@ -1,6 +1,6 @@
 #include "tests/support/DialogScript.h"
 #include "common/GeneralModule.h"
-#include "tests/app/shell/ShellFixture.h"
+#include "tests/support/CommonFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-using General = ShellFixture;
+using General = CommonFixture;
 
 TEST_F(General, PathPartsSplitAtSlashOnly)
 {
