@@ -134,6 +134,9 @@ inline constexpr SettingValue<QString> ClearTextLoginServers{u"ClearTextLoginSer
 // a message file; a value that is no positive whole number means the default.
 inline constexpr SettingValue<QString> AttachmentSizeLimitMB{u"AttachmentSizeLimitMB", u"25"};
 inline constexpr SettingValue<QString> MessageFileSizeLimitMB{u"MessageFileSizeLimitMB", u"10"};
+// the megabytes a document an import reads whole may hold: an XML document,
+// a QuickBooks list file, a workbook or one part of it unpacked.
+inline constexpr SettingValue<QString> ImportDocumentSizeLimitMB{u"ImportDocumentSizeLimitMB", u"100"};
 
 // The Harborlyn System's database, which that product records in its own
 // settings; set means the product is installed.

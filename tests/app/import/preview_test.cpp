@@ -245,9 +245,7 @@ TEST_F(ImportPreview, UpdateModeShowsItsOwnWindowAndUndatedRows)
                        static_cast<QWidget *>(preview.CommandNew), static_cast<QWidget *>(preview.chkImportCustom)})
         EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
     EXPECT_FALSE(preview.mnuFile_CustomProperties->isEnabled());
-    // Until the update road's commit is given, Update says why it waits.
-    EXPECT_FALSE(preview.CommandSave->isEnabled());
-    EXPECT_EQ(preview.CommandSave->toolTip(), CommandTable::NotAvailableYet);
+    EXPECT_TRUE(preview.CommandSave->isEnabled());
 }
 
 TEST_F(ImportPreview, NewOpensTheCampaignDefinitionAndListsWhatItSaved)

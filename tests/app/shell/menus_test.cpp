@@ -55,7 +55,7 @@ const Entry Entries[] = {
     {"&Tools", "Add Members Using Address Info", "", On, On, On},
     {"&Tools", "Add Members Using Custom Properties", "", On, On, On},
     {"&Tools", "Advanced List Operations", "", On, On, On},
-    {"&Tools", "Contact (List) Updates", "", Ver, Ver, Ver},
+    {"&Tools", "Contact (List) Updates", "", On, On, On},
     {"&Tools", "Contact (List) Removals", "", On, On, On},
     {"&Tools", "Show Campaign History", "", On, On, On},
     {"&Tools", "Process Campaigns", "", On, On, On},
