@@ -135,7 +135,7 @@ void frmqdCatalogList::viewInEditor()
 {
     const QString file = selectedFullPath();
     if (!file.isEmpty())
-        startEditorOrSay(file);
+        openMessageFileInEditor(file);
 }
 
 void frmqdCatalogList::viewText()

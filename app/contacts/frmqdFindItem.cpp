@@ -3,7 +3,7 @@
 #include "app/contacts/ContactListing.h"
 #include "app/contacts/ContactSends.h"
 #include "app/contacts/frmContact.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MainContext.h"
 #include "app/shell/hbQDModule.h"
 #include "common/GeneralModule.h"
@@ -14,6 +14,7 @@
 #include "common/ui/ContactSearchColumns.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
+#include "common/ui/MailProgramMessage.h"
 #include "common/ui/MailtoLink.h"
 
 #include <QAction>
@@ -43,12 +44,6 @@ constexpr int TwipsPerPixel = 15;
 
 // How often a search lets the event loop run and moves its bar.
 constexpr int ProgressIntervalMs = 50;
-
-void notAvailable(QAction *entry, const QString &why)
-{
-    entry->setEnabled(false);
-    entry->setToolTip(why);
-}
 
 } // namespace
 
@@ -149,8 +144,8 @@ void frmqdFindItem::buildPopup()
     mnuFile_QuickText = entry("mnuFile_QuickText", "Send Quick Text Blast", nullptr);
     connect(mnuFile_QuickText, &QAction::triggered, this, [this] { sendToSelected(true); });
     mnuFile->addSeparator();
-    mnuFile_SendUsingOutlook = entry("mnuFile_SendUsingOutlook", "Send Message Using Outlook", nullptr);
-    notAvailable(mnuFile_SendUsingOutlook, ContactSends::OutlookUnavailable);
+    mnuFile_SendUsingOutlook =
+        entry("mnuFile_SendUsingOutlook", "Send Message Using Mail Program", &frmqdFindItem::sendUsingMailProgram);
     mnuFile_SendUsingDefault =
         entry("mnuFile_SendUsingDefault", "Send Message Using Default", &frmqdFindItem::sendUsingDefault);
     mnuFile->addSeparator();
@@ -402,13 +397,26 @@ void frmqdFindItem::sendToSelected(bool quickText)
                                  recipients);
 }
 
-void frmqdFindItem::sendUsingDefault()
+QStringList frmqdFindItem::selectedAddresses() const
 {
     QStringList addresses;
     for (int row : selectedRows())
         addresses << textOf(row, EmailAddress);
+    return addresses;
+}
+
+void frmqdFindItem::sendUsingDefault()
+{
+    const QStringList addresses = selectedAddresses();
     ShowNormalPointer();
     openMailtoLink(this, addresses);
+}
+
+void frmqdFindItem::sendUsingMailProgram()
+{
+    const QStringList addresses = selectedAddresses();
+    ShowNormalPointer();
+    MailProgramMessage::compose(addresses);
 }
 
 void frmqdFindItem::printList()

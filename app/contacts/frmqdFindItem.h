@@ -73,6 +73,7 @@ public:
     CompactRowsModel *rows() const { return m_rows; }
     int rowCount() const;
     QList<int> selectedRows() const;
+    QStringList selectedAddresses() const;
     QString textOf(int row, ContactSearch::Column column) const;
     // True while a search reads its rows.
     bool isSearching() const { return m_searching; }
@@ -82,6 +83,7 @@ public:
     void sendSinglePreset();
     void sendToSelected(bool quickText);
     void sendUsingDefault();
+    void sendUsingMailProgram();
     void printList();
     void selectAll();
     void selectNone();

@@ -16,21 +16,12 @@
 #include <QTreeView>
 #include <QUrl>
 
-QString HelpAddress(const QString &helpCode, std::optional<int> topic)
+QString helpPageAddress(const QString &prefix, const QString &code)
 {
-    QString code = helpCode.toLower();
-    if (code == QLatin1String("frmqdmain") && topic) {
-        switch (*topic) {
-        case 1: code = QStringLiteral("contents"); break;
-        case 2: code = QStringLiteral("gettingstarted"); break;
-        case 3: code = QStringLiteral("technicalsupport"); break;
-        default: break;
-        }
-    }
     const QString base = Settings::HelpURL.value();
     const QUrl url(base);
     if (!url.isLocalFile())
-        return base + QStringLiteral("?code=vrn") + code;
+        return base + QStringLiteral("?code=") + prefix + code;
     // A folder of pages, one per code; a code without its own page shows
     // the contents, so Help always shows something.
     const QFileInfo named(url.toLocalFile());
@@ -41,20 +32,18 @@ QString HelpAddress(const QString &helpCode, std::optional<int> topic)
     return QUrl::fromLocalFile(page).toString();
 }
 
-void ShowHelp(QWidget *window, std::optional<int> topic)
+void openHelpPage(const QString &address)
 {
-    if (!window)
-        return;
     // The setting is outside input: hand the desktop web addresses and
     // local HTML pages only, never a program or another kind of file.
-    const QUrl url(HelpAddress(window->property("HelpCode").toString(), topic));
+    const QUrl url(address);
     const QString scheme = url.scheme().toLower();
     const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
     const QFileInfo page(url.toLocalFile());
     const bool localPage = url.isLocalFile() && page.isFile()
                            && page.suffix().compare(QLatin1String("html"), Qt::CaseInsensitive) == 0;
     if (!url.isValid() || !(web || localPage)) {
-        DialogSeam::showError(window, ApplicationContext::AppTitle,
+        DialogSeam::showError(QApplication::activeWindow(), ApplicationContext::AppTitle,
                               QStringLiteral("Cannot Show Help.  The Help Address Is Not A Web Page Or A Local "
                                              "HTML Page: ")
                                   + url.toString());
@@ -72,6 +61,27 @@ bool OpenWithDesktop(const QUrl &url, const QString &cannot)
                           cannot + QStringLiteral("  No Program On This Computer Opened ") + what
                               + QStringLiteral(" (a web browser or a program for this kind of file is needed)."));
     return false;
+}
+
+QString HelpAddress(const QString &helpCode, std::optional<int> topic)
+{
+    QString code = helpCode.toLower();
+    if (code == QLatin1String("frmqdmain") && topic) {
+        switch (*topic) {
+        case 1: code = QStringLiteral("contents"); break;
+        case 2: code = QStringLiteral("gettingstarted"); break;
+        case 3: code = QStringLiteral("technicalsupport"); break;
+        default: break;
+        }
+    }
+    return helpPageAddress(QStringLiteral("vrn"), code);
+}
+
+void ShowHelp(QWidget *window, std::optional<int> topic)
+{
+    if (!window)
+        return;
+    openHelpPage(HelpAddress(window->property("HelpCode").toString(), topic));
 }
 
 static QFont withUserFont(QFont font, bool setSize)

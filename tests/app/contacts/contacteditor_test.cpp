@@ -2,7 +2,7 @@
 #include "app/contacts/frmContact.h"
 #include "app/contacts/frmContactCustom.h"
 #include "app/contacts/ContactSends.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "common/ui/DataGrid.h"
@@ -350,7 +350,7 @@ TEST_F(ContactEditor, EmailOpensTheMailProgramAndPresetAsksToSaveFirst)
 {
     auto editor = open(QString());
     EXPECT_FALSE(editor->lblMessages->isEnabled());
-    EXPECT_EQ(editor->lblMessages->toolTip(), ContactSends::OutlookUnavailable);
+    EXPECT_EQ(editor->lblMessages->toolTip(), CommandTable::NotAvailableYet);
     EXPECT_FALSE(editor->CommandSendPreset->isEnabled());
     EXPECT_EQ(editor->CommandSendPreset->toolTip(), CommandTable::NotAvailableYet);
 
