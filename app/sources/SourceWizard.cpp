@@ -93,8 +93,10 @@ void SourceWizard::ShowStep()
 QString SourceWizard::requireFileName()
 {
     const QString name = txtFileName->text().trimmed();
-    if (name.isEmpty())
+    if (name.isEmpty()) {
+        ShowNormalPointer();
         ShowErrorMessage(QStringLiteral("Cannot Continue Process.  No File Name Specified."));
+    }
     return name;
 }
 
