@@ -123,7 +123,7 @@ void CommaQuoteFields::skipDelimiter()
 
 QString CommaQuoteFields::next()
 {
-    m_value.clear();
+    m_value.resize(0); // keeps its room for the next value, unlike clear()
     int c;
     while (isBlank(c = peek()))
         ++m_at;
