@@ -11,6 +11,7 @@
 #include "common/ui/AppPictures.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
+#include "common/ui/MailProgramMessage.h"
 #include "common/ui/MailtoLink.h"
 #include "common/ui/ReportList.h"
 
@@ -55,12 +56,6 @@ const SearchType SearchTypes[] = {
 // The widths of the columns when the window loads, in twips.
 const int ColumnTwips[ColumnCount] = {0, 2880, 1440, 1440, 1440, 1440, 1440, 720,
                                       720, 720, 1440, 1440, 1440, 1440, 1440, 0};
-
-void notAvailable(QAction *entry, const QString &why)
-{
-    entry->setEnabled(false);
-    entry->setToolTip(why);
-}
 
 } // namespace
 
@@ -162,8 +157,8 @@ void frmqdFindItem::buildPopup()
     mnuFile_QuickText = entry("mnuFile_QuickText", "Send Quick Text Blast", nullptr);
     connect(mnuFile_QuickText, &QAction::triggered, this, [this] { sendToSelected(true); });
     mnuFile->addSeparator();
-    mnuFile_SendUsingOutlook = entry("mnuFile_SendUsingOutlook", "Send Message Using Outlook", nullptr);
-    notAvailable(mnuFile_SendUsingOutlook, ContactSends::OutlookUnavailable);
+    mnuFile_SendUsingOutlook =
+        entry("mnuFile_SendUsingOutlook", "Send Message Using Mail Program", &frmqdFindItem::sendUsingMailProgram);
     mnuFile_SendUsingDefault =
         entry("mnuFile_SendUsingDefault", "Send Message Using Default", &frmqdFindItem::sendUsingDefault);
     mnuFile->addSeparator();
@@ -349,6 +344,15 @@ void frmqdFindItem::sendUsingDefault()
         addresses << textOf(row, EmailAddress);
     ShowNormalPointer();
     openMailtoLink(this, addresses);
+}
+
+void frmqdFindItem::sendUsingMailProgram()
+{
+    QStringList addresses;
+    for (const QTreeWidgetItem *row : selectedRows())
+        addresses << textOf(row, EmailAddress);
+    ShowNormalPointer();
+    MailProgramMessage::compose(addresses);
 }
 
 void frmqdFindItem::printList()

@@ -72,6 +72,7 @@ public:
     void sendSinglePreset();
     void sendToSelected(bool quickText);
     void sendUsingDefault();
+    void sendUsingMailProgram();
     void printList();
     void selectAll();
     void selectNone();

@@ -22,6 +22,7 @@ const char *kindName(Kind kind)
     case Kind::Font: return "font dialog";
     case Kind::PrintSetup: return "printer set-up dialog";
     case Kind::Color: return "colour dialog";
+    case Kind::Folder: return "folder dialog";
     }
     return "?";
 }
@@ -68,7 +69,8 @@ DialogScript &DialogScript::file(const QString &path)
 }
 DialogScript &DialogScript::cancel()
 {
-    return queue({{Kind::Input, Kind::OpenFile, Kind::SaveFile, Kind::Font, Kind::PrintSetup, Kind::Color},
+    return queue({{Kind::Input, Kind::OpenFile, Kind::SaveFile, Kind::Font, Kind::PrintSetup, Kind::Color,
+                   Kind::Folder},
                   {false, {}},
                   {}});
 }
@@ -83,6 +85,10 @@ DialogScript &DialogScript::printer(const QString &name)
 DialogScript &DialogScript::color(const QColor &chosen)
 {
     return queue({{Kind::Color}, {true, chosen.name()}, {}});
+}
+DialogScript &DialogScript::folder(const QString &path)
+{
+    return queue({{Kind::Folder}, {true, path}, {}});
 }
 DialogScript &DialogScript::window(std::function<void(QDialog *)> action)
 {

@@ -29,7 +29,8 @@ public:
     DialogScript &ok();                      // an error or information box
     DialogScript &text(const QString &typed); // input box
     DialogScript &file(const QString &path);  // open or save dialog
-    DialogScript &cancel();                   // input box, file, font, printer or colour dialog
+    DialogScript &cancel();                   // input box, file, font, printer, colour or folder dialog
+    DialogScript &folder(const QString &path); // folder dialog
     DialogScript &font(const QFont &chosen);  // font dialog
     DialogScript &printer(const QString &name); // printer set-up dialog
     DialogScript &color(const QColor &chosen);  // colour dialog

@@ -334,7 +334,7 @@ TEST_F(ContactEditor, EmailOpensTheMailProgramAndPresetAsksToSaveFirst)
 {
     auto editor = open(QString());
     EXPECT_FALSE(editor->lblMessages->isEnabled());
-    EXPECT_EQ(editor->lblMessages->toolTip(), ContactSends::OutlookUnavailable);
+    EXPECT_EQ(editor->lblMessages->toolTip(), CommandTable::NotAvailableYet);
     EXPECT_FALSE(editor->CommandSendPreset->isEnabled());
     EXPECT_EQ(editor->CommandSendPreset->toolTip(), CommandTable::NotAvailableYet);
 

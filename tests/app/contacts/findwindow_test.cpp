@@ -175,8 +175,8 @@ TEST_F(FindWindow, TheListCommandsWorkOnTheRowsAsShown)
         EXPECT_FALSE(send->isEnabled());
         EXPECT_EQ(send->toolTip(), CommandTable::NotAvailableYet);
     }
-    EXPECT_FALSE(w->mnuFile_SendUsingOutlook->isEnabled());
-    EXPECT_EQ(w->mnuFile_SendUsingOutlook->toolTip(), ContactSends::OutlookUnavailable);
+    EXPECT_TRUE(w->mnuFile_SendUsingOutlook->isEnabled());
+    EXPECT_EQ(w->mnuFile_SendUsingOutlook->text(), QStringLiteral("Send Message Using Mail Program"));
 
     select(w, {1});
     w->mnuFile_Delete->trigger();
