@@ -358,7 +358,10 @@ bool frmContact::SaveData()
     c.WorkPhone = txtPhone2->text();
     c.CellPhone = txtCell->text();
     c.FaxPhone = txtFax->text();
-    c.ContactDate = QDateTime(dtNextContact->date(), QTime(0, 0));
+    // The picker holds a day: a stored time of day stays unless the day changed.
+    const QDate shownDay = c.ContactDate.isValid() ? c.ContactDate.date() : DateValues::zeroDate().date();
+    if (dtNextContact->date() != shownDay)
+        c.ContactDate = QDateTime(dtNextContact->date(), QTime(0, 0));
     c.Notes = txtNote->toPlainText();
     c.RecordEditedDate = DateValues::now();
     try {

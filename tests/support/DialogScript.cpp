@@ -99,7 +99,7 @@ DialogSeam::Reply DialogScript::answer(const DialogSeam::Request &request)
 {
     m_asked.append(request);
     if (request.kind == Kind::OpenUrl)
-        return {true, {}};
+        return {m_desktopOpens, {}};
     if (m_answers.isEmpty())
         return unexpected(request);
     const Answer next = m_answers.takeFirst();

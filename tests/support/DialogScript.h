@@ -37,6 +37,12 @@ public:
     // A modal window of ours: it is shown, the action runs (it should close
     // it), and a window left open fails the test.
     DialogScript &window(std::function<void(QDialog *)> action);
+    // From now on no program takes an address or file handed to the desktop.
+    DialogScript &desktopOpensNothing()
+    {
+        m_desktopOpens = false;
+        return *this;
+    }
 
     const QList<DialogSeam::Request> &asked() const { return m_asked; }
     // The prompts of the boxes asked, in order (without file dialogs and addresses).
@@ -58,4 +64,5 @@ private:
     QList<Answer> m_answers;
     QList<DialogSeam::Request> m_asked;
     DialogSeam::Handler m_previous;
+    bool m_desktopOpens = true;
 };

@@ -8,6 +8,7 @@
 #include "app/sending/SingleSendCommands.h"
 #include "app/sending/frmBulkSend.h"
 #include "app/sending/frmCampaignSendPreview.h"
+#include "common/ui/CompactRowsModel.h"
 #include "app/sending/frmSingleSend.h"
 #include "app/sending/frmqdQuickSendText.h"
 #include "common/ui/CommandTable.h"
@@ -217,7 +218,7 @@ TEST_F(RecipientDialogs, BulkPreviewCancelledThenSent)
     int previewRows = -1;
     DialogScript script;
     script.window([&](QDialog *d) {
-        previewRows = static_cast<frmCampaignSendPreview *>(d)->ListView1->topLevelItemCount();
+        previewRows = static_cast<frmCampaignSendPreview *>(d)->rows()->rowCount();
         d->reject();
     });
     QTest::mouseClick(bulk->CommandSave, Qt::LeftButton);
@@ -229,7 +230,7 @@ TEST_F(RecipientDialogs, BulkPreviewCancelledThenSent)
     script
         .window([&](QDialog *d) {
             auto *preview = static_cast<frmCampaignSendPreview *>(d);
-            previewRows = preview->ListView1->topLevelItemCount();
+            previewRows = preview->rows()->rowCount();
             QTest::mouseClick(preview->CommandSave, Qt::LeftButton);
         })
         .yes();
