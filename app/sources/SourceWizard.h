@@ -1,50 +1,26 @@
 #pragma once
 
 #include "app/import/FieldMappingStep.h"
-#include "common/ui/WizardFrame.h"
+#include "app/import/FileMappingWizard.h"
 
 #include <QStringList>
 #include <array>
 
-class frmImportPreview;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-
-// The frame of the data-source wizards that read a document and map its
-// fields (the spreadsheet and XML imports): the step title and instructions
-// above the pages, a file step that starts with the file's name and "?" to
-// browse, a last step with the field mapping, the progress bar, and Finish,
-// which prepares a new import preview, has the wizard read the document into
-// it and shows it. The wizard stays open on the mapping step for another
-// run and never writes to the database itself. A subclass adds its pages,
-// Next's work for each step and the read.
-class SourceWizard : public WizardFrame
+// The data-source wizards that read a document and map its fields (the
+// spreadsheet and XML imports), on the shared file-mapping frame: a run of
+// steps from the file step to the mapping step, each with its title and
+// instructions, Next asking the subclass to leave a step. A subclass adds
+// its pages, Next's work for each step and the read.
+class SourceWizard : public FileMappingWizard
 {
     Q_OBJECT
 
 public:
-    // The list to import into, handed to the preview.
-    QString CampaignRecID;
-    // The key of the main window's tree node; accepted and not used.
-    QString CurrentNode;
-    // Records without an address are dropped when true.
-    bool SkipBlankEmails = false;
     // Handed to the preview unchanged; 0 (import) from the load.
     qint16 Mode = 0;
-    int CurrentStep = 0;
 
     // The openers' load call; these wizards need none.
     void LoadData() {}
-
-    QLabel *lblTitle = nullptr;
-    QLabel *lblInstructions = nullptr;
-    QLabel *lblFileName = nullptr;
-    QLineEdit *txtFileName = nullptr;
-    QPushButton *CommandBrowseDBFileName = nullptr;
-    FieldMappingStep *mappingStep = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
 
 protected:
     struct Design
@@ -61,12 +37,9 @@ protected:
 
     SourceWizard(const Design &design, QWidget *parent);
 
-    // The file step's page and its grid, whose row 0 holds the file's name;
-    // the subclass adds its rows below and then its further pages.
-    QWidget *fileStep() const { return m_fileStep; }
-    QGridLayout *fileStepGrid() const { return m_fileGrid; }
-    // Adds the mapping page after the subclass's pages, shows step 0 and
-    // sizes the window; the subclass's constructor ends with it.
+    // The subclass adds its rows to the file step (fileStepGrid), then its
+    // further pages. Adds the mapping page after the subclass's pages, shows
+    // step 0 and sizes the window; the subclass's constructor ends with it.
     void finishDesign(int width, int height);
 
     // The file box's text, trimmed; when it is empty, the wizard has said
@@ -83,13 +56,10 @@ private:
     void ShowStep();
     void nextCommand();
     void backCommand();
-    void browseCommand();
-    void finishCommand();
+    qint16 previewMode() const override { return Mode; }
+    bool readPreview(frmImportPreview &preview) override;
 
     QStringList m_stepTitles;
     QStringList m_stepInstructions;
-    QWidget *m_fileStep = nullptr;
-    QGridLayout *m_fileGrid = nullptr;
-    QString m_browseFilter;
     int m_lastStep = 1;
 };
