@@ -3,7 +3,7 @@
 #include "app/campaigns/ContactCampaignHistory.h"
 #include "app/campaigns/CampaignSends.h"
 #include "app/campaigns/frmCampaignSpecific.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/AppPictures.h"
@@ -146,5 +146,5 @@ void frmContactCampaignHistory::cellCommand(int row, int column)
     else if (column == SendColumn)
         ShowInfoMessage(CommandTable::NotAvailableYet);
     else
-        DialogSeam::openUrl(QUrl::fromLocalFile(file));
+        OpenWithDesktop(QUrl::fromLocalFile(file), QStringLiteral("Cannot Open File."));
 }

@@ -1,7 +1,7 @@
 #include "app/shell/MemberClipboardCommands.h"
 
 #include "app/shell/CampaignTree.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberClipboard.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
@@ -118,9 +118,10 @@ void pasteMembers(frmQDMain &window)
     try {
         MemberClipboard::pasteAddresses(ApplicationContext::DbConnection(), ApplicationContext::RecordIdGenerator(),
                                         key, *addresses);
-    } catch (const HbqdError &) {
+    } catch (const HbqdError &e) {
+        // The data was fine; the database said no.
         ShowNormalPointer();
-        ShowErrorMessage(NotCompatible);
+        ShowErrorMessage(QStringLiteral("Cannot Paste Data.  Nothing Has Been Pasted.  ") + e.message());
         return;
     }
     window.LoadList(key);

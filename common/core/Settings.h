@@ -105,6 +105,11 @@ inline constexpr SettingValue<bool> TestModeEnabled{u"testmodeenabled", u"N"};
 inline constexpr SettingValue<QString> TestModeEmail{u"testmodeemail", u""};
 // The folder of the message editor program, which the editor writes at every start.
 inline constexpr SettingValue<QString> EditorPath{u"EditorPath", &defaultEditorFolder};
+// The editor's frame when it was last closed: 0 normal, 1 minimised, 2 maximised.
+inline constexpr SettingValue<int> EditorWindowState{u"EditorWindowState", u"2"};
+// The editor's four most recently saved message files, the newest first.
+inline constexpr SettingValue<QString> EditorMRU[] = {
+    {u"EditorMRU1", u""}, {u"EditorMRU2", u""}, {u"EditorMRU3", u""}, {u"EditorMRU4", u""}};
 
 // The full path of the last copy Backup made; Restore proposes it.
 inline constexpr SettingValue<QString> LastBackup{u"LastBackup", u""};
@@ -123,6 +128,11 @@ inline constexpr SettingValue<QString> SingleSendStart{u"vrnsinglestart", u""};
 // The single-send log's full path; blank until the first line is written
 // (then "singlesend.log" beside the database).
 inline constexpr SettingValue<QString> SingleSendLog{u"singlesendlog", u""};
+
+// The folder of the mail store the mail archive, the message history and
+// the mail folder import read (a Maildir, a Thunderbird mail folder);
+// blank until the user has chosen one.
+inline constexpr SettingValue<QString> MailStorePath{u"MailStorePath", u""};
 
 // What the mail transport and the message reader accept from outside
 // (MailSettings reads them at the moment they are needed):

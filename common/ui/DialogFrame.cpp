@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -24,7 +26,7 @@ namespace {
 class HeaderStrip : public QWidget
 {
 public:
-    HeaderStrip(const QString &pictureFile, QWidget *parent) : QWidget(parent)
+    HeaderStrip(const QString &pictureFile, const HeaderLook &look, QWidget *parent) : QWidget(parent), m_look(look)
     {
         m_picture.load(pictureFile); // a missing picture leaves the plain colour
     }
@@ -52,19 +54,20 @@ protected:
             p.drawPixmap(0, 0, m_picture);
         if (m_title.isEmpty() && m_subtitle.isEmpty())
             return;
-        p.setPen(Qt::white);
-        QFont f(QStringLiteral("Verdana"));
+        p.setPen(m_look.textColor);
+        QFont f(m_look.printFamily);
         f.setStyleHint(QFont::SansSerif);
         f.setBold(true);
-        f.setPointSize(16);
+        f.setPointSize(m_look.titlePoints);
         p.setFont(f);
-        p.drawText(90, 7 + p.fontMetrics().ascent(), m_title);
-        f.setPointSize(10);
+        p.drawText(m_look.titleAt.x(), m_look.titleAt.y() + p.fontMetrics().ascent(), m_title);
+        f.setPointSize(m_look.subtitlePoints);
         p.setFont(f);
-        p.drawText(90, 35 + p.fontMetrics().ascent(), u' ' + m_subtitle);
+        p.drawText(m_look.subtitleAt.x(), m_look.subtitleAt.y() + p.fontMetrics().ascent(), u' ' + m_subtitle);
     }
 
 private:
+    HeaderLook m_look;
     QPixmap m_picture;
     QString m_title;
     QString m_subtitle;
@@ -79,20 +82,35 @@ QString headerPictureFile(const QString &name)
 
 } // namespace
 
+HeaderLook HeaderLook::editorDialogs()
+{
+    HeaderLook look;
+    look.height = 45;
+    look.picture = QStringLiteral("frmeditor1");
+    look.textColor = Qt::black;
+    look.printFamily = QStringLiteral("Arial");
+    look.titlePoints = 14;
+    look.titleAt = {75, 3};
+    look.subtitlePoints = 8;
+    look.subtitleAt = {75, 25};
+    return look;
+}
+
 DialogData DialogFrame::dialogData() const
 {
     return {m_connection, m_idGenerator};
 }
 
-DialogFrame::DialogFrame(const QString &windowName, QWidget *parent)
-    : QDialog(parent), m_connection(std::make_shared<db::Connection>()), m_helpCode(windowName.toLower())
+DialogFrame::DialogFrame(const QString &windowName, QWidget *parent, const HeaderLook &look)
+    : QDialog(parent), m_connection(std::make_shared<db::Connection>()), m_helpCode(windowName.toLower()),
+      m_headerHeight(look.height)
 {
     setObjectName(windowName);
     setWindowIcon(AppPictures::programIcon());
 
-    picHdr = new HeaderStrip(headerPictureFile(m_helpCode), this);
+    picHdr = new HeaderStrip(headerPictureFile(look.picture.isEmpty() ? m_helpCode : look.picture), look, this);
     picHdr->setObjectName(QStringLiteral("picHdr"));
-    picHdr->setMinimumHeight(60); // taller only when a long instruction needs it
+    picHdr->setMinimumHeight(m_headerHeight); // taller only when a long instruction needs it
     Image1 = new QLabel(picHdr);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFixedSize(32, 32);
@@ -101,7 +119,7 @@ DialogFrame::DialogFrame(const QString &windowName, QWidget *parent)
     instructionLabel = new QLabel(picHdr);
     instructionLabel->setWordWrap(true);
     for (QLabel *l : {titleLabel, instructionLabel})
-        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(look.textColor.name()));
 
     auto *headerText = new QVBoxLayout;
     headerText->setSpacing(2);
@@ -118,8 +136,13 @@ DialogFrame::DialogFrame(const QString &windowName, QWidget *parent)
     rule1->setFrameShape(QFrame::HLine);
     rule1->setFrameShadow(QFrame::Sunken);
 
-    m_body = new QVBoxLayout;
+    // The body lies on a widget of its own, which a scroll area takes over
+    // when the window would not fit the screen (see fitScreen).
+    m_bodyHost = new QWidget(this);
+    m_bodyHost->setObjectName(QStringLiteral("body"));
+    m_body = new QVBoxLayout(m_bodyHost);
     m_body->setContentsMargins(12, 10, 12, 6);
+    m_body->setSpacing(0); // as when the body was a part of the frame's layout
     m_buttons = new QHBoxLayout;
     m_buttons->setContentsMargins(10, 6, 10, 10);
     m_buttons->addStretch(1);
@@ -129,7 +152,7 @@ DialogFrame::DialogFrame(const QString &windowName, QWidget *parent)
     outer->setSpacing(0);
     outer->addWidget(picHdr);
     outer->addWidget(rule1);
-    outer->addLayout(m_body, 1);
+    outer->addWidget(m_bodyHost, 1);
     outer->addLayout(m_buttons);
 }
 
@@ -181,10 +204,32 @@ void DialogFrame::finishLoad(QAbstractButton *first, QAbstractButton *second,
     titleLabel->setFont(titleFont);
     EqualizeButtonWidths(this, first, second, third, fourth);
     resize(size().expandedTo(sizeHint()));
-    // A long instruction wraps onto more lines than the strip's 60 pixels hold.
-    picHdr->setMinimumHeight(std::max(60, picHdr->layout()->heightForWidth(width())));
+    // A long instruction wraps onto more lines than the strip's height holds.
+    picHdr->setMinimumHeight(std::max(m_headerHeight, picHdr->layout()->heightForWidth(width())));
     resize(size().expandedTo(sizeHint()));
+    fitScreen();
     CenterForm(this);
+}
+
+void DialogFrame::fitScreen()
+{
+    // The smallest screen a window must fit is 1024 x 700 with the window's
+    // title bar; a larger screen gives no more than its free area.
+    QSize most(1024, 700 - 40);
+    if (const QScreen *screen = this->screen())
+        most = most.boundedTo(screen->availableGeometry().size() - QSize(0, 40));
+    const QSize least = layout()->totalMinimumSize();
+    if (least.height() > most.height() || least.width() > most.width()) {
+        // Too tall or wide: the body scrolls, header and buttons stay in view.
+        auto *area = new QScrollArea(this);
+        area->setObjectName(QStringLiteral("bodyScroll"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        layout()->replaceWidget(m_bodyHost, area);
+        area->setWidget(m_bodyHost);
+        layout()->activate();
+    }
+    resize(size().boundedTo(most));
 }
 
 void DialogFrame::setHeaderPicture(const QString &name)

@@ -2,7 +2,7 @@
 #include "app/import/ImportSources.h"
 #include "app/import/frmImportPreview.h"
 #include "app/import/frmqdImport.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "common/core/Settings.h"
 #include "extension/hbqdcust/hbqdcustom.h"
 #include "tests/app/import/ImportFixture.h"
@@ -66,7 +66,7 @@ protected:
 const QStringList FixedSources = {
     "Email Addresses Only (Comma Delimited)", "Comma Delimited File", "Tab Delimited File", "Tessaline Type",
     "Text or HTML Files Containing Email Addresses", "Outlook Express Message Files", "Microsoft Access Database",
-    "Outlook Mail And Contact Folders", "Excel Spreadsheet Files", "Quickbooks Customers, Vendors, Employees, etc.",
+    "Mail Program Mail And Contact Folders", "Excel Spreadsheet Files", "Quickbooks Customers, Vendors, Employees, etc.",
     "XML Document Files",
 };
 

@@ -3,7 +3,7 @@
 #include "tests/app/shell/ShellFixture.h"
 #include "app/shell/WebPane.h"
 #include "app/shell/CampaignTree.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/frmqdDatabaseLocation.h"
@@ -66,6 +66,23 @@ TEST_F(Startup, FirstStartCreatesTheDatabaseAndShowsTheMainWindowMaximised)
     // The start page is the program's own, installed with it: no network needed.
     EXPECT_FALSE(window->wb1->showingOfflinePage());
     EXPECT_TRUE(window->wb1->toPlainText().contains(QStringLiteral("Choose Master List on the left")));
+}
+
+TEST_F(Startup, ASettingsFileThatDoesNotParseIsReported)
+{
+    write(QStringLiteral("testmodeenabled"), QStringLiteral("Y"));
+    QFile file(SettingsStore::fileForKey(HarborlynSettingsKey));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("[General\n\x01\x02 not a setting\n");
+    file.close();
+    DialogScript script;
+    script.ok();
+    auto window = start();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(script.prompts().size(), 1);
+    EXPECT_TRUE(script.prompts()[0].startsWith(QStringLiteral("The Settings File Cannot Be Read: ")
+                                               + SettingsStore::fileForKey(HarborlynSettingsKey)))
+        << script.prompts()[0].toStdString();
 }
 
 TEST_F(Startup, SettingsShapeTheStart)
