@@ -8,12 +8,10 @@
 namespace {
 
 // The commands whose windows this version of the program does not have:
-// exporting contact files, the message editor program, and everything that
-// needs Outlook. A handler
+// the message editor program, and everything that needs Outlook. A handler
 // given to one of them later still enables it.
 constexpr const char *CommandsNotInThisVersion[] = {
-    "mnuListMemberOps_Export",  "mnuListOps_export",   "mnuFile_Export",
-    "Toolbar_Export",           "mnuTools_ShowEditor",
+    "mnuTools_ShowEditor",
     "setupm_archiveoutlookmessages", "setup_archivemaintenance", "mnuListMemberOps_SendByOutlook",
 };
 
