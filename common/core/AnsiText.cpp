@@ -5,7 +5,7 @@
 
 namespace AnsiText {
 
-QByteArray encode(const QString &text)
+QByteArray encode(QStringView text)
 {
     return text.toUtf8();
 }

@@ -12,7 +12,7 @@ class QIODevice;
 // as Windows-1252 otherwise.
 namespace AnsiText {
 
-QByteArray encode(const QString &text);          // UTF-8
+QByteArray encode(QStringView text);             // UTF-8
 QString decodeExternal(const QByteArray &bytes); // UTF-8 if valid, else Windows-1252
 QString decodeWindows1252(QByteArrayView bytes);
 
