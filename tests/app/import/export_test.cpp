@@ -1,7 +1,12 @@
 #include "app/import/ContactExport.h"
 #include "app/import/ExportFormats.h"
 #include "app/import/frmqdExport.h"
+#include "app/import/ImportCommands.h"
+#include "app/import/ImportSources.h"
 #include "app/shell/CommandTable.h"
+#include "app/shell/MemberList.h"
+#include "app/shell/MemberListModel.h"
+#include "app/shell/frmQDMain.h"
 #include "common/core/Settings.h"
 #include "tests/app/import/ImportFixture.h"
 #include "tests/support/DialogScript.h"
@@ -12,7 +17,10 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QPushButton>
+#include <QAction>
+#include <QItemSelectionModel>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -188,6 +196,35 @@ TEST_F(ContactExportTest, TheFormatListAndTheFormatsWithoutAFile)
     script.ok();
     w->CommandSave->click();
     EXPECT_EQ(script.prompts(), QStringList{"Custom Extension Not Defined."});
+}
+
+TEST_F(ContactExportTest, TheListsExportEntriesHandOverTheirMembers)
+{
+    frmQDMain window;
+    window.setConnection(connection());
+    window.setIDGenerator(ids);
+    ConnectImportCommands(window);
+    window.LoadMasterList();
+    QTRY_VERIFY(!window.MemberListLoading());
+    ASSERT_EQ(window.memberList()->rowCount(), 2);
+    QStringList handed;
+    const auto read = [&handed](QDialog *d) {
+        handed << static_cast<frmqdExport *>(d)->ExportMembers().join(u',');
+        d->reject();
+    };
+    DialogScript script;
+    script.window(read).window(read);
+    window.commands().action(QStringLiteral("mnuListOps_export"))->trigger();
+    window.ListView1->clearSelection();
+    window.ListView1->selectionModel()->select(window.memberList()->index(1, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window.commands().action(QStringLiteral("mnuListMemberOps_Export"))->trigger();
+    const QString second = window.memberList()->row(1).text(MemberListRow::Account);
+    const QString first = window.memberList()->row(0).text(MemberListRow::Account);
+    EXPECT_EQ(handed, (QStringList{first + u',' + second, second}));
+    for (int code : {ImportSources::CommaDelimited, ImportSources::TabDelimited, ImportSources::AddressFiles,
+                     ImportSources::MessageFiles})
+        ImportSources::registerSource(code, {});
 }
 
 } // namespace
