@@ -8,10 +8,10 @@
 #include "app/import/frmqdImportFiles.h"
 #include "app/import/frmqdUpdate.h"
 #include "app/shell/CampaignSelectionChecks.h"
-#include "app/shell/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/frmQDMain.h"
+#include "common/ui/CommandTable.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
 

@@ -5,7 +5,7 @@
 #include "app/import/ImportPreviewModel.h"
 #include "app/import/ImportTargets.h"
 #include "app/import/UpdateCommit.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MainListRefresh.h"
 #include "app/shell/hbQDModule.h"
 #include "common/GeneralModule.h"

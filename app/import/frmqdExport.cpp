@@ -3,7 +3,7 @@
 #include "app/import/ContactExport.h"
 #include "app/import/ExportFormats.h"
 #include "app/import/ImportSources.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/hbQDModule.h"
 #include "common/ApplicationContext.h"

@@ -2,7 +2,7 @@
 #include "app/import/ImportSources.h"
 #include "app/import/frmImportPreview.h"
 #include "app/import/frmqdImport.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "common/core/Settings.h"
 #include "extension/hbqdcust/hbqdcustom.h"
 #include "tests/app/import/ImportFixture.h"

@@ -3,7 +3,7 @@
 #include "app/import/frmqdExport.h"
 #include "app/import/ImportCommands.h"
 #include "app/import/ImportSources.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/frmQDMain.h"

@@ -1,7 +1,7 @@
 #include "app/import/ImportHooks.h"
 #include "app/import/ImportPreviewModel.h"
 #include "app/import/frmImportPreview.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "common/core/DateValues.h"
 #include "tests/app/import/ImportFixture.h"

@@ -8,7 +8,7 @@
 #include "app/import/frmqdImportCustCommaDel.h"
 #include "app/import/frmqdImportCustTabDel.h"
 #include "app/import/frmqdUpdate.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/frmQDMain.h"
 #include "tests/app/import/ImportFixture.h"
 #include "tests/support/DialogScript.h"
