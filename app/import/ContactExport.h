@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -15,8 +13,8 @@ class Connection;
 // format writes the same sixteen values per contact (ContactExportRecord:
 // the address first, then first name before last name), or the address
 // alone; a temporary "~tmp" address is written blank and stays stored. The
-// members are read in the order given, duplicates kept, with one bound
-// statement reused for each. The file is written through a save file, so a
+// members are written in the order given, duplicates kept, read a chunk of
+// accounts at a time with one bound statement per chunk. The file is written through a save file, so a
 // failure leaves any earlier file of that name as it was.
 namespace ContactExport {
 
@@ -24,10 +22,6 @@ enum Format { CommaDelimited = 1, TabDelimited = 2, Xml = 3 };
 
 // The sixteen names: header names and XML element names.
 const QStringList &ExportFieldNames();
-
-// The value between double quotes; a double quote inside is doubled (RFC
-// 4180), so values holding quotes, commas or line breaks read back whole.
-QByteArray QuoteValue(QByteArrayView value);
 
 struct Result
 {

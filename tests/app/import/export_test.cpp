@@ -133,7 +133,7 @@ TEST_F(ContactExportTest, XmlFileReadsBackAsWritten)
     choose(*none, ExportFormats::Xml);
     EXPECT_EQ(exportTo(*none, dir.filePath("none.xml")),
               QStringList{"Export Process Complete.  0 Records Processed.  Do You Wish To Open The File?"});
-    EXPECT_EQ(bytes("none.xml"), QByteArray("<ROOT/>"));
+    EXPECT_EQ(bytes("none.xml"), QByteArray("<ROOT></ROOT>"));
 }
 
 TEST_F(ContactExportTest, AnExistingFileStaysUnlessTheWriteSucceeds)
