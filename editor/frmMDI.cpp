@@ -84,7 +84,7 @@ frmMDI::frmMDI()
     // The first file dialog starts at the most recent file.
     if (!m_mruFiles[0].path.trimmed().isEmpty())
         dialogFileName = m_mruFiles[0].path;
-    resize(900, 700);
+    resize(900, 660); // restored, it fits a 1024 x 700 screen with its title bar
     CenterForm(this);
 }
 

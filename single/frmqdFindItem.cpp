@@ -18,28 +18,10 @@
 
 using namespace ContactSearch;
 
-frmqdFindItem::frmqdFindItem(QWidget *parent) : DialogFrame(QStringLiteral("frmqdFindItem"), parent)
+frmqdFindItem::frmqdFindItem(QWidget *parent) : ContactFinderFrame(parent)
 {
-    setWindowTitle(QStringLiteral("Find A Contact"));
-
-    lblSearch = new QLabel(QStringLiteral("Search:"), this);
-    lblSearch->setObjectName(QStringLiteral("lblSearch"));
-    txt = new QLineEdit(this);
-    txt->setObjectName(QStringLiteral("txt"));
-    SelectTextOnFocus(txt);
-    cmbSearchType = new QComboBox(this);
-    cmbSearchType->setObjectName(QStringLiteral("cmbSearchType"));
-    ContactSearchColumns::fillTypeBox(cmbSearchType);
-    CommandSearch = new QPushButton(QStringLiteral("&Search"), this);
-    CommandSearch->setObjectName(QStringLiteral("CommandSearch"));
-    CommandSearch->setAutoDefault(false);
+    buildSearchRow();
     connect(CommandSearch, &QPushButton::clicked, this, &frmqdFindItem::search);
-    auto *row = new QHBoxLayout;
-    row->addWidget(lblSearch);
-    row->addWidget(txt, 1);
-    row->addWidget(cmbSearchType);
-    row->addWidget(CommandSearch);
-    body()->addLayout(row);
 
     ListView1 = new ReportList(QStringLiteral("ListView1"), columnCaptions(), this);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -88,20 +70,15 @@ void frmqdFindItem::RedoLastSearch()
 
 void frmqdFindItem::search()
 {
-    const auto mode = SearchMode(cmbSearchType->currentData().toInt());
-    Refusal refusal;
-    const std::optional<Search> request = read(mode, txt->text(), &refusal);
-    if (!request) {
-        ShowNormalPointer();
-        ShowErrorMessage(refusal.message);
+    const std::optional<Search> request = requestedSearch();
+    if (!request)
         return;
-    }
+    const SearchMode mode = request->mode;
     CompactRows found = foundRows();
     try {
         run(m_connection, *request, found);
     } catch (const HbqdError &e) {
-        ShowNormalPointer();
-        ShowErrorMessage(QStringLiteral("Cannot Search.  ") + e.message());
+        showSearchRefused(e);
         return;
     }
     ContactSearchColumns::showFor(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ui/DialogFrame.h"
+#include "common/ui/ContactFinderFrame.h"
 
 class QComboBox;
 class QLabel;
@@ -15,7 +15,7 @@ class ReportList;
 // search window of the same name acts on contacts. The search itself is
 // ContactSearch's. Select, Exit, Escape and the frame hide it; its opener
 // reads Cancelled and Selection.
-class frmqdFindItem : public DialogFrame
+class frmqdFindItem : public ContactFinderFrame
 {
     Q_OBJECT
 
@@ -31,10 +31,6 @@ public:
     // Searches again with the search box and type as they stand.
     void RedoLastSearch();
 
-    QLabel *lblSearch = nullptr;
-    QLineEdit *txt = nullptr;
-    QComboBox *cmbSearchType = nullptr;
-    QPushButton *CommandSearch = nullptr;
     ReportList *ListView1 = nullptr;
     QLabel *lblMsg = nullptr;
     QPushButton *CommandSave = nullptr;

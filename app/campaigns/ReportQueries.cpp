@@ -1,9 +1,7 @@
 #include "app/campaigns/ReportQueries.h"
 
+#include "hbQDSupport/db/JsonList.h"
 #include "hbQDSupport/db/Recordset.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace ReportQueries {
 
@@ -38,13 +36,12 @@ void contacts(const std::shared_ptr<db::Connection> &connection, const QStringLi
 {
     // The list goes in as one bound JSON array: one statement for any number
     // of accounts, its order (json_each's key) and duplicates kept.
-    const QByteArray list = QJsonDocument(QJsonArray::fromStringList(accounts)).toJson(QJsonDocument::Compact);
     db::Recordset rs;
     rs.Open(QStringLiteral(
                 "SELECT c.Company, c.First, c.Middle, c.Last, c.EMail, c.Address, c.PO, c.City, c.State, "
                 "c.Country, c.Zip, c.HomePhone, c.WorkPhone, c.CellPhone, c.FaxPhone, c.ContactDate, c.Notes "
                 "FROM json_each(?) AS a LEFT JOIN qdclients AS c ON c.Account = a.value ORDER BY a.key;"),
-            connection, {QString::fromUtf8(list)}, db::adOpenForwardOnly);
+            connection, {db::jsonList(accounts)}, db::adOpenForwardOnly);
     ContactFields fields;
     for (; !rs.Eof(); rs.MoveNext()) {
         for (int i = 0; i < ContactFields::ColumnCount; ++i)

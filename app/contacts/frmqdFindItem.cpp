@@ -47,11 +47,11 @@ constexpr int ProgressIntervalMs = 50;
 
 } // namespace
 
-frmqdFindItem::frmqdFindItem(QWidget *parent) : DialogFrame(QStringLiteral("frmqdFindItem"), parent)
+frmqdFindItem::frmqdFindItem(QWidget *parent) : ContactFinderFrame(parent)
 {
-    setWindowTitle(QStringLiteral("Find A Contact"));
     setModal(false);
     buildSearchRow();
+    connect(CommandSearch, &QPushButton::clicked, this, [this] { search(false); });
     buildList();
     buildPopup();
     CommandSave = addCommandButton(QStringLiteral("CommandSave"), QStringLiteral("Selec&t"));
@@ -76,28 +76,6 @@ frmqdFindItem::~frmqdFindItem()
 frmqdFindItem *frmqdFindItem::loaded()
 {
     return theWindow;
-}
-
-void frmqdFindItem::buildSearchRow()
-{
-    lblSearch = new QLabel(QStringLiteral("Search:"), this);
-    lblSearch->setObjectName(QStringLiteral("lblSearch"));
-    txt = new QLineEdit(this);
-    txt->setObjectName(QStringLiteral("txt"));
-    SelectTextOnFocus(txt);
-    cmbSearchType = new QComboBox(this);
-    cmbSearchType->setObjectName(QStringLiteral("cmbSearchType"));
-    ContactSearchColumns::fillTypeBox(cmbSearchType);
-    CommandSearch = new QPushButton(QStringLiteral("&Search"), this);
-    CommandSearch->setObjectName(QStringLiteral("CommandSearch"));
-    CommandSearch->setAutoDefault(false);
-    connect(CommandSearch, &QPushButton::clicked, this, [this] { search(false); });
-    auto *row = new QHBoxLayout;
-    row->addWidget(lblSearch);
-    row->addWidget(txt, 1);
-    row->addWidget(cmbSearchType);
-    row->addWidget(CommandSearch);
-    body()->addLayout(row);
 }
 
 void frmqdFindItem::buildList()
@@ -236,8 +214,7 @@ bool frmqdFindItem::readRows(CompactRows &rows,
         });
     } catch (const HbqdError &e) {
         setSearching(false);
-        ShowNormalPointer();
-        ShowErrorMessage(QStringLiteral("Cannot Search.  ") + e.message());
+        showSearchRefused(e);
         refused = true;
     }
     if (!refused)
@@ -249,14 +226,10 @@ void frmqdFindItem::search(bool redo)
 {
     if (m_searching)
         return;
-    const auto mode = SearchMode(cmbSearchType->currentData().toInt());
-    Refusal refusal;
-    const std::optional<Search> request = read(mode, txt->text(), &refusal);
-    if (!request) {
-        ShowNormalPointer();
-        ShowErrorMessage(refusal.message);
+    const std::optional<Search> request = requestedSearch();
+    if (!request)
         return;
-    }
+    const SearchMode mode = request->mode;
     // Read beside the rows shown, which stay when the database refuses.
     CompactRows found = foundRows();
     if (!readRows(found, [this, &request](CompactRows &rows, const Progress &progress) {

@@ -4,7 +4,7 @@
 #include "common/core/CompactRows.h"
 
 #include <functional>
-#include "common/ui/DialogFrame.h"
+#include "common/ui/ContactFinderFrame.h"
 
 class QAction;
 class QComboBox;
@@ -28,7 +28,7 @@ class CompactRowsModel;
 // search of every contact holds no memory while the window is closed. The
 // search itself is ContactSearch's; this window shows it and wires the
 // commands.
-class frmqdFindItem : public DialogFrame
+class frmqdFindItem : public ContactFinderFrame
 {
     Q_OBJECT
 
@@ -47,10 +47,6 @@ public:
     // brings no "no search value" box out of a window the user never used.
     void RedoLastSearch();
 
-    QLabel *lblSearch = nullptr;
-    QLineEdit *txt = nullptr;
-    QComboBox *cmbSearchType = nullptr;
-    QPushButton *CommandSearch = nullptr;
     CompactList *ListView1 = nullptr;
     QLabel *lblMsg = nullptr;
     QProgressBar *pbar1 = nullptr;
@@ -99,7 +95,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void buildSearchRow();
     void buildList();
     void buildPopup();
     void placeOnScreen();

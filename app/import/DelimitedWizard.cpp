@@ -44,35 +44,14 @@ constexpr StepTexts UpdateSteps{
 } // namespace
 
 DelimitedWizard::DelimitedWizard(const QString &windowName, const Kind &kind, QWidget *parent)
-    : WizardFrame(windowName, parent), m_kind(kind)
+    : FileMappingWizard(windowName, QStringLiteral("Text Files (*.txt);;All Files (*)"), parent), m_kind(kind)
 {
-    setSizeGripEnabled(true);
-    setHeaderPicture(QStringLiteral("frmqdimportgeneral"));
-
-    lblTitle = new QLabel(this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont bold = lblTitle->font();
-    bold.setBold(true);
-    lblTitle->setFont(bold);
-    lblInstructions = new QLabel(this);
-    lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
-    lblInstructions->setWordWrap(true);
-    body()->insertWidget(0, lblTitle);
-    body()->insertWidget(1, lblInstructions);
-
-    Frame1->addWidget(buildFileStep(kind));
+    buildFileStep(kind);
     mappingStep = new FieldMappingStep(FieldMappingStep::Captions(), true, this);
     Frame1->addWidget(mappingStep);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->hide();
-    buttonRow()->insertWidget(0, ProgressBar1, 1);
-
     connect(CommandBack, &QPushButton::clicked, this, &DelimitedWizard::backCommand);
     connect(CommandForward, &QPushButton::clicked, this, &DelimitedWizard::nextCommand);
-    connect(CommandFinish, &QPushButton::clicked, this, &DelimitedWizard::finishCommand);
 
     applyTexts(kind.import);
     CurrentStep = 0;
@@ -84,18 +63,9 @@ DelimitedWizard::DelimitedWizard(const QString &windowName, const Kind &kind, QW
     lblSample->setFont(courier);
 }
 
-QWidget *DelimitedWizard::buildFileStep(const Kind &kind)
+void DelimitedWizard::buildFileStep(const Kind &kind)
 {
-    auto *page = new QWidget(this);
-    lblFileName = new QLabel(QStringLiteral("File Name:"), page);
-    lblFileName->setObjectName(QStringLiteral("lblFileName"));
-    txtFileName = new QLineEdit(page);
-    txtFileName->setObjectName(QStringLiteral("txtFileName"));
-    lblFileName->setBuddy(txtFileName);
-    CommandBrowseDBFileName = new QPushButton(QStringLiteral("?"), page);
-    CommandBrowseDBFileName->setObjectName(QStringLiteral("CommandBrowseDBFileName"));
-    CommandBrowseDBFileName->setAutoDefault(false);
-    connect(CommandBrowseDBFileName, &QPushButton::clicked, this, &DelimitedWizard::browseCommand);
+    QWidget *page = fileStep();
     lblSampleTitle = new QLabel(kind.sampleTitle, page);
     lblSampleTitle->setObjectName(QStringLiteral("lblSampleTitle"));
     QFont bold = lblSampleTitle->font();
@@ -109,17 +79,11 @@ QWidget *DelimitedWizard::buildFileStep(const Kind &kind)
     lblSample->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblSample->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(lblFileName, 0, 0);
-    grid->addWidget(txtFileName, 0, 1);
-    grid->addWidget(CommandBrowseDBFileName, 0, 2);
+    QGridLayout *grid = fileStepGrid();
     grid->addWidget(lblSampleTitle, 1, 0, 1, 3);
     grid->addWidget(lblSampleInstructions, 2, 0, 1, 3);
     grid->addWidget(lblSample, 3, 0, 1, 3);
     grid->setRowStretch(3, 1);
-    grid->setColumnStretch(1, 1);
-    return page;
 }
 
 void DelimitedWizard::applyTexts(const ModeTexts &texts)
@@ -209,35 +173,11 @@ void DelimitedWizard::backCommand()
     ShowWizardStep();
 }
 
-void DelimitedWizard::browseCommand()
+bool DelimitedWizard::readPreview(frmImportPreview &preview)
 {
-    const QString typed = txtFileName->text();
-    const QString start = typed.trimmed().isEmpty() ? GetMyDocumentsFolder(this) : typed;
-    if (const std::optional<QString> chosen = DialogSeam::openFileName(
-            this, QString(), start, QStringLiteral("Text Files (*.txt);;All Files (*)")))
-        txtFileName->setText(*chosen);
-}
-
-void DelimitedWizard::finishCommand()
-{
-    if (!mappingStep->requireEmail())
-        return;
-    if (!AskYesNo(QStringLiteral("Confirm Running Process?")))
-        return;
-    ShowWaitPointer();
-    frmImportPreview preview(this);
-    openDialogIf(
-        dialogData(), preview,
-        [this](frmImportPreview &p) {
-            p.CampaignRecID = CampaignRecID;
-            p.setMode(m_mode);
-        },
-        [this](frmImportPreview &p) {
-            const bool read = readFile(p);
-            ShowNormalPointer();
-            return read;
-        });
-    QCoreApplication::processEvents();
+    const bool read = readFile(preview);
+    ShowNormalPointer();
+    return read;
 }
 
 bool DelimitedWizard::readFile(frmImportPreview &preview)

@@ -2,7 +2,7 @@
 
 #include "app/import/DelimitedFile.h"
 #include "common/ui/DialogOpener.h"
-#include "common/ui/WizardFrame.h"
+#include "app/import/FileMappingWizard.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,8 +13,6 @@ class FieldMappingStep;
 class ImportReader;
 class frmImportPreview;
 class QLabel;
-class QLineEdit;
-class QProgressBar;
 
 // The delimited-file mapping wizard, whose one design the tab and the comma
 // wizards share: the file step (the file's path, "?" to browse, the sample
@@ -25,17 +23,11 @@ class QProgressBar;
 // writes to the database itself. In update mode (Mode 2, from the update
 // chooser) the preview updates existing contacts instead. A subclass gives
 // the file kind: its texts, sample, first-line scan and reader.
-class DelimitedWizard : public WizardFrame
+class DelimitedWizard : public FileMappingWizard
 {
     Q_OBJECT
 
 public:
-    // The list to import into, handed to the preview; empty in update mode.
-    QString CampaignRecID;
-    // The key of the main window's tree node; accepted and not used.
-    QString CurrentNode;
-    // Records without an address are dropped when true.
-    bool SkipBlankEmails = false;
     // 2 switches to update mode and its texts at once; any other value is
     // only kept.
     void setMode(qint16 mode);
@@ -45,19 +37,11 @@ public:
     // began) and its number of fields.
     QString ImportFileName;
     int SourceFieldCount = 0;
-    // 0 the file step, 1 the mapping step.
-    int CurrentStep = 0;
+    // CurrentStep: 0 the file step, 1 the mapping step.
 
-    QLabel *lblTitle = nullptr;
-    QLabel *lblInstructions = nullptr;
-    QLabel *lblFileName = nullptr;
-    QLineEdit *txtFileName = nullptr;
-    QPushButton *CommandBrowseDBFileName = nullptr;
     QLabel *lblSampleTitle = nullptr;
     QLabel *lblSampleInstructions = nullptr;
     QLabel *lblSample = nullptr;
-    FieldMappingStep *mappingStep = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
 
 protected:
     // The texts of one mode that differ between the file kinds.
@@ -92,13 +76,13 @@ protected:
     virtual std::unique_ptr<ImportReader> makeReader(const MappedFields &mapped, bool skipFirstRecord) = 0;
 
 private:
-    QWidget *buildFileStep(const Kind &kind);
+    void buildFileStep(const Kind &kind);
     void applyTexts(const ModeTexts &texts);
     void ShowWizardStep();
     void nextCommand();
     void backCommand();
-    void browseCommand();
-    void finishCommand();
+    qint16 previewMode() const override { return m_mode; }
+    bool readPreview(frmImportPreview &preview) override;
     // Reads the file into the preview; false, having said why, when it
     // could not be read.
     bool readFile(frmImportPreview &preview);

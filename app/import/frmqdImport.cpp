@@ -33,7 +33,7 @@ const QString NoTarget = QStringLiteral("Cannot Import Contacts.  No Target List
 
 } // namespace
 
-frmqdImport::frmqdImport(QWidget *parent) : DialogFrame(QStringLiteral("frmqdImport"), parent)
+frmqdImport::frmqdImport(QWidget *parent) : ImportChooserFrame(QStringLiteral("frmqdImport"), parent)
 {
     setWindowTitle(QStringLiteral("Import Contacts"));
     setSizeGripEnabled(true);
@@ -55,20 +55,7 @@ frmqdImport::frmqdImport(QWidget *parent) : DialogFrame(QStringLiteral("frmqdImp
     body()->addLayout(form);
     body()->addStretch(1);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->hide();
-    buttonRow()->insertWidget(0, ProgressBar1, 1);
-
-    CommandHelp = addHelpButton();
-    CommandCancel = addCommandButton(QStringLiteral("CommandCancel"), QStringLiteral("E&xit"));
-    CommandSave = addCommandButton(QStringLiteral("CommandSave"), QStringLiteral("&Continue"));
-    connect(CommandSave, &QPushButton::clicked, this, &frmqdImport::continueCommand);
-    connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    resize(520, 300);
-    finishLoad(CommandSave, CommandCancel, CommandHelp);
+    finishChooser(520, 300);
     m_harborlynDataPath = Settings::HarborlynDataPath.text();
 }
 

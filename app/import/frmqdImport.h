@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/import/ImportSources.h"
-#include "common/ui/DialogFrame.h"
+#include "app/import/ImportChooserFrame.h"
 
 #include <functional>
 
@@ -24,7 +24,7 @@ class QPushButton;
 // An extension gets the chooser as its MainForm and may call
 // LoadCommaDelimited and AddEmailAddress; while it runs, a preview is
 // prepared for them, and shown when they added rows.
-class frmqdImport : public DialogFrame
+class frmqdImport : public ImportChooserFrame
 {
     Q_OBJECT
     Q_PROPERTY(QString LastImportFileName MEMBER LastImportFileName)
@@ -66,13 +66,9 @@ public:
     QComboBox *cmbImportType = nullptr;
     QComboBox *cmbImportTo = nullptr;
     QCheckBox *chkSkipBlankEmailAddresses = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QPushButton *CommandSave = nullptr;
-    QPushButton *CommandCancel = nullptr;
-    QPushButton *CommandHelp = nullptr;
 
 private:
-    void continueCommand();
+    void continueCommand() override;
     void extensionCommand();
     // Prepares a preview for the target, lets fill put rows in it and shows
     // it when fill returns true.

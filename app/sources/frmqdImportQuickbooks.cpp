@@ -39,7 +39,7 @@ const QString FileFilter = QStringLiteral("Quickbooks List Files (*.iif *.IIF *.
 } // namespace
 
 frmqdImportQuickbooks::frmqdImportQuickbooks(QWidget *parent)
-    : DialogFrame(QStringLiteral("frmqdImportQuickbooks"), parent)
+    : ImportChooserFrame(QStringLiteral("frmqdImportQuickbooks"), parent)
 {
     setWindowTitle(QStringLiteral("Quickbooks Import"));
     setSizeGripEnabled(true);
@@ -69,20 +69,7 @@ frmqdImportQuickbooks::frmqdImportQuickbooks(QWidget *parent)
     body()->addWidget(lblNotes);
     body()->addStretch(1);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->hide();
-    buttonRow()->insertWidget(0, ProgressBar1, 1);
-
-    CommandHelp = addHelpButton();
-    CommandCancel = addCommandButton(QStringLiteral("CommandCancel"), QStringLiteral("E&xit"));
-    CommandSave = addCommandButton(QStringLiteral("CommandSave"), QStringLiteral("&Continue"));
-    connect(CommandSave, &QPushButton::clicked, this, &frmqdImportQuickbooks::continueCommand);
-    connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    resize(500, 300);
-    finishLoad(CommandSave, CommandCancel, CommandHelp);
+    finishChooser(500, 300);
     setMinimumSize(size());
     PrintHeaderText(QStringLiteral("Import "), QStringLiteral("Quickbooks"), QStringLiteral("- Import Quickbooks Lists"));
 }

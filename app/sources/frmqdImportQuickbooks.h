@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/sources/quickbooks/qbsession.h"
-#include "common/ui/DialogFrame.h"
+#include "app/import/ImportChooserFrame.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ class QPushButton;
 // hands every record to a new import preview. Each Continue is one run: the
 // question, the file, the session opened on it, the preview filled, the
 // session closed, the preview shown; the window stays for another run.
-class frmqdImportQuickbooks : public DialogFrame
+class frmqdImportQuickbooks : public ImportChooserFrame
 {
     Q_OBJECT
 public:
@@ -33,13 +33,9 @@ public:
     QLabel *lblDataType = nullptr;
     QComboBox *cmbDataType = nullptr;
     QLabel *lblNotes = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QPushButton *CommandSave = nullptr;
-    QPushButton *CommandCancel = nullptr;
-    QPushButton *CommandHelp = nullptr;
 
 private:
-    void continueCommand();
+    void continueCommand() override;
     // Reads the session's response into the preview; false, having said
     // why, when the list could not be read.
     bool query(QuickBooksListType type, ImportSink &preview);

@@ -21,10 +21,11 @@ inline const QString Members = QStringLiteral(
 
 // The same rows with, as a fourth column, the campaign messages each member
 // has received (any run, any date): their keys joined by the unit separator
-// (char 31), Null for none. The sent rows are found through the index on
-// qdsentitems' account per member, so no run holds every member's sent rows;
-// the "+" keeps the planner off the campaign's index, which would walk every
-// sent row of the campaign for every member.
+// (char 31), Null for none. The sent rows are found per member through the
+// index on qdsentitems' account, campaign and message, which holds all the
+// subquery reads, so no run holds every member's sent rows; the "+" keeps
+// the planner off the campaign's index, which would walk every sent row of
+// the campaign for every member.
 inline const QString MembersWithSent = QStringLiteral(
     "SELECT qdclientsmrktcmp.Account, qdclients.email, qdclientsmrktcmp.EffectiveDate, "
     "(SELECT group_concat(qdsentitems.CampaignItemRecID, char(31)) FROM qdsentitems "

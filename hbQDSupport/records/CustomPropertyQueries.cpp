@@ -4,13 +4,11 @@
 #include "common/core/AsciiCase.h"
 #include "common/core/DateValues.h"
 #include "hbQDSupport/db/Connection.h"
+#include "hbQDSupport/db/JsonList.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/GeneralUtilities.h"
 #include "hbQDSupport/records/idgen.h"
 #include "hbQDSupport/records/qdclientscustom.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace CustomPropertyQueries {
 
@@ -110,8 +108,7 @@ ValueRows::ValueRows(const Connection &connection, const OfProperties &propertie
 void ValueRows::load(const Connection &connection, const char *keyColumn, const QStringList &keys)
 {
     // One bound JSON array for any number of keys: one statement per load.
-    const QString list =
-        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact));
+    const QString list = db::jsonList(keys);
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT RecID, Account, CustomRecID, TextValue, NumericValue, DateValue, BoolValue "
                            "FROM qdclientscustom WHERE %1 IN (SELECT value FROM json_each(?)) "

@@ -43,7 +43,8 @@ const Index Indexes[] = {
     {"qdmrktcmpitems", {"CampaignRecID", "Interval"}},
     {"qdmrktcmphistory", {"CampaignRecID"}},
     {"qdsentitems", {"CampaignRecID", "CampaignItemRecID", "Account"}},
-    {"qdsentitems", {"Account"}},
+    // A member's sent rows of one campaign, read from the index alone.
+    {"qdsentitems", {"Account", "CampaignRecID", "CampaignItemRecID"}},
     {"qdsentitems", {"HistoryRecID"}},
     {"qdclientscustom", {"Account"}},
     {"qdclientscustom", {"CustomRecID"}},

@@ -2,7 +2,9 @@
 #include "editor/EditorModule.h"
 #include "common/ui/frmAbout.h"
 #include "editor/EditorMenus.h"
+#include "editor/frmSaveCatalog.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/support/WindowFit.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -404,3 +406,13 @@ TEST_F(EditorFrame, TheWindowMenuArrangesAndListsTheDocuments)
 }
 
 } // namespace
+
+TEST_F(EditorFrame, TheFrameWithAMessageAndTheCatalogSaveFitA1024By700Screen)
+{
+    newFrame().CreateNewDocument();
+    frame->showNormal();
+    expectFitsSmallScreen(*frame, "frmMDI");
+    frmSaveCatalog save;
+    save.show();
+    expectFitsSmallScreen(save, "frmSaveCatalog");
+}

@@ -1,4 +1,6 @@
+#include "single/frmqdFindItem.h"
 #include "tests/single/SingleFixture.h"
+#include "tests/support/WindowFit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -180,4 +182,12 @@ TEST_F(SingleWindow, AddressesDroppedOnTheRecipientBoxGiveTheFirstOne)
     QDropEvent empty(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     filter->eventFilter(w.txtEmail, &empty);
     EXPECT_EQ(w.txtEmail->text(), QStringLiteral("ann@x.com"));
+}
+
+TEST_F(SingleWindow, TheWindowAndItsContactPickerFitA1024By700Screen)
+{
+    expectFitsSmallScreen(open(), "frmSingle1");
+    frmqdFindItem picker;
+    picker.show();
+    expectFitsSmallScreen(picker, "frmqdFindItem");
 }

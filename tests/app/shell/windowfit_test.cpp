@@ -14,6 +14,11 @@
 #include "app/contacts/frmqdSetMultipleProperties.h"
 #include "app/contacts/frmqdcustomfielddef.h"
 #include "app/contacts/frmqdcustomsortorder.h"
+#include "app/import/frmImportPreview.h"
+#include "app/import/frmqdImport.h"
+#include "app/import/frmqdImportCustCommaDel.h"
+#include "app/import/frmqdImportCustTabDel.h"
+#include "app/import/frmqdUpdate.h"
 #include "app/lists/frmAdvancedListOps.h"
 #include "app/lists/frmBldListAddressInfo.h"
 #include "app/lists/frmBldListCustom.h"
@@ -31,21 +36,20 @@
 #include "app/shell/frmQDMain.h"
 #include "app/shell/frmqdDatabaseLocation.h"
 #include "app/shell/frmqdTestMode.h"
+#include "app/sources/frmArchiveOutlookMaint.h"
+#include "app/sources/frmArchiveOutlookMessages.h"
+#include "app/sources/frmPreviewOutlookMessages.h"
+#include "app/sources/frmqdImportOutlook.h"
+#include "app/sources/frmqdImportQuickbooks.h"
 #include "common/ui/frmAbout.h"
 #include "common/ui/frmqdCatalogSelect.h"
+#include "tests/support/WindowFit.h"
 
-#include <QAbstractButton>
-#include <QAbstractScrollArea>
-#include <QApplication>
-#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-
-// The screen every window must fit, 1024 x 700, less a title bar.
-constexpr QSize Screen(1024, 700 - 40);
 
 struct Window {
     const char *name;
@@ -59,9 +63,7 @@ Window window(const char *name)
 }
 
 // Every window of the main program and the shared ones, opened as its
-// opener opens it, before any data is loaded: the window's smallest size
-// fits the screen, it opens no larger, and at the screen's size every
-// button outside a scrolling area lies inside the window.
+// opener opens it, before any data is loaded, fits the small screen.
 TEST(WindowFit, EveryWindowsButtonsAreReachableOnA1024By700Screen)
 {
     const Window windows[] = {
@@ -81,6 +83,16 @@ TEST(WindowFit, EveryWindowsButtonsAreReachableOnA1024By700Screen)
         window<frmqdSetMultipleProperties>("frmqdSetMultipleProperties"),
         window<frmqdcustomfielddef>("frmqdcustomfielddef"),
         window<frmqdcustomsortorder>("frmqdcustomsortorder"),
+        window<frmImportPreview>("frmImportPreview"),
+        window<frmqdImport>("frmqdImport"),
+        window<frmqdImportCustCommaDel>("frmqdImportCustCommaDel"),
+        window<frmqdImportCustTabDel>("frmqdImportCustTabDel"),
+        window<frmqdUpdate>("frmqdUpdate"),
+        window<frmArchiveOutlookMaint>("frmArchiveOutlookMaint"),
+        window<frmArchiveOutlookMessages>("frmArchiveOutlookMessages"),
+        window<frmPreviewOutlookMessages>("frmPreviewOutlookMessages"),
+        window<frmqdImportOutlook>("frmqdImportOutlook"),
+        window<frmqdImportQuickbooks>("frmqdImportQuickbooks"),
         window<frmAdvancedListOps>("frmAdvancedListOps"),
         window<frmBldListAddressInfo>("frmBldListAddressInfo"),
         window<frmBldListCustom>("frmBldListCustom"),
@@ -104,29 +116,7 @@ TEST(WindowFit, EveryWindowsButtonsAreReachableOnA1024By700Screen)
     for (const Window &w : windows) {
         std::unique_ptr<QWidget> widget(w.make());
         widget->show();
-        QCoreApplication::processEvents();
-        const QSize least = widget->minimumSize().expandedTo(widget->minimumSizeHint());
-        EXPECT_LE(least.width(), Screen.width()) << w.name;
-        EXPECT_LE(least.height(), Screen.height()) << w.name;
-        if (!widget->isMaximized()) {
-            EXPECT_LE(widget->width(), Screen.width()) << w.name;
-            EXPECT_LE(widget->height(), Screen.height()) << w.name;
-        }
-        widget->resize(widget->size().boundedTo(Screen));
-        QCoreApplication::processEvents();
-        for (QAbstractButton *button : widget->findChildren<QAbstractButton *>()) {
-            if (!button->isVisibleTo(widget.get()) || button->size().isEmpty())
-                continue;
-            bool scrolled = false;
-            for (QWidget *p = button->parentWidget(); p && p != widget.get(); p = p->parentWidget())
-                scrolled = scrolled || qobject_cast<QAbstractScrollArea *>(p);
-            if (scrolled)
-                continue;
-            const QRect at(button->mapTo(widget.get(), QPoint(0, 0)), button->size());
-            EXPECT_TRUE(widget->rect().contains(at))
-                << w.name << ": " << button->objectName().toStdString() << " at " << at.y() << "+" << at.height()
-                << " in a window " << widget->height() << " high";
-        }
+        expectFitsSmallScreen(*widget, w.name);
     }
 }
 
