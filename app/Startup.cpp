@@ -13,6 +13,7 @@
 #include "app/shell/MemberClipboardCommands.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/hbQDModule.h"
+#include "app/sources/DataSourceImports.h"
 
 void connectFeatureCommands(frmQDMain &window)
 {
@@ -27,6 +28,7 @@ void connectFeatureCommands(frmQDMain &window)
     ConnectCustomPropertyCommands(window);
     ConnectMemberClipboardCommands(window);
     ConnectImportCommands(window);
+    ConnectDataSourceImports(window);
 }
 
 bool startProgram()

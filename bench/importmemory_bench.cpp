@@ -6,6 +6,7 @@
 #include "app/import/CommaImportReader.h"
 #include "app/import/ImportPreviewModel.h"
 #include "app/import/frmImportPreview.h"
+#include "bench/PeakMemory.h"
 #include "common/ApplicationContext.h"
 
 #include <QApplication>
@@ -13,18 +14,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
-
-namespace {
-
-qint64 peakBytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return qint64(usage.ru_maxrss) * 1024;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -15,13 +16,23 @@ class Connection;
 // lists the same entries in the same order.
 namespace CatalogEntries {
 
-// Every entry, by file name. Empty when the database cannot answer: the
-// windows then list nothing, as the catalog windows always have.
+// Every entry, by file name. Throws HbqdError when the database cannot answer.
+std::vector<qdcatalogitem> read(const std::shared_ptr<db::Connection> &connection);
+// The same, empty when the database cannot answer: the catalog windows then
+// list nothing.
 std::vector<qdcatalogitem> readAll(const std::shared_ptr<db::Connection> &connection);
 
-// The categories in use, ascending, each once; entries without a category
-// give one empty text. Empty when the database cannot answer.
+// The categories in use, ascending, each once (the database folds case);
+// entries without a category give one empty text. Throws HbqdError when the
+// database cannot answer.
+QStringList readCategories(const std::shared_ptr<db::Connection> &connection);
+// The same, empty when the database cannot answer.
 QStringList categories(const std::shared_ptr<db::Connection> &connection);
+
+// The first entry that names this message file (compared as the database
+// compares the column), if any. Throws HbqdError when the database cannot answer.
+std::optional<qdcatalogitem> findByFileName(const std::shared_ptr<db::Connection> &connection,
+                                            const QString &fileName);
 
 // Deletes the entries with these keys, all or (when one fails) none; the
 // message files themselves stay. Throws HbqdError.

@@ -19,11 +19,23 @@ bool StartEditor(const QString &messageFile)
     return QProcess::startDetached(GetEditorPath(), arguments, AppPaths::programFolder());
 }
 
-void startEditorOrSay(const QString &messageFile)
+bool startEditorOrSay(const QString &messageFile, const QString &failureLead)
 {
-    if (!StartEditor(messageFile))
-        ShowErrorMessage(QStringLiteral("Cannot Open File.  The Message Editor Could Not Be Started (") + GetEditorPath()
-                         + QStringLiteral(")."));
+    if (StartEditor(messageFile))
+        return true;
+    ShowErrorMessage(failureLead + QStringLiteral("The Message Editor Could Not Be Started (") + GetEditorPath()
+                     + QStringLiteral(")."));
+    return false;
+}
+
+void openNewMessageInEditor()
+{
+    startEditorOrSay(QString(), QStringLiteral("Cannot Create A New Message.  "));
+}
+
+void openMessageFileInEditor(const QString &path)
+{
+    startEditorOrSay(path, QStringLiteral("Cannot Open File.  "));
 }
 
 void openFileBoxInEditor(const QString &fileBoxText)
@@ -32,5 +44,5 @@ void openFileBoxInEditor(const QString &fileBoxText)
         ShowErrorMessage(QStringLiteral("Cannot Open File.  No File Name Specified."));
         return;
     }
-    startEditorOrSay(fileBoxText);
+    openMessageFileInEditor(fileBoxText);
 }

@@ -3,6 +3,7 @@
 # program icon, the toolbar and list pictures, and one header picture per
 # dialog. The results are committed; the build does not run this.
 set -euo pipefail
+bash "$(dirname "$0")/setup.sh" imagemagick
 cd "$(dirname "$0")/../resources"
 IM=/usr/bin/convert
 FONT=DejaVu-Sans-Bold
@@ -36,6 +37,16 @@ toolbar export    "#4682b4" "↑"
 toolbar removals  "#b22222" "✕"
 toolbar catalog   "#8b4513" "▤"
 toolbar help      "#1e90ff" "i"
+# The message editor's toolbar.
+toolbar new        "$BLUE"   "+"
+toolbar save       "#2e8b57" "↓"
+toolbar attach     "#708090" "@"
+toolbar inline     "#6a5acd" "▣"
+toolbar fields     "#d2691e" "{}"
+toolbar properties "#708090" "≡"
+toolbar html       "#b22222" "<>"
+toolbar preview    "#4682b4" "◉"
+toolbar send       "#b8860b" "✉"
 
 # List pictures, 16 x 16.
 small() { # key colour glyph
@@ -69,4 +80,7 @@ for name in frmabout frmaccountconfig frmadvancedlistops frmbldlistaddressinfo f
   frmsinglesend frmsinglesendconfig frmupdatepreview; do
   cp /tmp/hbqd-header.gif "headerimages/$name.gif"
 done
+# The message editor's dialogs share one strip, 45 pixels high; its About box has its own.
+$IM /tmp/hbqd-header.gif -crop 640x45+0+8 +repage headerimages/frmeditor1.gif
+cp /tmp/hbqd-header.gif headerimages/frmabouteditor.gif
 rm -f /tmp/hbqd-header.gif

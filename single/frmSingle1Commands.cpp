@@ -90,7 +90,7 @@ void frmSingle1::pickFromCatalog()
 
 void frmSingle1::openInMessageEditor()
 {
-    startEditorOrSay(txtFileName->text().trimmed());
+    openMessageFileInEditor(txtFileName->text().trimmed());
 }
 
 void frmSingle1::editInDefault()

@@ -5,7 +5,7 @@
 #include "app/campaigns/frmCampaignDefinition.h"
 #include "app/campaigns/frmCampaignSpecific.h"
 #include "app/campaigns/frmqdhistory.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/frmQDMain.h"
 
 #include "app/shell/MemberList.h"

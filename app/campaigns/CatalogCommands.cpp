@@ -4,7 +4,7 @@
 #include "app/contacts/ContactListing.h"
 #include "app/campaigns/qdreport.h"
 #include "app/shell/CampaignTree.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/TreeNodeKeys.h"

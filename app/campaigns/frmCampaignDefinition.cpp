@@ -323,7 +323,7 @@ void frmCampaignDefinition::actionCommand(int row, int column)
     case EditColumn:
         // The message editor opens the file; an empty cell opens nothing.
         if (!file.trimmed().isEmpty())
-            StartEditor(file);
+            openMessageFileInEditor(file);
         return;
     case SelColumn:
         chosen = BrowseMessageFile(file);

@@ -3,7 +3,7 @@
 #include "app/campaigns/ContactCampaignHistory.h"
 #include "app/campaigns/CampaignSends.h"
 #include "app/campaigns/frmCampaignSpecific.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/AppPictures.h"

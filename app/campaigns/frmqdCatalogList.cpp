@@ -136,7 +136,7 @@ void frmqdCatalogList::viewInEditor()
 {
     const QString file = selectedFullPath();
     if (!file.isEmpty())
-        StartEditor(file); // a failure to start ends the command silently
+        openMessageFileInEditor(file);
 }
 
 void frmqdCatalogList::viewText()

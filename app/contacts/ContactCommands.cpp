@@ -4,7 +4,7 @@
 #include "app/contacts/frmContact.h"
 #include "app/contacts/frmqdFindItem.h"
 #include "app/contacts/frmqdImportCustom1.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MainListRefresh.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"

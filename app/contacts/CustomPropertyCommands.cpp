@@ -5,7 +5,7 @@
 #include "app/contacts/frmqdSetMultipleProperties.h"
 #include "app/contacts/frmqdcustomfielddef.h"
 #include "app/import/ImportHooks.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/frmQDMain.h"

@@ -8,7 +8,7 @@
 #include "app/contacts/frmqdFindItem.h"
 #include "app/contacts/MainListItem.h"
 #include "app/shell/MainListRefresh.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/hbQDModule.h"
 #include "common/GeneralModule.h"
 #include "common/core/DateValues.h"

@@ -3,7 +3,7 @@
 #include "app/contacts/ContactListing.h"
 #include "app/contacts/ContactSends.h"
 #include "app/contacts/frmContact.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MainContext.h"
 #include "app/shell/hbQDModule.h"
 #include "common/GeneralModule.h"

@@ -8,10 +8,16 @@ class frmQDMain;
 // Opens the import chooser modally over the owner, with the tree node whose
 // key preselects the target list.
 void openImportChooser(QWidget *owner, const QString &currentNodeKey);
+// Opens the update chooser modally over the owner, with the tree node.
+void openUpdateChooser(QWidget *owner, const QString &currentNodeKey);
+
+// Puts the import folder's own mapping wizards into the chooser's source
+// table ("Comma Delimited File", "Tab Delimited File").
+void registerDelimitedSources();
 
 // Gives the main window's import entries their handler (File > Import
 // Contacts, the toolbar's Import, the member list's and the campaign list's
 // Import Contacts): the chooser for the node selected in the campaign tree,
-// whatever it is. The import folder's own sources need no registration: the
-// chooser runs them itself.
+// whatever it is; and Tools > Contact (List) Updates the update chooser.
+// Registers the wizards among the chooser's sources.
 void ConnectImportCommands(frmQDMain &window);

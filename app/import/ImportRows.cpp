@@ -1,12 +1,35 @@
 #include "app/import/ImportRows.h"
 
+#include <QStringEncoder>
+
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
 #include <cstring>
 #include <numeric>
 
 namespace {
 
+// The first blocks are small, so a small import takes little; once an
+// import is large its blocks are huge pages, which the system fills with a
+// fraction of the page faults.
 constexpr size_t BlockBytes = 256 * 1024;
+constexpr size_t LargeBlockBytes = 2 * 1024 * 1024;
+constexpr size_t SmallBlocks = 4;
+
+char *newBlock(size_t &size, bool large)
+{
+    if (!large)
+        return static_cast<char *>(std::malloc(size));
+    size = (size + LargeBlockBytes - 1) / LargeBlockBytes * LargeBlockBytes;
+    char *block = static_cast<char *>(std::aligned_alloc(LargeBlockBytes, size));
+#ifdef MADV_HUGEPAGE
+    if (block)
+        madvise(block, size, MADV_HUGEPAGE); // only advice: without it the block is ordinary pages
+#endif
+    return block;
+}
 
 // A length as 7-bit groups, low first; the high bit says another follows.
 char *putLength(char *at, size_t length)
@@ -75,12 +98,21 @@ ImportRows::~ImportRows() = default;
 ImportRows::ImportRows(ImportRows &&) noexcept = default;
 ImportRows &ImportRows::operator=(ImportRows &&) noexcept = default;
 
+void ImportRows::FreeBlock::operator()(char *block) const
+{
+    std::free(block);
+}
+
 char *ImportRows::space(size_t bytes)
 {
     if (bytes > m_left) {
-        const size_t size = std::max(bytes, BlockBytes);
-        m_blocks.push_back(std::make_unique<char[]>(size));
-        m_free = m_blocks.back().get();
+        const bool large = m_blocks.size() >= SmallBlocks;
+        size_t size = std::max(bytes, large ? LargeBlockBytes : BlockBytes);
+        char *block = newBlock(size, large);
+        if (!block)
+            throw std::bad_alloc();
+        m_blocks.emplace_back(block);
+        m_free = block;
         m_left = size;
     }
     char *at = m_free;
@@ -108,15 +140,29 @@ const char *ImportRows::store(const QByteArrayView (&cells)[ColumnCount])
 
 void ImportRows::append(const QString &address, const ImportRecord &record, const QDate &effective, quint32 number)
 {
-    QByteArray utf8[ColumnCount];
-    QByteArrayView cells[ColumnCount];
-    utf8[AddressColumn] = address.toUtf8();
-    for (int f = ImportRecord::Last; f < ImportRecord::FieldCount; ++f) {
-        const int column = columnOf(ImportRecord::Field(f));
-        utf8[column] = record.values[size_t(f)].toUtf8();
+    // The cells are encoded into one reused buffer, not a new array each:
+    // a large import appends millions of them.
+    QStringView texts[ColumnCount];
+    texts[AddressColumn] = address;
+    for (int f = ImportRecord::Last; f < ImportRecord::FieldCount; ++f)
+        texts[columnOf(ImportRecord::Field(f))] = record.values[size_t(f)];
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    size_t room = 0;
+    for (const QStringView &text : texts)
+        room += size_t(utf8.requiredSpace(text.size()));
+    if (m_scratch.size() < room)
+        m_scratch.resize(room);
+    qsizetype ends[ColumnCount];
+    char *at = m_scratch.data();
+    for (int c = 0; c < ColumnCount; ++c) {
+        at = utf8.appendToBuffer(at, texts[c]);
+        ends[c] = at - m_scratch.data();
     }
-    for (int c = 0; c < ColumnCount; ++c)
-        cells[c] = utf8[c];
+    QByteArrayView cells[ColumnCount];
+    for (int c = 0; c < ColumnCount; ++c) {
+        const qsizetype start = c == 0 ? 0 : ends[c - 1];
+        cells[c] = QByteArrayView(m_scratch.data() + start, ends[c] - start);
+    }
     Row row;
     row.cells = store(cells);
     row.day = effective.isValid() ? qint32(effective.toJulianDay()) : NoDate;

@@ -75,7 +75,11 @@ private:
     char *space(size_t bytes);
 
     std::vector<Row> m_rows;
-    std::vector<std::unique_ptr<char[]>> m_blocks;
+    struct FreeBlock {
+        void operator()(char *block) const;
+    };
+    std::vector<std::unique_ptr<char[], FreeBlock>> m_blocks;
+    std::vector<char> m_scratch; // the cells of the row being appended, encoded
     char *m_free = nullptr;
     size_t m_left = 0;
 };

@@ -4,7 +4,8 @@
 #include "app/import/ImportHooks.h"
 #include "app/import/ImportPreviewModel.h"
 #include "app/import/ImportTargets.h"
-#include "app/shell/CommandTable.h"
+#include "app/import/UpdateCommit.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MainListRefresh.h"
 #include "app/shell/hbQDModule.h"
 #include "common/GeneralModule.h"
@@ -233,7 +234,6 @@ void frmImportPreview::setMode(qint16 mode)
         w->hide();
     mnuFile_CustomProperties->setEnabled(false);
     mnuFile_CustomProperties->setToolTip(QStringLiteral("Custom properties are set only for new contacts"));
-    enableWithReason(CommandSave, bool(updateCommit), CommandTable::NotAvailableYet);
 }
 
 void frmImportPreview::LoadData()
@@ -345,9 +345,7 @@ void frmImportPreview::saveCommand()
         importCommit();
         return;
     }
-    m_model->publish();
-    if (updateCommit && updateCommit(*this))
-        accept();
+    updateCommit();
 }
 
 void frmImportPreview::showCommitRunning(bool running)
@@ -410,4 +408,24 @@ void frmImportPreview::importCommit()
         accept();
         QCoreApplication::processEvents();
     }
+}
+
+void frmImportPreview::updateCommit()
+{
+    if (!AskYesNo(QStringLiteral("Confirm Updating Contacts?")))
+        return;
+    m_model->publish();
+    // The run lets no event in, so nothing can start a second one meanwhile.
+    const UpdateCommit::Outcome outcome = UpdateCommit(m_connection).run(
+        rows(), [this](int done, int total) { SetProgressPercent(ProgressBar1, done, total); });
+    if (outcome.written)
+        reloadSelectedList();
+    ProgressBar1->hide();
+    if (!outcome.written) {
+        ShowErrorMessage(QStringLiteral("Cannot Update Contacts.  ") + outcome.failure);
+        return;
+    }
+    if (AskYesNo(QStringLiteral("Update Process Complete. ") + QString::number(outcome.updated)
+                 + QStringLiteral(" Contacts Updated.  Do You Wish To Exit?")))
+        accept();
 }

@@ -5,7 +5,6 @@
 #include "common/ui/DialogFrame.h"
 
 #include <QDate>
-#include <functional>
 
 class ImportPreviewModel;
 class ImportRows;
@@ -25,18 +24,12 @@ class QTableView;
 // sets columns, removes duplicates or rows, picks the target list and the
 // custom values for new contacts, and commits: only this window writes
 // contacts and memberships (ImportCommit). In update mode (Mode 2) the same
-// rows update existing contacts through the update commit instead.
+// rows update existing contacts instead (UpdateCommit) and add none.
 class frmImportPreview : public DialogFrame, public ImportSink
 {
     Q_OBJECT
 
 public:
-    // The update road's commit, given at the program's start by the folder
-    // that builds it: true when the preview is to close. Until one is given
-    // the Update button is disabled and says why.
-    using UpdateCommit = std::function<bool(frmImportPreview &)>;
-    inline static UpdateCommit updateCommit;
-
     explicit frmImportPreview(QWidget *parent = nullptr);
     ~frmImportPreview() override;
 
@@ -114,6 +107,7 @@ private:
     void setCustomProperties();
     void saveCommand();
     void importCommit();
+    void updateCommit();
     // Hides or shows what the import commit hides while it runs.
     void showCommitRunning(bool running);
 

@@ -4,7 +4,7 @@
 #include "app/import/ImportRows.h"
 #include "app/import/ImportTargets.h"
 #include "app/import/frmImportPreview.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/hbQDModule.h"

@@ -7,7 +7,7 @@
 #include "app/lists/frmBldListEffectiveDates.h"
 #include "app/lists/frmqdRemove.h"
 #include "app/shell/CampaignTree.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/frmQDMain.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"

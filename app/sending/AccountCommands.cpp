@@ -1,7 +1,7 @@
 #include "app/sending/AccountCommands.h"
 
 #include "app/sending/frmAccountConfig.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/frmQDMain.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"

@@ -7,7 +7,7 @@
 #include "app/sending/frmProcessSingle.h"
 #include "app/sending/frmSendMail.h"
 #include "app/shell/CampaignTree.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/frmQDMain.h"

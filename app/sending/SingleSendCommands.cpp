@@ -3,7 +3,7 @@
 #include "app/campaigns/CampaignSends.h"
 #include "app/contacts/ContactSends.h"
 #include "app/sending/SingleSendOpener.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/MemberListRow.h"

@@ -107,18 +107,23 @@ void frmSendMail::run()
 
     const qint32 total = sender.Total();
     qint32 counter = 0;
+    // Painting the window for every message would cost more than sending
+    // it to a near server: the texts and the bar show the latest line at
+    // most every PaintIntervalMs (and for the first line at once), while
+    // events run every EventIntervalMs so Abort and closing are seen.
+    QElapsedTimer sincePaint;
+    QElapsedTimer sinceEvents;
     std::optional<qdCampaignMsg> line = sender.readNext();
     while (line) {
-        ShowWaitPointer();
         ++counter;
-        // The bar would repaint at once; it is painted with the texts instead.
-        ProgressBar1->setUpdatesEnabled(false);
-        SetProgressPercent(ProgressBar1, counter, total);
-        ProgressBar1->setUpdatesEnabled(true);
-        lblStatus->setText(QStringLiteral("Processing ") + line->Email + QStringLiteral(" (")
-                           + QString::number(counter) + QStringLiteral(" Of ") + QString::number(total) + u')');
-        lblElapsed->setText(QStringLiteral("Elapsed: ") + elapsed());
-        QCoreApplication::processEvents();
+        if (counter == 1 || sincePaint.hasExpired(PaintIntervalMs)) {
+            showProgress(*line, counter, total, elapsed());
+            sincePaint.start();
+        }
+        if (counter == 1 || sinceEvents.hasExpired(EventIntervalMs)) {
+            QCoreApplication::processEvents();
+            sinceEvents.start();
+        }
         sender.send(*line);
         // A message sent but not recorded would go out again with the next
         // run: nothing more is sent until the user has seen why.
@@ -130,6 +135,7 @@ void frmSendMail::run()
             if (AskYesNo(QStringLiteral("Confirm Aborting Message Send Process?")))
                 break;
             m_abort = false;
+            ShowWaitPointer();
         }
     }
     sender.close();
@@ -153,6 +159,17 @@ void frmSendMail::run()
         ShowErrorMessage(summary);
     else
         ShowInfoMessage(summary);
+}
+
+void frmSendMail::showProgress(const qdCampaignMsg &line, qint32 counter, qint32 total, const QString &elapsed)
+{
+    // The bar would repaint at once; it is painted with the texts instead.
+    ProgressBar1->setUpdatesEnabled(false);
+    SetProgressPercent(ProgressBar1, counter, total);
+    ProgressBar1->setUpdatesEnabled(true);
+    lblStatus->setText(QStringLiteral("Processing ") + line.Email + QStringLiteral(" (") + QString::number(counter)
+                       + QStringLiteral(" Of ") + QString::number(total) + u')');
+    lblElapsed->setText(QStringLiteral("Elapsed: ") + elapsed);
 }
 
 void frmSendMail::finish()

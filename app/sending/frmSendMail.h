@@ -4,6 +4,7 @@
 #include <memory>
 
 class QLabel;
+class qdCampaignMsg;
 class QProgressBar;
 class QPushButton;
 class idgen;
@@ -14,9 +15,9 @@ class Connection;
 // "Send Mail": sends every message of one queue file through one SMTP
 // account (the sending itself is QueueSender's), showing the address being
 // sent to, the progress and the elapsed time, and ends with a summary box.
-// It is modeless; the event loop runs once per message and during every
-// SMTP wait, so Abort (or closing the window) is seen between messages and
-// stops the run after a confirmation. Only one send runs at a time in the
+// It is modeless; the event loop runs between messages at short intervals
+// and during every slow SMTP wait, so Abort (or closing the window) is seen
+// between messages and stops the run after a confirmation. Only one send runs at a time in the
 // program. The window deletes itself when its run ends.
 class frmSendMail : public QDialog
 {
@@ -49,7 +50,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    static constexpr int PaintIntervalMs = 150;
+    static constexpr int EventIntervalMs = 20;
+
     void run();
+    void showProgress(const qdCampaignMsg &line, qint32 counter, qint32 total, const QString &elapsed);
     void finish();
 
     std::shared_ptr<db::Connection> m_connection;

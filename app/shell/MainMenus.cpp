@@ -1,35 +1,15 @@
 #include "app/shell/MainMenus.h"
 
-#include "app/shell/CommandTable.h"
-#include "common/ui/AppPictures.h"
-
-#include <QAction>
-#include <QKeySequence>
-#include <QMenu>
-#include <QMenuBar>
-#include <QToolBar>
+#include "common/ui/CommandTable.h"
 
 namespace MainMenus {
 
 namespace {
 
-constexpr Entry rule()
-{
-    return {Row::Rule};
-}
-constexpr Entry entry(const char *name, const char *caption, const char *shortcut = nullptr,
-                      const char *runs = nullptr)
-{
-    return {Row::Entry, name, caption, shortcut, runs};
-}
-constexpr Entry subMenu(const char *name, const char *caption)
-{
-    return {Row::OpenSubMenu, name, caption};
-}
-constexpr Entry endSubMenu()
-{
-    return {Row::CloseSubMenu};
-}
+using MenuTables::endSubMenu;
+using MenuTables::entry;
+using MenuTables::rule;
+using MenuTables::subMenu;
 
 constexpr Entry FileEntries[] = {
     entry("mnuFile_NewContact", "New Contact"),
@@ -194,10 +174,13 @@ constexpr ToolbarButton Toolbar[] = {
 // Toolbar_Export selects every member before the member popup's export.
 constexpr const char *CommandsWithoutEntry[] = {"Toolbar_Export"};
 
-QString latin(const char *text)
-{
-    return text ? QString::fromLatin1(text) : QString();
-}
+// Exporting contact files and everything that needs Outlook. A handler given
+// to one of them later still enables it.
+constexpr const char *CommandsNotInThisVersion[] = {
+    "mnuListMemberOps_Export",       "mnuListOps_export",        "mnuFile_Export",
+    "Toolbar_Export",                "setupm_archiveoutlookmessages", "setup_archivemaintenance",
+    "mnuListMemberOps_SendByOutlook",
+};
 
 } // namespace
 
@@ -219,65 +202,28 @@ std::span<const char *const> commandsWithoutEntry()
     return CommandsWithoutEntry;
 }
 
-void fill(QMenu *menu, const Menu &table, CommandTable &commands)
+QStringList commandsNotInThisVersion()
 {
-    menu->setObjectName(latin(table.name));
-    menu->setToolTipsVisible(true);
-    QMenu *target = menu;
-    for (const Entry &e : table.entries) {
-        switch (e.row) {
-        case Row::Rule:
-            target->addSeparator();
-            break;
-        case Row::OpenSubMenu:
-            target = menu->addMenu(latin(e.caption));
-            target->setToolTipsVisible(true);
-            target->menuAction()->setObjectName(latin(e.name));
-            break;
-        case Row::CloseSubMenu:
-            target = menu;
-            break;
-        case Row::Entry: {
-            QAction *action = target->addAction(latin(e.caption));
-            action->setObjectName(latin(e.name));
-            if (e.shortcut)
-                action->setShortcut(QKeySequence(latin(e.shortcut)));
-            commands.addEntry(latin(e.name), action, latin(e.runs));
-            break;
-        }
-        }
-    }
+    return MenuTables::names(CommandsNotInThisVersion);
 }
 
 QList<QMenu *> buildMenuBar(QMenuBar *bar, CommandTable &commands)
 {
-    QList<QMenu *> menus;
-    for (const Menu &table : MenuBar) {
-        QMenu *menu = bar->addMenu(latin(table.caption));
-        fill(menu, table, commands);
-        menus << menu;
-    }
+    const QList<QMenu *> menus = MenuTables::buildMenuBar(bar, MenuBar, commands);
     for (const char *name : CommandsWithoutEntry)
-        commands.addCommand(latin(name));
+        commands.addCommand(QLatin1String(name));
     return menus;
 }
 
 QMenu *buildPopup(QWidget *owner, const Menu &table, CommandTable &commands)
 {
-    auto *menu = new QMenu(latin(table.caption), owner);
-    fill(menu, table, commands);
-    return menu;
+    return MenuTables::buildPopup(owner, table, commands);
 }
 
 void buildToolbar(QToolBar *toolbar, CommandTable &commands)
 {
-    for (const ToolbarButton &b : Toolbar) {
-        QAction *action = toolbar->addAction(AppPictures::toolbarPicture(latin(b.picture)), latin(b.caption));
-        action->setObjectName(latin(b.name));
-        action->setToolTip(latin(b.toolTip));
-        // Each button shows the wait pointer while its command runs.
-        commands.addEntry(latin(b.name), action, latin(b.runs), true);
-    }
+    // Each button shows the wait pointer while its command runs.
+    MenuTables::buildToolbar(toolbar, Toolbar, commands, true);
 }
 
 } // namespace MainMenus

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/ui/MenuTables.h"
+
 #include <QList>
+#include <QStringList>
 #include <span>
 
 class CommandTable;
@@ -9,36 +12,15 @@ class QMenuBar;
 class QToolBar;
 class QWidget;
 
-// The main window's menus, popups and toolbar as tables of entries, and the
-// builders that make them and register every entry in the command table
-// under its control name. What an entry runs is its command's handler,
-// given by a feature folder; an entry with "runs" runs another entry's
-// command (a toolbar button runs its menu command).
+// The main window's menus, popups and toolbar as tables of entries, built
+// through MenuTables into the window's command table. What an entry runs is
+// its command's handler, given by a feature folder.
 namespace MainMenus {
 
-enum class Row { Entry, Rule, OpenSubMenu, CloseSubMenu };
-
-struct Entry {
-    Row row = Row::Entry;
-    const char *name = nullptr;
-    const char *caption = nullptr;
-    const char *shortcut = nullptr;
-    const char *runs = nullptr;
-};
-
-struct Menu {
-    const char *name;
-    const char *caption;
-    std::span<const Entry> entries;
-};
-
-struct ToolbarButton {
-    const char *name;
-    const char *picture;
-    const char *caption;
-    const char *toolTip;
-    const char *runs;
-};
+using MenuTables::Entry;
+using MenuTables::Menu;
+using MenuTables::Row;
+using MenuTables::ToolbarButton;
 
 // The menu bar's menus, in order; then the two popups.
 std::span<const Menu> menuBar();
@@ -47,9 +29,9 @@ extern const Menu MemberPopup;
 std::span<const ToolbarButton> toolbar();
 // The commands that have no entry of their own.
 std::span<const char *const> commandsWithoutEntry();
+// The commands whose windows this version of the program does not have.
+QStringList commandsNotInThisVersion();
 
-// Builds one menu's entries into menu.
-void fill(QMenu *menu, const Menu &table, CommandTable &commands);
 // Adds the menu bar's menus to bar; returns them in order.
 QList<QMenu *> buildMenuBar(QMenuBar *bar, CommandTable &commands);
 // A popup: a menu of the owner, never of its menu bar.

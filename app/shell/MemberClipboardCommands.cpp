@@ -1,7 +1,7 @@
 #include "app/shell/MemberClipboardCommands.h"
 
 #include "app/shell/CampaignTree.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberClipboard.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"

@@ -1,6 +1,6 @@
 #include "app/shell/ShellCommands.h"
 
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MainContext.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/UserFontSetting.h"
@@ -9,6 +9,7 @@
 #include "app/shell/frmqdTestMode.h"
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
+#include "common/EditorProgram.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogSeam.h"
 #include "common/ui/frmAbout.h"
@@ -109,5 +110,6 @@ void ConnectShellCommands(frmQDMain &window)
             ShowHelp(w, topic);
         });
     commands.handle(QStringLiteral("mnuHelp_About"), [w] { openAboutBox(w); });
+    commands.handle(QStringLiteral("mnuTools_ShowEditor"), [] { openNewMessageInEditor(); });
     handleWhenAvailable(commands, QStringLiteral("mnuTools_SendBulk"), MemberBulkSend, [w] { ToolbarSendBulk(*w); });
 }

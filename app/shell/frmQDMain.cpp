@@ -7,7 +7,7 @@
 #include "common/ui/DialogHelpers.h"
 #include "common/GeneralModule.h"
 #include "app/shell/CampaignTree.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MainMenus.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
@@ -52,7 +52,7 @@ frmQDMain::frmQDMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmQDMain"));
     setWindowIcon(AppPictures::programIcon());
-    m_commands = new CommandTable(this);
+    m_commands = new CommandTable(this, MainMenus::commandsNotInThisVersion());
     buildMenus();
     buildToolbar();
     buildPanes();

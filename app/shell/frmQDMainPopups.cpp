@@ -4,7 +4,7 @@
 // the feature folders' commands.
 #include "app/shell/frmQDMain.h"
 
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberListModel.h"
 
 #include <QAction>

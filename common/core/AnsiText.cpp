@@ -1,10 +1,11 @@
 #include "common/core/AnsiText.h"
 
+#include <QIODevice>
 #include <QStringDecoder>
 
 namespace AnsiText {
 
-QByteArray encode(const QString &text)
+QByteArray encode(QStringView text)
 {
     return text.toUtf8();
 }
@@ -88,6 +89,33 @@ void Utf8Check::feed(QByteArrayView bytes)
 bool startsWithUtf8Bom(QByteArrayView bytes)
 {
     return bytes.startsWith(QByteArrayView("\xEF\xBB\xBF", 3));
+}
+
+std::optional<FileText> readFileText(QIODevice &file)
+{
+    constexpr qint64 ChunkBytes = 64 * 1024;
+    Utf8Check check;
+    QByteArray chunk(ChunkBytes, Qt::Uninitialized);
+    bool bom = false;
+    qint64 total = 0;
+    for (;;) {
+        const qint64 n = file.read(chunk.data(), ChunkBytes);
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        if (total == 0)
+            bom = startsWithUtf8Bom(QByteArrayView(chunk.constData(), n));
+        check.feed(QByteArrayView(chunk.constData(), n));
+        total += n;
+    }
+    FileText text;
+    text.encoding = check.valid() ? Encoding::Utf8 : Encoding::Windows1252;
+    text.size = total;
+    text.start = text.encoding == Encoding::Utf8 && bom ? 3 : 0;
+    if (!file.seek(text.start))
+        return std::nullopt;
+    return text;
 }
 
 } // namespace AnsiText

@@ -3,13 +3,16 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
+
+class QIODevice;
 
 // What the old platform called "the system's ANSI code page". We write UTF-8;
 // files from outside are read as UTF-8 when their bytes are valid UTF-8 and
 // as Windows-1252 otherwise.
 namespace AnsiText {
 
-QByteArray encode(const QString &text);          // UTF-8
+QByteArray encode(QStringView text);             // UTF-8
 QString decodeExternal(const QByteArray &bytes); // UTF-8 if valid, else Windows-1252
 QString decodeWindows1252(QByteArrayView bytes);
 
@@ -36,5 +39,19 @@ private:
 
 // The three bytes a UTF-8 byte-order mark takes.
 bool startsWithUtf8Bom(QByteArrayView bytes);
+
+// A file from outside as its readers take it: the encoding decided from
+// every byte (a Windows-1252 byte near the end must not leave the start
+// decoded as UTF-8), its size, and where its text starts (after a UTF-8
+// byte-order mark).
+struct FileText
+{
+    Encoding encoding = Encoding::Utf8;
+    qint64 size = 0;
+    qint64 start = 0;
+};
+// Reads an open file through once, in chunks, and leaves it at the start of
+// its text; nothing when reading or seeking failed.
+std::optional<FileText> readFileText(QIODevice &file);
 
 } // namespace AnsiText

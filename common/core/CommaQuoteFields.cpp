@@ -31,6 +31,11 @@ CommaQuoteFields::CommaQuoteFields(QByteArray bytes) : m_buffer(std::move(bytes)
         m_at = 3;
 }
 
+CommaQuoteFields::CommaQuoteFields(QByteArray bytes, AnsiText::Encoding encoding)
+    : m_buffer(std::move(bytes)), m_size(m_buffer.size()), m_encoding(encoding)
+{
+}
+
 CommaQuoteFields::~CommaQuoteFields() = default;
 
 bool CommaQuoteFields::openFile(const QString &path)
@@ -44,32 +49,14 @@ bool CommaQuoteFields::openFile(const QString &path)
         m_file.reset();
         return false;
     }
-    // The encoding is decided from every byte: a Windows-1252 byte near the
-    // end must not leave the start decoded as UTF-8.
-    AnsiText::Utf8Check check;
-    QByteArray chunk(ChunkBytes, Qt::Uninitialized);
-    bool bom = false;
-    qint64 total = 0;
-    for (;;) {
-        const qint64 n = m_file->read(chunk.data(), ChunkBytes);
-        if (n < 0) {
-            m_file.reset();
-            return false;
-        }
-        if (n == 0)
-            break;
-        if (total == 0)
-            bom = AnsiText::startsWithUtf8Bom(QByteArrayView(chunk.constData(), n));
-        check.feed(QByteArrayView(chunk.constData(), n));
-        total += n;
-    }
-    m_encoding = check.valid() ? AnsiText::Encoding::Utf8 : AnsiText::Encoding::Windows1252;
-    m_size = total;
-    m_bufferStart = m_encoding == AnsiText::Encoding::Utf8 && bom ? 3 : 0;
-    if (!m_file->seek(m_bufferStart)) {
+    const std::optional<AnsiText::FileText> text = AnsiText::readFileText(*m_file);
+    if (!text) {
         m_file.reset();
         return false;
     }
+    m_encoding = text->encoding;
+    m_size = text->size;
+    m_bufferStart = text->start;
     return true;
 }
 
@@ -124,8 +111,11 @@ int CommaQuoteFields::takeUntil(Stop stop)
 void CommaQuoteFields::skipDelimiter()
 {
     const int c = peek();
-    if (c < 0)
+    if (c < 0) {
+        m_lastDelimiter = Delimiter::End;
         return;
+    }
+    m_lastDelimiter = c == ',' ? Delimiter::Comma : Delimiter::LineEnd;
     ++m_at;
     if (c == '\r' && peek() == '\n')
         ++m_at;
@@ -133,12 +123,14 @@ void CommaQuoteFields::skipDelimiter()
 
 QString CommaQuoteFields::next()
 {
-    m_value.clear();
+    m_value.resize(0); // keeps its room for the next value, unlike clear()
     int c;
     while (isBlank(c = peek()))
         ++m_at;
-    if (c < 0)
+    if (c < 0) {
+        m_lastDelimiter = Delimiter::End;
         return QString();
+    }
     if (c == '"') {
         ++m_at;
         // An unclosed quote runs to the end of the text.

@@ -32,6 +32,9 @@ public:
     CommaQuoteFields();
     // Over a whole text in memory.
     explicit CommaQuoteFields(QByteArray bytes);
+    // Over part of a text whose encoding was decided from all of it (the
+    // bytes without its byte-order mark).
+    CommaQuoteFields(QByteArray bytes, AnsiText::Encoding encoding);
     ~CommaQuoteFields();
     CommaQuoteFields(const CommaQuoteFields &) = delete;
     CommaQuoteFields &operator=(const CommaQuoteFields &) = delete;
@@ -45,6 +48,9 @@ public:
     bool atEnd();
     // The next value, moving past the delimiter that ended it; empty at the end.
     QString next();
+    // What ended the value next() gave last.
+    enum class Delimiter { Comma, LineEnd, End };
+    Delimiter lastDelimiter() const { return m_lastDelimiter; }
     // Bytes read so far and the size of the text (the file's size when it
     // was opened), for progress.
     qint64 position() const { return m_bufferStart + m_at; }
@@ -67,5 +73,6 @@ private:
     qint64 m_size = 0;
     AnsiText::Encoding m_encoding = AnsiText::Encoding::Utf8;
     bool m_failed = false;
+    Delimiter m_lastDelimiter = Delimiter::End;
     QByteArray m_value;     // the bytes of the value being read
 };

@@ -105,6 +105,11 @@ inline constexpr SettingValue<bool> TestModeEnabled{u"testmodeenabled", u"N"};
 inline constexpr SettingValue<QString> TestModeEmail{u"testmodeemail", u""};
 // The folder of the message editor program, which the editor writes at every start.
 inline constexpr SettingValue<QString> EditorPath{u"EditorPath", &defaultEditorFolder};
+// The editor's frame when it was last closed: 0 normal, 1 minimised, 2 maximised.
+inline constexpr SettingValue<int> EditorWindowState{u"EditorWindowState", u"2"};
+// The editor's four most recently saved message files, the newest first.
+inline constexpr SettingValue<QString> EditorMRU[] = {
+    {u"EditorMRU1", u""}, {u"EditorMRU2", u""}, {u"EditorMRU3", u""}, {u"EditorMRU4", u""}};
 
 // The full path of the last copy Backup made; Restore proposes it.
 inline constexpr SettingValue<QString> LastBackup{u"LastBackup", u""};
@@ -134,6 +139,9 @@ inline constexpr SettingValue<QString> ClearTextLoginServers{u"ClearTextLoginSer
 // a message file; a value that is no positive whole number means the default.
 inline constexpr SettingValue<QString> AttachmentSizeLimitMB{u"AttachmentSizeLimitMB", u"25"};
 inline constexpr SettingValue<QString> MessageFileSizeLimitMB{u"MessageFileSizeLimitMB", u"10"};
+// the megabytes a document an import reads whole may hold: an XML document,
+// a QuickBooks list file, a workbook or one part of it unpacked.
+inline constexpr SettingValue<QString> ImportDocumentSizeLimitMB{u"ImportDocumentSizeLimitMB", u"100"};
 
 // The Harborlyn System's database, which that product records in its own
 // settings; set means the product is installed.

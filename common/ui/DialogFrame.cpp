@@ -24,7 +24,7 @@ namespace {
 class HeaderStrip : public QWidget
 {
 public:
-    HeaderStrip(const QString &pictureFile, QWidget *parent) : QWidget(parent)
+    HeaderStrip(const QString &pictureFile, const HeaderLook &look, QWidget *parent) : QWidget(parent), m_look(look)
     {
         m_picture.load(pictureFile); // a missing picture leaves the plain colour
     }
@@ -52,19 +52,20 @@ protected:
             p.drawPixmap(0, 0, m_picture);
         if (m_title.isEmpty() && m_subtitle.isEmpty())
             return;
-        p.setPen(Qt::white);
-        QFont f(QStringLiteral("Verdana"));
+        p.setPen(m_look.textColor);
+        QFont f(m_look.printFamily);
         f.setStyleHint(QFont::SansSerif);
         f.setBold(true);
-        f.setPointSize(16);
+        f.setPointSize(m_look.titlePoints);
         p.setFont(f);
-        p.drawText(90, 7 + p.fontMetrics().ascent(), m_title);
-        f.setPointSize(10);
+        p.drawText(m_look.titleAt.x(), m_look.titleAt.y() + p.fontMetrics().ascent(), m_title);
+        f.setPointSize(m_look.subtitlePoints);
         p.setFont(f);
-        p.drawText(90, 35 + p.fontMetrics().ascent(), u' ' + m_subtitle);
+        p.drawText(m_look.subtitleAt.x(), m_look.subtitleAt.y() + p.fontMetrics().ascent(), u' ' + m_subtitle);
     }
 
 private:
+    HeaderLook m_look;
     QPixmap m_picture;
     QString m_title;
     QString m_subtitle;
@@ -79,20 +80,35 @@ QString headerPictureFile(const QString &name)
 
 } // namespace
 
+HeaderLook HeaderLook::editorDialogs()
+{
+    HeaderLook look;
+    look.height = 45;
+    look.picture = QStringLiteral("frmeditor1");
+    look.textColor = Qt::black;
+    look.printFamily = QStringLiteral("Arial");
+    look.titlePoints = 14;
+    look.titleAt = {75, 3};
+    look.subtitlePoints = 8;
+    look.subtitleAt = {75, 25};
+    return look;
+}
+
 DialogData DialogFrame::dialogData() const
 {
     return {m_connection, m_idGenerator};
 }
 
-DialogFrame::DialogFrame(const QString &windowName, QWidget *parent)
-    : QDialog(parent), m_connection(std::make_shared<db::Connection>()), m_helpCode(windowName.toLower())
+DialogFrame::DialogFrame(const QString &windowName, QWidget *parent, const HeaderLook &look)
+    : QDialog(parent), m_connection(std::make_shared<db::Connection>()), m_helpCode(windowName.toLower()),
+      m_headerHeight(look.height)
 {
     setObjectName(windowName);
     setWindowIcon(AppPictures::programIcon());
 
-    picHdr = new HeaderStrip(headerPictureFile(m_helpCode), this);
+    picHdr = new HeaderStrip(headerPictureFile(look.picture.isEmpty() ? m_helpCode : look.picture), look, this);
     picHdr->setObjectName(QStringLiteral("picHdr"));
-    picHdr->setMinimumHeight(60); // taller only when a long instruction needs it
+    picHdr->setMinimumHeight(m_headerHeight); // taller only when a long instruction needs it
     Image1 = new QLabel(picHdr);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFixedSize(32, 32);
@@ -101,7 +117,7 @@ DialogFrame::DialogFrame(const QString &windowName, QWidget *parent)
     instructionLabel = new QLabel(picHdr);
     instructionLabel->setWordWrap(true);
     for (QLabel *l : {titleLabel, instructionLabel})
-        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(look.textColor.name()));
 
     auto *headerText = new QVBoxLayout;
     headerText->setSpacing(2);
@@ -181,8 +197,8 @@ void DialogFrame::finishLoad(QAbstractButton *first, QAbstractButton *second,
     titleLabel->setFont(titleFont);
     EqualizeButtonWidths(this, first, second, third, fourth);
     resize(size().expandedTo(sizeHint()));
-    // A long instruction wraps onto more lines than the strip's 60 pixels hold.
-    picHdr->setMinimumHeight(std::max(60, picHdr->layout()->heightForWidth(width())));
+    // A long instruction wraps onto more lines than the strip's height holds.
+    picHdr->setMinimumHeight(std::max(m_headerHeight, picHdr->layout()->heightForWidth(width())));
     resize(size().expandedTo(sizeHint()));
     CenterForm(this);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <memory>
 
@@ -18,6 +20,26 @@ class QPushButton;
 class QStatusBar;
 class QVBoxLayout;
 
+// How a program's dialogs draw their header strip: its height, its picture,
+// the colour of its texts and the font and places of a printed header text
+// (DialogFrame::PrintHeaderText).
+struct HeaderLook {
+    int height = 60;
+    // The name of a picture of the header-images folder, without ".gif";
+    // empty: the window's name in lower case.
+    QString picture;
+    QColor textColor = Qt::white;
+    QString printFamily = QStringLiteral("Verdana");
+    int titlePoints = 16;
+    QPoint titleAt{90, 7};
+    int subtitlePoints = 10;
+    QPoint subtitleAt{90, 35};
+
+    // The message editor's dialogs: a strip 45 pixels high with the picture
+    // "frmeditor1.gif", black texts, printed in Arial 14 and 8 point bold.
+    static HeaderLook editorDialogs();
+};
+
 // The frame of every dialog: a header strip across the top (the picture
 // "<window name>.gif" from the header-images folder over the header colour,
 // the 32 x 32 header picture, a title and an instruction text), a body for
@@ -32,7 +54,7 @@ class DialogFrame : public QDialog
 public:
     // windowName: the dialog's own name ("frmqdDatabaseLocation"); it names
     // the object, the help code (in lower case) and the header picture.
-    DialogFrame(const QString &windowName, QWidget *parent = nullptr);
+    DialogFrame(const QString &windowName, QWidget *parent = nullptr, const HeaderLook &look = {});
 
     QString HelpCode() const { return m_helpCode; }
 
@@ -88,6 +110,7 @@ protected:
 
 private:
     QString m_helpCode;
+    int m_headerHeight = 60;
     QVBoxLayout *m_body = nullptr;
     QHBoxLayout *m_buttons = nullptr;
 };

@@ -16,6 +16,37 @@
 #include <QTreeView>
 #include <QUrl>
 
+QString helpPageAddress(const QString &prefix, const QString &code)
+{
+    const QString base = Settings::HelpURL.value();
+    const QUrl url(base);
+    if (!url.isLocalFile())
+        return base + QStringLiteral("?code=") + prefix + code;
+    // A folder of pages, one per code; a code without its own page shows
+    // the contents, so Help always shows something.
+    const QFileInfo named(url.toLocalFile());
+    const QDir folder = named.isDir() ? QDir(named.filePath()) : named.dir();
+    QString page = folder.filePath(code + QStringLiteral(".html"));
+    if (!QFileInfo(page).isFile())
+        page = folder.filePath(QStringLiteral("contents.html"));
+    return QUrl::fromLocalFile(page).toString();
+}
+
+void openHelpPage(const QString &address)
+{
+    // The setting is outside input: hand the desktop web addresses and
+    // local HTML pages only, never a program or another kind of file.
+    const QUrl url(address);
+    const QString scheme = url.scheme().toLower();
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    const QFileInfo page(url.toLocalFile());
+    const bool localPage = url.isLocalFile() && page.isFile()
+                           && page.suffix().compare(QLatin1String("html"), Qt::CaseInsensitive) == 0;
+    if (!url.isValid() || !(web || localPage))
+        return;
+    DialogSeam::openUrl(url);
+}
+
 QString HelpAddress(const QString &helpCode, std::optional<int> topic)
 {
     QString code = helpCode.toLower();
@@ -27,35 +58,14 @@ QString HelpAddress(const QString &helpCode, std::optional<int> topic)
         default: break;
         }
     }
-    const QString base = Settings::HelpURL.value();
-    const QUrl url(base);
-    if (!url.isLocalFile())
-        return base + QStringLiteral("?code=vrn") + code;
-    // A folder of pages, one per code; a code without its own page shows
-    // the contents, so Help always shows something.
-    const QFileInfo named(url.toLocalFile());
-    const QDir folder = named.isDir() ? QDir(named.filePath()) : named.dir();
-    QString page = folder.filePath(code + QStringLiteral(".html"));
-    if (!QFileInfo(page).isFile())
-        page = folder.filePath(QStringLiteral("contents.html"));
-    return QUrl::fromLocalFile(page).toString();
+    return helpPageAddress(QStringLiteral("vrn"), code);
 }
 
 void ShowHelp(QWidget *window, std::optional<int> topic)
 {
     if (!window)
         return;
-    // The setting is outside input: hand the desktop web addresses and
-    // local HTML pages only, never a program or another kind of file.
-    const QUrl url(HelpAddress(window->property("HelpCode").toString(), topic));
-    const QString scheme = url.scheme().toLower();
-    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-    const QFileInfo page(url.toLocalFile());
-    const bool localPage = url.isLocalFile() && page.isFile()
-                           && page.suffix().compare(QLatin1String("html"), Qt::CaseInsensitive) == 0;
-    if (!url.isValid() || !(web || localPage))
-        return;
-    DialogSeam::openUrl(url);
+    openHelpPage(HelpAddress(window->property("HelpCode").toString(), topic));
 }
 
 static QFont withUserFont(QFont font, bool setSize)

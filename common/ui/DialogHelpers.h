@@ -22,6 +22,14 @@ class QWidget;
 void ShowHelp(QWidget *window, std::optional<int> topic = std::nullopt);
 // The address ShowHelp opens for a help code and topic.
 QString HelpAddress(const QString &helpCode, std::optional<int> topic = std::nullopt);
+// A program's help page for a code: the help address setting followed by
+// "?code=", the program's prefix and the code as given; or, when the setting
+// names a local folder, that folder's page named by the code (else its
+// contents page).
+QString helpPageAddress(const QString &prefix, const QString &code);
+// Opens a help address in the browser when it is an http or https address or
+// a local .html page; anything else is passed over without a word.
+void openHelpPage(const QString &address);
 
 // Gives the window and each of its controls the user font (name, and the
 // size when it is above 0). Nothing happens when the user font name is blank.

@@ -142,9 +142,9 @@ std::optional<QString> openFileName(QWidget *owner, const QString &title, const 
 }
 
 std::optional<QString> saveFileName(QWidget *owner, const QString &title, const QString &startFile,
-                                    const QString &filter)
+                                    const QString &filter, const QString &selectedFilter)
 {
-    return fileName(owner, Kind::SaveFile, title, startFile, filter);
+    return fileName(owner, Kind::SaveFile, title, startFile, filter, selectedFilter);
 }
 
 bool openUrl(const QUrl &url)

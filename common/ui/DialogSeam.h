@@ -64,7 +64,8 @@ std::optional<QString> openFileName(QWidget *owner, const QString &title,
 // A save dialog asks no overwrite question: the caller asks its own
 // (ConfirmOverwriteFile) once the path is known.
 std::optional<QString> saveFileName(QWidget *owner, const QString &title,
-                                    const QString &startFile, const QString &filter);
+                                    const QString &startFile, const QString &filter,
+                                    const QString &selectedFilter = QString());
 // Hands an address or a file to the desktop; false when nothing opened it.
 bool openUrl(const QUrl &url);
 // The font dialog preset to initial; nothing when the user cancelled.

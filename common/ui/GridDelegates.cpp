@@ -123,7 +123,7 @@ GridDropDownEditor::GridDropDownEditor(GridDropDown *dropDown, QWidget *parent)
     setInsertPolicy(QComboBox::NoInsert); // typed text goes to the cell, never into the choices
     setFrame(false);
     auto *list = new QTableView;
-    list->horizontalHeader()->hide();
+    list->horizontalHeader()->setVisible(dropDown->hasCaptions());
     list->horizontalHeader()->setStretchLastSection(true);
     list->verticalHeader()->hide();
     list->setShowGrid(false);

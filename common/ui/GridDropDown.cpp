@@ -37,6 +37,24 @@ void GridDropDown::setVisibleColumns(int count)
         m_model->removeColumns(count, current - count);
 }
 
+void GridDropDown::setColumnCaptions(const QStringList &captions)
+{
+    setVisibleColumns(int(captions.size()));
+    for (int k = 0; k < captions.size(); ++k) {
+        GridColumn column = m_model->column(k);
+        column.caption = captions[k];
+        m_model->setColumn(k, column);
+    }
+}
+
+bool GridDropDown::hasCaptions() const
+{
+    for (int k = 0; k < m_model->columnCount(); ++k)
+        if (!m_model->column(k).caption.isEmpty())
+            return true;
+    return false;
+}
+
 QVariant GridDropDown::pickValue(int row) const
 {
     return m_model->index(row - m_model->firstRow(), 0).data(Qt::EditRole);

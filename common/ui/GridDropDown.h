@@ -27,6 +27,10 @@ public:
 
     void setVisibleColumns(int count);
     int visibleColumns() const { return m_model->columnCount(); }
+    // Shows one column per caption, headed by it (a list without captions
+    // shows no header).
+    void setColumnCaptions(const QStringList &captions);
+    bool hasCaptions() const;
     void setMaxVisibleRows(int rows) { m_maxVisibleRows = rows; }
     int maxVisibleRows() const { return m_maxVisibleRows; }
 

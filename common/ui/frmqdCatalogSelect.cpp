@@ -2,10 +2,12 @@
 
 #include "common/ui/AppPictures.h"
 #include "common/CatalogEntries.h"
+#include "common/core/HbqdError.h"
 #include "common/GeneralModule.h"
 #include "common/ui/GridColumn.h"
 #include "common/ui/ReportList.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -14,19 +16,23 @@ namespace {
 // The full-path column shows once the window is this much wider than at load.
 constexpr int WidenTwips = 300;
 constexpr int FullPathWidthTwips = 5700;
+// The editor's picker: its width and its columns' widths.
+constexpr int EditorWidthPixels = 770;
+constexpr int EditorColumnTwips[] = {2160, 2880, 1440, 4370};
+// A client area of 5280 twips under the editor's header.
+constexpr int EditorHeightTwips = 5280;
 } // namespace
 
-frmqdCatalogSelect::frmqdCatalogSelect(QWidget *parent)
-    : DialogFrame(QStringLiteral("frmqdCatalogSelect"), parent)
+frmqdCatalogSelect::frmqdCatalogSelect(QWidget *parent, Variant variant)
+    : DialogFrame(QStringLiteral("frmqdCatalogSelect"), parent,
+                  variant == Variant::Editor ? HeaderLook::editorDialogs() : HeaderLook()),
+      m_variant(variant)
 {
     setWindowTitle(QStringLiteral("File Catalog - Select Item"));
     ListView1 = new ReportList(QStringLiteral("ListView1"),
                                {QStringLiteral("File Name"), QStringLiteral("Description"),
                                 QStringLiteral("Category"), QStringLiteral("FullFileName")},
                                this);
-    ListView1->setColumnWidth(0, 200);
-    ListView1->setColumnWidth(1, 260);
-    ListView1->setColumnWidth(2, 120);
     body()->addWidget(ListView1, 1);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &frmqdCatalogSelect::select);
 
@@ -35,6 +41,25 @@ frmqdCatalogSelect::frmqdCatalogSelect(QWidget *parent)
     connect(CommandSave, &QPushButton::clicked, this, &frmqdCatalogSelect::select);
     connect(CommandCancel, &QPushButton::clicked, this, &QDialog::hide);
 
+    if (variant == Variant::Editor) {
+        for (int c = 0; c < 4; ++c)
+            ListView1->setColumnWidth(c, twipsToPixels(EditorColumnTwips[c]));
+        // The list reaches from edge to edge, 10 pixels from the rules and the buttons.
+        body()->setContentsMargins(0, 10, 0, 10);
+        resize(EditorWidthPixels, twipsToPixels(EditorHeightTwips));
+        // The editor's picker keeps its buttons' own widths.
+        finishLoad(nullptr);
+        resize(EditorWidthPixels, height());
+        m_loadSize = size();
+        setMinimumSize(m_loadSize);
+        Image1->hide();
+        PrintHeaderText(QStringLiteral("Select Catalogued Message"), QString(),
+                        QStringLiteral("Select a file from the catalog."));
+        return;
+    }
+    ListView1->setColumnWidth(0, 200);
+    ListView1->setColumnWidth(1, 260);
+    ListView1->setColumnWidth(2, 120);
     resize(640, 400);
     finishLoad(CommandSave, CommandCancel);
     m_loadSize = size();
@@ -45,9 +70,16 @@ frmqdCatalogSelect::frmqdCatalogSelect(QWidget *parent)
 void frmqdCatalogSelect::LoadData()
 {
     const QIcon picture = AppPictures::listPicture(QStringLiteral("importfile"));
+    std::vector<qdcatalogitem> entries;
+    try {
+        entries = CatalogEntries::read(m_connection);
+    } catch (const HbqdError &e) {
+        ShowErrorMessage(QStringLiteral("Error Reading The Message Catalog.  ") + e.message());
+        return;
+    }
     // Every row is listed, also when two entries name the same file: the key
     // is kept per row, not looked up by path.
-    for (const qdcatalogitem &item : CatalogEntries::readAll(m_connection))
+    for (const qdcatalogitem &item : entries)
         ListView1->addRow({item.BaseFileName, item.Description, item.Category, item.FileName}, item.FileName,
                           picture);
 }
@@ -80,7 +112,7 @@ void frmqdCatalogSelect::setPosition(float sngLeft, float sngTop)
 void frmqdCatalogSelect::resizeEvent(QResizeEvent *event)
 {
     DialogFrame::resizeEvent(event);
-    if (m_loadSize.isEmpty() || width() < m_loadSize.width())
+    if (m_variant == Variant::Editor || m_loadSize.isEmpty() || width() < m_loadSize.width())
         return;
     const bool wide = width() > m_loadSize.width() + twipsToPixels(WidenTwips);
     if (wide && ListView1->isColumnHidden(FullFileNameColumn)) {

@@ -15,15 +15,22 @@ class Connection;
 // lists every catalog entry and hands back the full path of the message file
 // the user picks in Selection. Select, Cancel, Escape and the frame only hide
 // it; its opener reads Cancelled and Selection and then destroys it.
+//
+// The message editor's picker looks its own way: 770 pixels wide under the
+// editor's 45-pixel header strip with a printed title, all four columns
+// shown at their own widths, the list from edge to edge.
 class frmqdCatalogSelect : public DialogFrame
 {
     Q_OBJECT
 
 public:
-    explicit frmqdCatalogSelect(QWidget *parent = nullptr);
+    enum class Variant { MainProgram, Editor };
+
+    explicit frmqdCatalogSelect(QWidget *parent = nullptr, Variant variant = Variant::MainProgram);
 
 
-    // Adds a row per catalog entry, by file name.
+    // Adds a row per catalog entry, by file name. A catalog that cannot be
+    // read is said in the error box and lists nothing.
     void LoadData();
     // True unless the user selected an entry.
     bool Cancelled() const { return m_cancelled; }
@@ -36,7 +43,8 @@ public:
     QPushButton *CommandSave = nullptr;
     QPushButton *CommandCancel = nullptr;
 
-    // Column of the full path, hidden until the window is widened.
+    // Column of the full path; the main program's picker hides it until the
+    // window is widened.
     static constexpr int FullFileNameColumn = 3;
 
 public slots:
@@ -48,6 +56,7 @@ protected:
 private:
     void select();
 
+    Variant m_variant;
     bool m_cancelled = true;
     QString m_selection;
     QSize m_loadSize;

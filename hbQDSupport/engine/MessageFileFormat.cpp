@@ -72,12 +72,11 @@ Parts split(const QString &text)
         header.remove(0, start + HeaderStart.size());
 
     // The rest of the "[/HEADER]" line goes with it. A line ends at its line
-    // feed, so a file written with LF alone reads like one with CR LF.
-    QString body = text.mid(end + HeaderEnd.size());
-    const qsizetype lineEnd = body.indexOf(u'\n');
-    if (lineEnd >= 0)
-        body.remove(0, lineEnd + 1);
-    return {header + CrLf, body};
+    // feed, so a file written with LF alone reads like one with CR LF. The
+    // body, which may be megabytes, is copied once.
+    const qsizetype markerEnd = end + HeaderEnd.size();
+    const qsizetype lineEnd = text.indexOf(u'\n', markerEnd);
+    return {header + CrLf, text.mid(lineEnd >= 0 ? lineEnd + 1 : markerEnd)};
 }
 
 QList<HeaderLine> headerLines(const QString &header)

@@ -23,6 +23,7 @@ QString QueueSender::defaultFailureListFileName()
 
 QueueSender::OpenResult QueueSender::open()
 {
+    m_files = MessageFiles(); // files changed since an earlier run are read again anyway
     m_succeeded = m_failed = m_lastFailureCode = 0;
     m_recordFailed = false;
     m_recordFailure.clear();
@@ -117,6 +118,7 @@ qint32 QueueSender::sendMessage(const qdCampaignMsg &line, QString &reason)
     }
 
     qdMessage message;
+    message.Files = &m_files;
     message.Connection = Connection;
     // Every message of the run goes out through the run's account.
     message.OverrideSendingAccount = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hbQDSupport/engine/MessageFiles.h"
 #include "hbQDSupport/engine/qdCampaignMsg.h"
 #include "hbQDSupport/engine/qdmsgqueue.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
@@ -20,7 +21,9 @@ class qdsmtpaccounts;
 // queue line it loads the contact, lets a qdMessage read the message file,
 // merge the contact's fields and send the result through one dvoESMTP client
 // kept for the whole queue, and, when the run asks for history, records the
-// message as sent to that contact. The caller drives the loop one line at a
+// message as sent to that contact. A message file is read and parsed once
+// for the run while it stays unchanged (MessageFiles); the contact and the
+// sent item go through statements prepared once. The caller drives the loop one line at a
 // time (readNext, then send), so a window can show progress, let the event
 // loop run and stop between messages.
 //
@@ -107,6 +110,7 @@ private:
     void recordFailure(const qdCampaignMsg &line, qint32 code, const QString &reason);
 
     qdmsgqueue m_queue;
+    MessageFiles m_files;
     std::shared_ptr<qdsmtpaccounts> m_account;
     std::shared_ptr<dvoESMTP> m_client;
     dvoESMTP::MessageSettings m_accountSettings; // what every message starts from

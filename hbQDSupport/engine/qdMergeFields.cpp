@@ -171,8 +171,9 @@ QString value(const QString &name, const qdclients &c, const QDateTime &now)
     return f ? fieldValue(f->field, c, now) : QString();
 }
 
-QString merge(const QString &text, const QStringList &names, const qdclients &contact, const QDateTime &now)
+Prepared prepare(const QString &text, const QStringList &names)
 {
+    Prepared prepared{text, {}};
     std::array<bool, FieldCount> wanted{};
     bool any = false;
     for (const QString &name : names) {
@@ -182,13 +183,8 @@ QString merge(const QString &text, const QStringList &names, const qdclients &co
         }
     }
     if (!any)
-        return text;
-
-    std::array<std::optional<QString>, FieldCount> values;
+        return prepared;
     const QStringView source(text);
-    QString out;
-    out.reserve(text.size());
-    qsizetype copied = 0; // source up to here is in out
     qsizetype from = 0;
     for (;;) {
         const qsizetype at = source.indexOf(QLatin1String("<!--"), from);
@@ -206,15 +202,36 @@ QString merge(const QString &text, const QStringList &names, const qdclients &co
             from = at + 1; // a marker may still begin inside this text
             continue;
         }
-        std::optional<QString> &value = values[size_t(f->field)];
+        prepared.markers.push_back({at, nameEnd + 3, int(f->field)});
+        from = nameEnd + 3;
+    }
+    return prepared;
+}
+
+QString fill(const Prepared &prepared, const qdclients &contact, const QDateTime &now)
+{
+    if (prepared.markers.empty())
+        return prepared.text;
+    std::array<std::optional<QString>, FieldCount> values;
+    const QStringView source(prepared.text);
+    QString out;
+    out.reserve(source.size());
+    qsizetype copied = 0; // source up to here is in out
+    for (const Prepared::Marker &marker : prepared.markers) {
+        std::optional<QString> &value = values[size_t(marker.field)];
         if (!value)
-            value = fieldValue(f->field, contact, now);
-        out += source.mid(copied, at - copied);
+            value = fieldValue(Field(marker.field), contact, now);
+        out += source.mid(copied, marker.at - copied);
         out += *value;
-        copied = from = nameEnd + 3;
+        copied = marker.end;
     }
     out += source.mid(copied);
     return out;
+}
+
+QString merge(const QString &text, const QStringList &names, const qdclients &contact, const QDateTime &now)
+{
+    return fill(prepare(text, names), contact, now);
 }
 
 } // namespace qdMergeFields

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class qdclients;
 
@@ -26,6 +27,23 @@ QString value(const QString &name, const qdclients &contact, const QDateTime &no
 // holds a marker stays as it is. Each field's value is made once, at the
 // one moment now.
 QString merge(const QString &text, const QStringList &names, const qdclients &contact, const QDateTime &now);
+
+// The markers merge would fill in a text, found once: a text merged for
+// many contacts (a queue's message) is searched once, not per contact.
+struct Prepared
+{
+    struct Marker
+    {
+        qsizetype at = 0;  // where the marker starts
+        qsizetype end = 0; // just after its "-->"
+        int field = 0;
+    };
+    QString text;
+    std::vector<Marker> markers;
+};
+Prepared prepare(const QString &text, const QStringList &names);
+// What merge gives for the prepared text and names.
+QString fill(const Prepared &prepared, const qdclients &contact, const QDateTime &now);
 
 // The date and time forms of the user's regional settings, as the date and
 // time fields show them: years always with four digits, no time-zone name,

@@ -5,12 +5,14 @@
 #include "common/core/RegularFile.h"
 #include "common/core/Settings.h"
 #include "hbQDSupport/engine/MessageFileFormat.h"
+#include "hbQDSupport/engine/MessageFiles.h"
 #include "hbQDSupport/mail/MailSettings.h"
 #include "hbQDSupport/mail/dvoESMTPAttachment.h"
 #include "hbQDSupport/engine/qdMergeFields.h"
 #include "hbQDSupport/records/qdclients.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 std::shared_ptr<qdMessageParm> qdMessage::item(const ParmList &list, qint32 n)
 {
@@ -26,6 +28,7 @@ std::shared_ptr<qdMessageParm> qdMessage::MessageParameter(qint32 n) const { ret
 
 void qdMessage::setMessage(const QString &text)
 {
+    m_form.reset();
     m_message = text;
     m_unreadableFile = false;
     ClearCollections();
@@ -38,6 +41,34 @@ void qdMessage::setMessageFileName(const QString &path)
     m_error = false;
     m_messageFileName = path;
     ClearCollections();
+    m_form.reset();
+    if (Files) {
+        QString error;
+        m_form = Files->form(path, error);
+        if (!m_form) {
+            // The previous message's texts stay readable; only the entries go.
+            m_errorMessage = error;
+            m_error = true;
+            m_unreadableFile = true;
+            return;
+        }
+        m_errorMessage.clear();
+        m_unreadableFile = false;
+        m_message = m_form->text;
+        MessageHeader = m_form->header;
+        MessageBody = m_form->body;
+        ContentType = m_form->contentType;
+        // Entries of this message's own: a caller may change them.
+        const auto entries = [](const QList<qdMessageParm> &from, ParmList &to) {
+            for (const qdMessageParm &parm : from)
+                to.append(std::make_shared<qdMessageParm>(parm));
+        };
+        entries(m_form->attachments, m_attachments);
+        entries(m_form->inlineAttachments, m_inlineAttachments);
+        entries(m_form->replacementVariables, m_replacementVariables);
+        entries(m_form->messageParameters, m_messageParameters);
+        return;
+    }
     if (!LoadMessageFile()) {
         // The previous message's texts stay readable; only the entries go.
         m_error = true;
@@ -130,5 +161,18 @@ QString qdMessage::ReplaceMergeFields(const QString &text)
 
 QString qdMessage::GetReplacedMessageBody()
 {
-    return m_replacementVariables.isEmpty() ? MessageBody : ReplaceMergeFields(MessageBody);
+    return m_replacementVariables.isEmpty() ? MessageBody : mergedBody();
+}
+
+QString qdMessage::mergedBody()
+{
+    const bool keptForm = m_form && MessageBody.constData() == m_form->body.constData()
+                       && MessageBody.size() == m_form->body.size()
+                       && m_replacementVariables.size() == m_form->replacementVariables.size()
+                       && std::equal(m_replacementVariables.cbegin(), m_replacementVariables.cend(),
+                                     m_form->replacementVariables.cbegin(),
+                                     [](const auto &mine, const qdMessageParm &kept) { return mine->Value == kept.Value; });
+    if (!keptForm)
+        return ReplaceMergeFields(MessageBody);
+    return qdMergeFields::fill(m_form->bodyMerge, contact(), QDateTime::currentDateTime());
 }

@@ -12,6 +12,8 @@ class Connection;
 class dvoESMTP;
 class qdclients;
 class qdsmtpaccounts;
+class MessageFiles;
+struct MessageFileForm;
 
 // A message as the system keeps it in a message file: a "[HEADER]" block of
 // "Name: value" lines, then the body (MessageFileFormat). The object reads
@@ -37,6 +39,10 @@ public:
     std::shared_ptr<dvoESMTP> esmtp;
     // The contact whose data fills the merge fields; an empty one when none is set.
     std::shared_ptr<qdclients> Client;
+    // Lent by a caller that sends many messages: message files are then
+    // read and parsed once for all of them (MessageFiles). Null: every
+    // MessageFileName read reads the file.
+    MessageFiles *Files = nullptr;
 
     // The four collections, in file order, duplicates kept. The indexed
     // accessors count from 1 and throw HbqdError outside the collection.
@@ -81,6 +87,9 @@ private:
     void SplitHeaderAndBody();
     static std::shared_ptr<qdMessageParm> item(const ParmList &list, qint32 n);
     QString ReplaceMergeFields(const QString &text);
+    // The body merged for the contact; through the kept file's prepared
+    // markers while the body and the Replace lines are the file's own.
+    QString mergedBody();
     bool LoadMailAccountByEmail(const QString &email);
     const qdclients &contact();
 
@@ -89,6 +98,7 @@ private:
     bool m_error = false;
     QString m_errorMessage;
     bool m_unreadableFile = false; // the last file assigned failed and no text was assigned since
+    std::shared_ptr<const MessageFileForm> m_form; // the kept file the texts came from
     ParmList m_attachments;
     ParmList m_inlineAttachments;
     ParmList m_replacementVariables;

@@ -98,7 +98,7 @@ qint32 qdMessage::Send()
     dvoESMTP &client = *esmtp;
 
     const bool merge = !m_replacementVariables.isEmpty();
-    const QString body = merge ? ReplaceMergeFields(MessageBody) : MessageBody;
+    const QString body = merge ? mergedBody() : MessageBody;
     const QString subject = merge ? ReplaceMergeFields(Subject) : Subject;
 
     if (OverrideSendingAccount) {

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUuid>
+#include <cstdio>
+#include <cstring>
 
 namespace MimeText {
 
@@ -82,8 +84,20 @@ QString asciiDomain(const QString &domain)
 
 bool isAscii(const QString &text)
 {
-    for (QChar c : text)
-        if (c.unicode() > 127)
+    // Blocks of a fixed size without an exit inside: the compiler checks a
+    // block's characters together.
+    constexpr qsizetype Block = 32;
+    const char16_t *c = reinterpret_cast<const char16_t *>(text.utf16());
+    qsizetype left = text.size();
+    for (; left >= Block; left -= Block, c += Block) {
+        char16_t any = 0;
+        for (qsizetype i = 0; i < Block; ++i)
+            any |= c[i];
+        if (any > 127)
+            return false;
+    }
+    for (; left > 0; --left, ++c)
+        if (*c > 127)
             return false;
     return true;
 }
@@ -196,54 +210,95 @@ QByteArray smtpData(const QString &messageText)
     // Read in place: a message with large attachments is not copied once more.
     const QStringView content = messageText.endsWith(endOfData) ? QStringView(messageText).chopped(endOfData.size())
                                                                  : QStringView(messageText);
-    QByteArray out;
-    out.reserve(content.size() + content.size() / 64 + endOfData.size() + 1);
+    // Written through a pointer into room made as it is needed.
+    QByteArray out(content.size() + content.size() / 32 + endOfData.size() + 1, Qt::Uninitialized);
+    qsizetype used = 0;
+    const auto put = [&out, &used](const char *bytes, qsizetype length) {
+        if (out.size() - used < length)
+            out.resize(qMax(out.size() + out.size() / 2, used + length));
+        std::memcpy(out.data() + used, bytes, size_t(length));
+        used += length;
+    };
+    // The text goes into the code page's bytes a piece at a time, so a large
+    // message is never held twice; in those bytes CR, LF and "." stand for
+    // themselves alone, and the lines are cut and copied whole.
+    constexpr qsizetype PieceCharacters = 16 * 1024;
     bool lineStart = true;
-    for (qsizetype i = 0; i < content.size(); ++i) {
-        const char16_t c = content.at(i).unicode();
-        if (c == u'\r' || c == u'\n') {
-            out += "\r\n";
-            if (c == u'\r' && i + 1 < content.size() && content.at(i + 1) == u'\n')
-                ++i;
-            lineStart = true;
-            continue;
+    bool afterCr = false; // a LF right after it ends no second line
+    for (qsizetype from = 0; from < content.size();) {
+        qsizetype length = qMin(PieceCharacters, content.size() - from);
+        if (from + length < content.size() && QChar::isHighSurrogate(content.at(from + length - 1).unicode()))
+            --length; // a character is never cut in two
+        const QByteArray bytes = AnsiText::encode(content.sliced(from, length));
+        from += length;
+        const char *p = bytes.constData();
+        const char *const end = p + bytes.size();
+        while (p < end) {
+            if (afterCr) {
+                afterCr = false;
+                if (*p == '\n') {
+                    ++p;
+                    continue;
+                }
+            }
+            if (*p == '\r' || *p == '\n') {
+                put("\r\n", 2);
+                afterCr = *p == '\r';
+                lineStart = true;
+                ++p;
+                continue;
+            }
+            if (lineStart && *p == '.')
+                put(".", 1);
+            lineStart = false;
+            const char *lineEnd = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+            if (!lineEnd)
+                lineEnd = end;
+            if (const void *cr = std::memchr(p, '\r', size_t(lineEnd - p)))
+                lineEnd = static_cast<const char *>(cr);
+            put(p, lineEnd - p);
+            p = lineEnd;
         }
-        if (lineStart && c == u'.')
-            out += '.';
-        lineStart = false;
-        if (c < 0x80) {
-            out += char(c);
-            continue;
-        }
-        // A run of characters beyond ASCII, in the code page's bytes.
-        qsizetype end = i + 1;
-        while (end < content.size() && content.at(end).unicode() >= 0x80)
-            ++end;
-        out += AnsiText::encode(content.mid(i, end - i).toString());
-        i = end - 1;
     }
-    out += endOfData.data();
+    put(endOfData.data(), endOfData.size());
+    out.resize(used);
     return out;
 }
 
 QString dateValue(const QDateTime &moment)
 {
-    const QLocale c = QLocale::c();
+    // RFC 5322's names, whatever the user's language.
+    static const char *const days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QDate date = moment.date();
+    const QTime time = moment.time();
+    if (!date.isValid() || !time.isValid())
+        return QString();
     const int offsetMinutes = moment.offsetFromUtc() / 60;
     const int magnitude = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
-    return c.toString(moment, QStringLiteral("ddd, d MMM yyyy HH:mm:ss "))
-           + (offsetMinutes < 0 ? u'-' : u'+')
-           + QStringLiteral("%1%2").arg(magnitude / 60, 2, 10, QLatin1Char('0')).arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "%s, %d %s %04d %02d:%02d:%02d %c%02d%02d",
+                                     days[date.dayOfWeek() - 1], date.day(), months[date.month() - 1], date.year(),
+                                     time.hour(), time.minute(), time.second(), offsetMinutes < 0 ? '-' : '+',
+                                     magnitude / 60, magnitude % 60);
+    return QString::fromLatin1(text, qMax(0, length));
 }
 
 QString newMessageId(const QString &senderAddress, const QString &fallbackDomain)
 {
-    const qsizetype at = senderAddress.lastIndexOf(u'@');
-    QString domain = at >= 0 ? asciiDomain(senderAddress.mid(at + 1)) : QString();
-    if (domain.isEmpty())
-        domain = asciiDomain(fallbackDomain);
-    if (domain.isEmpty())
-        domain = QStringLiteral("localhost");
+    // A queue names the same sender thousands of times: its domain is worked out once.
+    thread_local QString lastSender, lastFallback, domain;
+    if (domain.isEmpty() || senderAddress != lastSender || fallbackDomain != lastFallback) {
+        const qsizetype at = senderAddress.lastIndexOf(u'@');
+        domain = at >= 0 ? asciiDomain(senderAddress.mid(at + 1)) : QString();
+        if (domain.isEmpty())
+            domain = asciiDomain(fallbackDomain);
+        if (domain.isEmpty())
+            domain = QStringLiteral("localhost");
+        lastSender = senderAddress;
+        lastFallback = fallbackDomain;
+    }
     // 122 random bits: no two messages share an ID, whichever program or run made them.
     return u'<' + QUuid::createUuid().toString(QUuid::Id128) + u'@' + domain + u'>';
 }

@@ -35,6 +35,13 @@ QString SmtpTranscript::shown(const QString &command)
 {
     if (m_inAuth)
         return Mask;
+    // Most commands are not AUTH: their first word says so without splitting them.
+    const QStringView trimmed = QStringView(command).trimmed();
+    qsizetype firstWordEnd = 0;
+    while (firstWordEnd < trimmed.size() && !trimmed.at(firstWordEnd).isSpace())
+        ++firstWordEnd;
+    if (trimmed.first(firstWordEnd).compare(QLatin1String("AUTH"), Qt::CaseInsensitive) != 0)
+        return command;
     const QStringList words = command.simplified().split(u' ', Qt::SkipEmptyParts);
     if (words.isEmpty() || words.first().compare(QLatin1String("AUTH"), Qt::CaseInsensitive) != 0)
         return command;

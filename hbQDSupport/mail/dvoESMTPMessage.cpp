@@ -165,9 +165,25 @@ void dvoESMTP::BuildMessage(const QString &recipient)
 void dvoESMTP::BuildPlainMessage(const QString &recipient)
 {
     const BodyForm body = bodyForm();
-    m_messageText = leadingHeaders(recipient) + CrLf + QLatin1String("Content-type: ") + body.contentType + CrLf
-                    + QLatin1String("Content-Transfer-Encoding: ") + body.transferEncoding + informationHeaders()
-                    + customHeaderLines() + CrLf + CrLf + body.text + EndOfData;
+    // Appended in place: the body is copied into the message once.
+    QString text = leadingHeaders(recipient);
+    const QString information = informationHeaders();
+    const QString custom = customHeaderLines();
+    text.reserve(text.size() + information.size() + custom.size() + body.contentType.size()
+                 + body.transferEncoding.size() + body.text.size() + 64);
+    text += CrLf;
+    text += QLatin1String("Content-type: ");
+    text += body.contentType;
+    text += CrLf;
+    text += QLatin1String("Content-Transfer-Encoding: ");
+    text += body.transferEncoding;
+    text += information;
+    text += custom;
+    text += CrLf;
+    text += CrLf;
+    text += body.text;
+    text += EndOfData;
+    m_messageText = std::move(text);
 }
 
 void dvoESMTP::BuildMimeMessage(const QString &recipient)
@@ -255,19 +271,44 @@ void dvoESMTP::appendParts(QString &text, const QList<const dvoESMTPAttachment *
 
 QString dvoESMTP::leadingHeaders(const QString &recipient)
 {
-    QString text = QLatin1String("From: ");
-    if (!isBlank(SenderFriendly))
-        text += MimeText::isAscii(SenderFriendly) ? u'"' + SenderFriendly + QLatin1String("\" ")
-                                                  : MimeText::headerValue(SenderFriendly) + u' ';
-    text += u'<' + Sender + u'>';
-    text += CrLf + QLatin1String("To: ") + recipient;
-    text += CrLf + QLatin1String("Subject: ") + MimeText::headerValue(MsgSubject);
+    // Appended piece by piece into one text: a queue builds this for every message.
+    QString text;
+    text.reserve(256 + SenderFriendly.size() + Sender.size() + recipient.size() + MsgSubject.size() + MsgReplyTo.size());
+    text += QLatin1String("From: ");
+    if (!isBlank(SenderFriendly)) {
+        if (MimeText::isAscii(SenderFriendly)) {
+            text += u'"';
+            text += SenderFriendly;
+            text += QLatin1String("\" ");
+        } else {
+            text += MimeText::headerValue(SenderFriendly);
+            text += u' ';
+        }
+    }
+    text += u'<';
+    text += Sender;
+    text += u'>';
+    text += CrLf;
+    text += QLatin1String("To: ");
+    text += recipient;
+    text += CrLf;
+    text += QLatin1String("Subject: ");
+    text += MimeText::headerValue(MsgSubject);
     // RFC 5322 asks every message for both; filters score their absence as spam.
-    text += CrLf + QLatin1String("Date: ") + MimeText::dateValue(QDateTime::currentDateTime());
-    text += CrLf + QLatin1String("Message-ID: ") + MimeText::newMessageId(Sender, Domain);
-    if (!isBlank(MsgReplyTo))
-        text += CrLf + QLatin1String("Reply-To: ") + MsgReplyTo;
-    text += CrLf + QLatin1String("MIME-Version: ") + defaulted(MsgMimeVersion, "1.0");
+    text += CrLf;
+    text += QLatin1String("Date: ");
+    text += MimeText::dateValue(QDateTime::currentDateTime());
+    text += CrLf;
+    text += QLatin1String("Message-ID: ");
+    text += MimeText::newMessageId(Sender, Domain);
+    if (!isBlank(MsgReplyTo)) {
+        text += CrLf;
+        text += QLatin1String("Reply-To: ");
+        text += MsgReplyTo;
+    }
+    text += CrLf;
+    text += QLatin1String("MIME-Version: ");
+    text += defaulted(MsgMimeVersion, "1.0");
     return text;
 }
 

@@ -52,21 +52,26 @@ void RecordBase::LoadDataFromDS(db::Recordset &rs)
     restoreSecret();
 }
 
+// The key is bound to the table's one load statement, prepared once per
+// connection (bulk work loads a row per line); the statement text the
+// builder would have composed, which ErrorMessage shows, is made only when a
+// load fails.
 void RecordBase::LoadData()
 {
     Error = false;
     const RecordLayout &l = layout();
-    SQLStatement statement(Connection());
-    statement.setSql(withKey(QStringLiteral("SELECT * FROM %1 WHERE %2 = ").arg(l.table, l.key)));
+    db::Recordset rs;
     try {
-        db::Recordset rs;
-        if (!statement.GetRecordsetFO(rs)) {
-            fail(statement.ErrorMessage());
-            return;
-        }
+        rs.Open(l.loadQuery, Connection(), {keyValue()}, db::adOpenForwardOnly);
+    } catch (const HbqdError &e) {
+        fail(SQLStatement::failureText(withKey(QStringLiteral("SELECT * FROM %1 WHERE %2 = ").arg(l.table, l.key)),
+                                       e.number()));
+        return;
+    }
+    try {
         LoadDataFromDS(rs);
     } catch (const HbqdError &) {
-        fail(statement.ErrorMessage());
+        fail(QString()); // the statement worked: it has no failure to show
     }
 }
 

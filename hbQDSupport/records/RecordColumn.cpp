@@ -157,6 +157,7 @@ RecordLayout::RecordLayout(const QString &tableName, const QString &keyName, con
         names << columns[i].savedName;
         assignments << columns[i].savedName + QStringLiteral(" = ?");
     }
+    loadQuery = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?;").arg(table, key);
     keyQuery = QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ?;").arg(table, key);
     insertStatement = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);")
                           .arg(table, names.join(QStringLiteral(", ")),

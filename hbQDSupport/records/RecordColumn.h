@@ -100,10 +100,12 @@ public:
     int keyIndex = -1;
     int secretIndex = -1; // the one column held in the secret store, if any
 
-    // SaveData's statements, one per shape, with "?" for every value: the
-    // key test, the insert (key first, then the other columns in order) and
-    // the update (the other columns in order, then the key). One text each
-    // keeps one prepared statement each in the connection's cache.
+    // LoadData's and SaveData's statements, one per shape, with "?" for
+    // every value: the row by its key, the key test, the insert (key first,
+    // then the other columns in order) and the update (the other columns in
+    // order, then the key). One text each keeps one prepared statement each
+    // in the connection's cache, however many rows are loaded or saved.
+    QString loadQuery;
     QString keyQuery;
     QString insertStatement;
     QString updateStatement;

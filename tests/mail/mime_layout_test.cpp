@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -411,6 +412,81 @@ TEST_F(MimeLayout, LineBreaksInHeaderValuesAreRefused)
     part.FileName = writeFile(QStringLiteral("a.txt"), "a");
     part.ContentID = QStringLiteral("id\r\nX-Evil: 1");
     EXPECT_THROW(part.CreateAttachment(), HbqdError);
+}
+
+TEST(SmtpData, TheWireFormHasCrLfLinesStuffedDotsAndOneEndOfDataLine)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QByteArray wire;
+    };
+    const QString longLine = QString(40, u'a') + QString::fromUtf8("é") + QString(40, u'b');
+    const Case cases[] = {
+        {"empty", QString(), "\r\n.\r\n"},
+        {"line ends of all three kinds", QStringLiteral("a\r\nb\nc\rd"), "a\r\nb\r\nc\r\nd\r\n.\r\n"},
+        {"CR CR LF is two line ends", QStringLiteral("a\r\r\nb"), "a\r\n\r\nb\r\n.\r\n"},
+        {"dots at line starts only", QStringLiteral(".a\r\n..b\r\nc.d\n.\n"), "..a\r\n...b\r\nc.d\r\n..\r\n\r\n.\r\n"},
+        {"the end-of-data line is not doubled", QStringLiteral("body\r\n.\r\n"), "body\r\n.\r\n"},
+        {"beyond ASCII as UTF-8, a stuffed dot before it", QStringLiteral(".\u00e9t\u00e9\r\n\u20ac"),
+         "..\xc3\xa9t\xc3\xa9\r\n\xe2\x82\xac\r\n.\r\n"},
+        {"a long line with a character beyond ASCII in its middle", longLine,
+         QByteArray(40, 'a') + "\xc3\xa9" + QByteArray(40, 'b') + "\r\n.\r\n"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MimeText::smtpData(c.text), c.wire) << c.name;
+}
+
+// The wire form written the plainest way, character by character.
+QByteArray plainWireForm(const QString &text)
+{
+    QByteArray out;
+    bool lineStart = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            out += "\r\n";
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            lineStart = true;
+            continue;
+        }
+        if (lineStart && c == u'.')
+            out += '.';
+        lineStart = false;
+        qsizetype run = 1;
+        if (c.unicode() >= 0x80)
+            while (i + run < text.size() && text.at(i + run).unicode() >= 0x80)
+                ++run;
+        out += text.mid(i, run).toUtf8();
+        i += run - 1;
+    }
+    return out + "\r\n.\r\n";
+}
+
+TEST(SmtpData, RandomTextsGiveThePlainWireForm)
+{
+    const QString alphabet = QStringLiteral("ab .\r\n\u00e9\u20ac") + QString::fromUtf8("\xf0\x9f\x98\x80");
+    QRandomGenerator random(44);
+    for (int round = 0; round < 300; ++round) {
+        QString text;
+        const int length = int(random.bounded(200));
+        for (int i = 0; i < length; ++i) {
+            // Mostly plain letters, so that whole blocks of them occur.
+            const int pick = random.bounded(10) < 7 ? 0 : int(random.bounded(alphabet.size()));
+            text += alphabet.at(pick);
+        }
+        ASSERT_EQ(MimeText::smtpData(text), plainWireForm(text)) << text.toStdString();
+    }
+    // Long texts, read a piece at a time: a character of two UTF-16 units and
+    // a CR LF across every boundary a reader might choose, and dots after it.
+    for (qsizetype at = 16 * 1024 - 3; at <= 16 * 1024 + 1; ++at) {
+        const QString pair = QString(at, u'x') + QString::fromUtf8("\xf0\x9f\x98\x80") + QStringLiteral("\r\n.y");
+        EXPECT_EQ(MimeText::smtpData(pair), plainWireForm(pair)) << at;
+        const QString lineEnd = QString(at, u'x') + QStringLiteral("\r\n.\r\n..z");
+        EXPECT_EQ(MimeText::smtpData(lineEnd), plainWireForm(lineEnd)) << at;
+    }
 }
 
 } // namespace

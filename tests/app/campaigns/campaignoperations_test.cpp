@@ -1,6 +1,6 @@
 #include "app/campaigns/CampaignOperations.h"
 #include "app/campaigns/frmqdcampaignops.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/ReportList.h"

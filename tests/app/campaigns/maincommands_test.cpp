@@ -7,7 +7,7 @@
 #include "app/campaigns/frmCampaignDefinition.h"
 #include "app/campaigns/frmCampaignSpecific.h"
 #include "app/shell/CampaignTree.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/frmQDMain.h"
 

@@ -1,7 +1,7 @@
 #include "app/campaigns/CatalogCommands.h"
 #include "app/campaigns/qdreport.h"
 #include "app/shell/TreeNodeKeys.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/frmQDMain.h"

@@ -2,7 +2,7 @@
 #include "app/contacts/frmContact.h"
 #include "app/contacts/frmContactCustom.h"
 #include "app/contacts/ContactSends.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "common/ui/DataGrid.h"

@@ -2,7 +2,7 @@
 #include "app/import/ImportSources.h"
 #include "app/import/frmImportPreview.h"
 #include "app/import/frmqdImport.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "common/core/Settings.h"
 #include "extension/hbqdcust/hbqdcustom.h"
 #include "tests/app/import/ImportFixture.h"
@@ -167,7 +167,7 @@ TEST_F(ImportChooser, AFileThatCannotBeReadIsReportedAndNoPreviewShown)
 TEST_F(ImportChooser, SourcesComeFromTheTableOrSayTheyAreNotAvailableYet)
 {
     auto w = chooserOn(spring);
-    choose(*w, ImportSources::TabDelimited);
+    choose(*w, ImportSources::AccessDatabase);
     {
         DialogScript script;
         script.ok();
@@ -179,14 +179,14 @@ TEST_F(ImportChooser, SourcesComeFromTheTableOrSayTheyAreNotAvailableYet)
 
     // A source's window gets the chooser's choices.
     ImportSources::Request given;
-    ImportSources::registerSource(ImportSources::TabDelimited,
+    ImportSources::registerSource(ImportSources::AccessDatabase,
                                   {[&given](const ImportSources::Request &r) { given = r; }, {}});
     w->chkSkipBlankEmailAddresses->setChecked(true);
     w->CommandSave->click();
     EXPECT_EQ(given.campaignRecID, spring);
     EXPECT_EQ(given.currentNode, spring);
     EXPECT_TRUE(given.skipBlankEmails);
-    EXPECT_EQ(given.entry.code, int(ImportSources::TabDelimited));
+    EXPECT_EQ(given.entry.code, int(ImportSources::AccessDatabase));
     EXPECT_EQ(given.data.connection, connection());
     EXPECT_EQ(given.owner, w.get());
 
@@ -217,7 +217,7 @@ TEST_F(ImportChooser, SourcesComeFromTheTableOrSayTheyAreNotAvailableYet)
     DialogScript script;
     script.window(readPreview(addresses, target));
     w->CommandSave->click();
-    ImportSources::registerSource(ImportSources::TabDelimited, {});
+    ImportSources::registerSource(ImportSources::AccessDatabase, {});
     ImportSources::registerSource(ImportSources::Xml, {});
     EXPECT_EQ(addresses, (QStringList{"r2@x.com", "r1@x.com"}));
     EXPECT_EQ(target, QStringLiteral("Spring"));

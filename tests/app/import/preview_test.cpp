@@ -1,7 +1,7 @@
 #include "app/import/ImportHooks.h"
 #include "app/import/ImportPreviewModel.h"
 #include "app/import/frmImportPreview.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "common/core/DateValues.h"
 #include "tests/app/import/ImportFixture.h"
@@ -245,9 +245,7 @@ TEST_F(ImportPreview, UpdateModeShowsItsOwnWindowAndUndatedRows)
                        static_cast<QWidget *>(preview.CommandNew), static_cast<QWidget *>(preview.chkImportCustom)})
         EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
     EXPECT_FALSE(preview.mnuFile_CustomProperties->isEnabled());
-    // Until the update road's commit is given, Update says why it waits.
-    EXPECT_FALSE(preview.CommandSave->isEnabled());
-    EXPECT_EQ(preview.CommandSave->toolTip(), CommandTable::NotAvailableYet);
+    EXPECT_TRUE(preview.CommandSave->isEnabled());
 }
 
 TEST_F(ImportPreview, NewOpensTheCampaignDefinitionAndListsWhatItSaved)

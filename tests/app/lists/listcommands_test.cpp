@@ -5,7 +5,7 @@
 #include "app/lists/frmBldListCustom.h"
 #include "app/lists/frmBldListEffectiveDates.h"
 #include "app/lists/frmqdRemove.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/TreeNodeKeys.h"

@@ -2,7 +2,7 @@
 // offscreen platform over a real database file.
 #include "app/sending/AccountCommands.h"
 #include "app/sending/frmAccountConfig.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/frmQDMain.h"
 #include "common/ui/LinkLabel.h"
 #include "tests/app/sending/AccountFixture.h"

@@ -4,7 +4,7 @@
 #include "app/sending/frmCampaignSendPreview.h"
 #include "app/sending/frmProcessMultiple.h"
 #include "app/sending/frmProcessSingle.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MainContext.h"
 #include "app/shell/frmQDMain.h"
 #include "common/ui/ReportList.h"

@@ -10,7 +10,7 @@
 #include "app/sending/frmCampaignSendPreview.h"
 #include "app/sending/frmSingleSend.h"
 #include "app/sending/frmqdQuickSendText.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MainContext.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"

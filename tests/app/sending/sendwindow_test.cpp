@@ -60,7 +60,7 @@ MATCHER_P(Matches, pattern, "")
     return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(arg).hasMatch();
 }
 
-TEST_F(SendWindow, AbortOrAFrameCloseDuringTheSecondMessageAsksThenStopsOrGoesOn)
+TEST_F(SendWindow, AbortOrAFrameCloseDuringTheFirstMessageAsksThenStopsOrGoesOn)
 {
     SmtpTestServer server;
     ASSERT_TRUE(server.start());
@@ -73,9 +73,9 @@ TEST_F(SendWindow, AbortOrAFrameCloseDuringTheSecondMessageAsksThenStopsOrGoesOn
         QString summary;
     };
     const Case cases[] = {
-        {"abort, yes", false, true, 2, "Process Aborted By User\\.  2 Messages Sent\\.  Elapsed Time: 00:00:0\\d"},
+        {"abort, yes", false, true, 1, "Process Aborted By User\\.  1 Messages Sent\\.  Elapsed Time: 00:00:0\\d"},
         {"abort, no", false, false, 5, "Send Process Complete\\.  5 Messages Sent\\. Elapsed Time: 00:00:0\\d"},
-        {"frame close, yes", true, true, 2, "Process Aborted By User\\.  2 Messages Sent\\.  Elapsed Time: 00:00:0\\d"},
+        {"frame close, yes", true, true, 1, "Process Aborted By User\\.  1 Messages Sent\\.  Elapsed Time: 00:00:0\\d"},
     };
     int delivered = 0;
     for (const Case &c : cases) {
@@ -89,7 +89,8 @@ TEST_F(SendWindow, AbortOrAFrameCloseDuringTheSecondMessageAsksThenStopsOrGoesOn
         bool stopped = false;
         QString statusWhenStopped;
         send(account, 1, [&](frmSendMail *w) {
-            if (stopped || !w->lblStatus->text().endsWith(QStringLiteral("(2 Of 5)")))
+            // The first line is always shown, and events run, before it is sent.
+            if (stopped || !w->lblStatus->text().endsWith(QStringLiteral("(1 Of 5)")))
                 return;
             stopped = true;
             statusWhenStopped = w->lblStatus->text();
@@ -98,7 +99,7 @@ TEST_F(SendWindow, AbortOrAFrameCloseDuringTheSecondMessageAsksThenStopsOrGoesOn
             else
                 QTest::mouseClick(w->CommandCancel, Qt::LeftButton);
         });
-        EXPECT_EQ(statusWhenStopped, QStringLiteral("Processing m2@y.com (2 Of 5)")) << c.name;
+        EXPECT_EQ(statusWhenStopped, QStringLiteral("Processing m1@y.com (1 Of 5)")) << c.name;
         ASSERT_EQ(script.prompts().size(), 2) << c.name;
         EXPECT_EQ(script.prompts()[0], QStringLiteral("Confirm Aborting Message Send Process?")) << c.name;
         EXPECT_THAT(script.prompts()[1], Matches(c.summary)) << c.name;

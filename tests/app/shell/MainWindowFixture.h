@@ -4,7 +4,7 @@
 #include "common/PrivateDB.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "app/shell/CampaignTree.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/frmQDMain.h"
 #include "hbQDSupport/records/qdclients.h"

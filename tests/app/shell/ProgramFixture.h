@@ -23,6 +23,8 @@ protected:
         ShellFixture::SetUp();
         write(QStringLiteral("otherurl"), QStringLiteral("about:blank"));
         write(QStringLiteral("startupwindowstate"), QStringLiteral("0"));
+        // No real editor is started from a test: its folder holds none.
+        write(QStringLiteral("EditorPath"), AppPaths::dataFolder() + QStringLiteral("/no editor here"));
         ASSERT_TRUE(startProgram());
         window.reset(hbQDModule::MainWindow());
         ASSERT_TRUE(window);

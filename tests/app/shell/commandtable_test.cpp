@@ -1,4 +1,4 @@
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 
 #include <QAction>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "app/shell/CampaignTree.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/frmQDMain.h"
@@ -125,7 +125,7 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
           "mnuTools_SendQuickText", "Toolbar1_Bulk", "mnuListMemberOps_SendBulk", "mnuListMemberOps_SendQuickText",
           "mnuListMemberOps_SendByDefault", "mnuTools_SendPreset", "Toolbar1_Single",
           "mnuSetup_CustomFields", "mnuFile_Import", "mnuListOps_import", "mnuListMemberOps_Import",
-          "Toolbar1_Import"})
+          "Toolbar1_Import", "mnuTools_ShowEditor"})
         EXPECT_TRUE(acting.contains(QLatin1String(name))) << name;
     for (const char *name : {"mnuListMemberOps_SendByOutlook"})
         EXPECT_FALSE(acting.contains(QLatin1String(name))) << name;

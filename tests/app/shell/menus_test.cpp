@@ -1,5 +1,5 @@
 #include "app/shell/CampaignTree.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/PictureBox.h"
 #include "app/shell/ShellCommands.h"
@@ -7,8 +7,12 @@
 #include "common/core/Settings.h"
 #include "tests/app/shell/ProgramFixture.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/TestWait.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -55,11 +59,11 @@ const Entry Entries[] = {
     {"&Tools", "Add Members Using Address Info", "", On, On, On},
     {"&Tools", "Add Members Using Custom Properties", "", On, On, On},
     {"&Tools", "Advanced List Operations", "", On, On, On},
-    {"&Tools", "Contact (List) Updates", "", Ver, Ver, Ver},
+    {"&Tools", "Contact (List) Updates", "", On, On, On},
     {"&Tools", "Contact (List) Removals", "", On, On, On},
     {"&Tools", "Show Campaign History", "", On, On, On},
     {"&Tools", "Process Campaigns", "", On, On, On},
-    {"&Tools", "Create New Message", "", Ver, Ver, Ver},
+    {"&Tools", "Create New Message", "", On, On, On},
     {"Set&up", "Message File Catalog", "", On, On, On},
     {"Set&up", "Configure EMail Accounts", "", On, On, On},
     {"Set&up", "Single Message Send Configuration", "", On, On, On},
@@ -320,6 +324,34 @@ TEST_F(Menus, FontSettingLimitsSavesAndRepaintsTheHeaders)
 }
 
 // The printer dialog opens on the printer chosen last; Cancel keeps it.
+TEST_F(Menus, CreateNewMessageStartsTheEditorWithoutAnArgumentOrSaysItCannot)
+{
+    // A stand-in editor that records how many arguments it was given.
+    QTemporaryDir folder;
+    const QString record = folder.filePath(QStringLiteral("arguments.txt"));
+    QFile editor(folder.filePath(QStringLiteral("hbqdedit")));
+    ASSERT_TRUE(editor.open(QIODevice::WriteOnly));
+    editor.write("#!/bin/sh\necho \"$#\" > \"" + record.toUtf8() + "\"\n");
+    editor.close();
+    editor.setPermissions(editor.permissions() | QFileDevice::ExeOwner);
+    WriteRegistryString(QStringLiteral("EditorPath"), HarborlynSettingsKey, folder.path());
+    QAction *entry = window->commands().action(QStringLiteral("mnuTools_ShowEditor"));
+    entry->trigger();
+    ASSERT_TRUE(TestWait::until([&] { return QFileInfo(record).size() > 0; }, 5000));
+    QFile written(record);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("0\n"));
+
+    WriteRegistryString(QStringLiteral("EditorPath"), HarborlynSettingsKey, folder.filePath(QStringLiteral("gone")));
+    DialogScript script;
+    script.ok();
+    entry->trigger();
+    EXPECT_EQ(script.prompts(), QStringList{QStringLiteral("Cannot Create A New Message.  The Message Editor Could "
+                                                           "Not Be Started (")
+                                            + folder.filePath(QStringLiteral("gone/hbqdedit")) + QStringLiteral(").")});
+    WriteRegistryString(QStringLiteral("EditorPath"), HarborlynSettingsKey, QString());
+}
+
 TEST_F(Menus, PrintSetupRemembersTheChosenPrinter)
 {
     QAction *entry = window->commands().action(QStringLiteral("mnuFile_PrintSetup"));

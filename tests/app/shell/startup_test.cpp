@@ -3,7 +3,7 @@
 #include "tests/app/shell/ShellFixture.h"
 #include "app/shell/WebPane.h"
 #include "app/shell/CampaignTree.h"
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/frmqdDatabaseLocation.h"

@@ -26,7 +26,7 @@ bool operator==(const Entry &a, const Entry &b) { return a.name == b.name && a.v
 
 void PrintTo(const Entry &e, std::ostream *os) { *os << e.name.toStdString() << " = " << e.value.toStdString(); }
 
-class MessageFiles : public ::testing::Test
+class MessageFileReading : public ::testing::Test
 {
 protected:
     QString write(const QString &name, const QByteArray &bytes)
@@ -42,7 +42,7 @@ protected:
 
 } // namespace
 
-TEST_F(MessageFiles, CanonicalFileReadsTheSameWithCrLfOrLfAlone)
+TEST_F(MessageFileReading, CanonicalFileReadsTheSameWithCrLfOrLfAlone)
 {
     const QByteArray crlf = "[HEADER]\r\nSubject: Hi\r\nReplace: FIRST\r\n[/HEADER]\r\nHello <!--FIRST-->\r\n";
     for (const QByteArray &eol : {QByteArray("\r\n"), QByteArray("\n")}) {
@@ -65,7 +65,7 @@ TEST_F(MessageFiles, CanonicalFileReadsTheSameWithCrLfOrLfAlone)
     EXPECT_EQ(m.MessageHeader, "\r\nSubject: Hi\r\nReplace: FIRST\r\n\r\n");
 }
 
-TEST_F(MessageFiles, HeaderLinesAreSortedInFileOrder)
+TEST_F(MessageFileReading, HeaderLinesAreSortedInFileOrder)
 {
     qdMessage m;
     m.setMessage(QStringLiteral("ignored text [header]\r\n"
@@ -108,7 +108,7 @@ TEST_F(MessageFiles, HeaderLinesAreSortedInFileOrder)
     EXPECT_THROW(m.MessageParameter(9), HbqdError);
 }
 
-TEST_F(MessageFiles, HeaderAndBodySplit)
+TEST_F(MessageFileReading, HeaderAndBodySplit)
 {
     struct Case {
         const char *text;
@@ -133,7 +133,7 @@ TEST_F(MessageFiles, HeaderAndBodySplit)
     }
 }
 
-TEST_F(MessageFiles, ContentTypeComesFromTheFileNameOnly)
+TEST_F(MessageFileReading, ContentTypeComesFromTheFileNameOnly)
 {
     const QByteArray html = "[HEADER]\r\nContent-Type: text/html;\r\n[/HEADER]\r\n<p>x</p>";
     const std::pair<const char *, const char *> cases[] = {
@@ -153,7 +153,7 @@ TEST_F(MessageFiles, ContentTypeComesFromTheFileNameOnly)
     EXPECT_EQ(m.MessageParameter(1)->Value, "text/html;");
 }
 
-TEST_F(MessageFiles, FailedLoadEmptiesTheEntriesAndKeepsTheTexts)
+TEST_F(MessageFileReading, FailedLoadEmptiesTheEntriesAndKeepsTheTexts)
 {
     qdMessage m;
     m.setMessageFileName(write(QStringLiteral("first.htm"), "[HEADER]\r\nAttach: /a.pdf\r\n[/HEADER]\r\nOld body"));
@@ -176,7 +176,7 @@ TEST_F(MessageFiles, FailedLoadEmptiesTheEntriesAndKeepsTheTexts)
     EXPECT_TRUE(m.MessageParameters().isEmpty());
 }
 
-TEST_F(MessageFiles, FilesFromOtherSystemsKeepTheirCharacters)
+TEST_F(MessageFileReading, FilesFromOtherSystemsKeepTheirCharacters)
 {
     // Windows-1252 bytes (not valid UTF-8) and UTF-8 bytes give the same text.
     const QString expected = QStringLiteral("Gr\u00FC\u00DFe \u20AC");

@@ -1,23 +1,9 @@
-#include "app/shell/CommandTable.h"
+#include "common/ui/CommandTable.h"
 
 #include "common/ui/DialogHelpers.h"
 
 #include <QAction>
 #include <QCoreApplication>
-
-namespace {
-
-// The commands whose windows this version of the program does not have:
-// exporting contact files, updating contacts from a file, the message
-// editor program, and everything that needs Outlook. A handler
-// given to one of them later still enables it.
-constexpr const char *CommandsNotInThisVersion[] = {
-    "mnuListMemberOps_Export",  "mnuListOps_export",   "mnuFile_Export",
-    "Toolbar_Export",           "mnuTools_Updates",    "mnuTools_ShowEditor",
-    "setupm_archiveoutlookmessages", "setup_archivemaintenance", "mnuListMemberOps_SendByOutlook",
-};
-
-} // namespace
 
 void CommandTable::addEntry(const QString &name, QAction *action, const QString &runs, bool busyPointer)
 {
@@ -85,14 +71,6 @@ bool CommandTable::isAvailable(const QString &name) const
 {
     const auto it = m_entries.constFind(target(name));
     return it != m_entries.cend() && bool(it->handler);
-}
-
-bool CommandTable::isNotInThisVersion(const QString &name)
-{
-    for (const char *withdrawn : CommandsNotInThisVersion)
-        if (name == QLatin1String(withdrawn))
-            return true;
-    return false;
 }
 
 QString CommandTable::unavailableReason(const QString &name) const

@@ -9,16 +9,16 @@
 
 class QAction;
 
-// The main window's commands by their control names ("mnuTools_SendBulk",
+// A main window's commands by their control names ("mnuTools_SendBulk",
 // "Toolbar1_Campaign", "Toolbar_Export"): the menu entries, popup entries and
-// toolbar buttons built from the tables in MainMenus, and commands that have
-// no entry of their own. The shell only builds the entries; a feature folder
-// gives a command its handler from its Connect*Commands function, and from
-// then on the command's entries are enabled. Until then every entry of the
+// toolbar buttons built from a program's menu tables (MenuTables), and
+// commands that have no entry of their own. The window only builds the
+// entries; the code that owns a command gives it its handler, and from then
+// on the command's entries are enabled. Until then every entry of the
 // command is disabled with a tooltip saying why, so nothing the user can
 // click is silently inert: NotInThisVersion for the commands whose windows
-// this version of the program does not have (the list is in
-// CommandTable.cpp), NotAvailableYet for every other.
+// this version of the program does not have (each program gives its list),
+// NotAvailableYet for every other.
 class CommandTable : public QObject
 {
     Q_OBJECT
@@ -29,7 +29,12 @@ public:
     inline static const QString NotAvailableYet = QStringLiteral("Not available yet");
     inline static const QString NotInThisVersion = QStringLiteral("Not available in this version");
 
-    explicit CommandTable(QObject *parent = nullptr) : QObject(parent) {}
+    // notInThisVersion: the commands whose windows this version of the
+    // program does not have; a handler given to one later still enables it.
+    explicit CommandTable(QObject *parent = nullptr, const QStringList &notInThisVersion = {})
+        : QObject(parent), m_notInThisVersion(notInThisVersion)
+    {
+    }
 
     // Registers an entry. With runs, the entry runs (and is available with)
     // that command, as a toolbar button runs a menu command; busyPointer
@@ -48,7 +53,7 @@ public:
     bool isAvailable(const QString &name) const;
     // Whether the command (or the one the entry runs) is one this version
     // of the program does not have.
-    static bool isNotInThisVersion(const QString &name);
+    bool isNotInThisVersion(const QString &name) const { return m_notInThisVersion.contains(name); }
     // Why an entry is disabled now: NotInThisVersion, NotAvailableYet, or
     // empty when it has a handler.
     QString unavailableReason(const QString &name) const;
@@ -82,4 +87,5 @@ private:
 
     QHash<QString, Entry> m_entries;
     QStringList m_order;
+    QStringList m_notInThisVersion;
 };

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/import/DelimitedFile.h"
+#include "app/import/FieldMapping.h"
+#include "app/import/ImportReader.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+// The tab wizard's file: one record a line, values parted by TAB, nothing
+// quoted or escaped (quotes, commas and blanks are ordinary characters). A
+// line ends at CR LF or at LF alone (files saved on Linux); a CR elsewhere
+// stays in its value. The file is read a chunk at a time, never whole, and
+// each line's values go through the mapping (MapTabRecord). The last line
+// needs no line end.
+class TabDelimitedReader : public ImportReader
+{
+public:
+    TabDelimitedReader(const QString &path, const MappedFields &mapped, bool skipFirstLine);
+
+    // The first line's fields, one per TAB-parted value (a line without a
+    // TAB is one field; two TABs in a row give a field with an empty sample).
+    static DelimitedFile::Scan scan(const QString &path, qint64 window = DelimitedFile::ScanWindowBytes);
+
+    bool open() override;
+    std::optional<ImportRecord> next() override;
+    ImportProgress progress() const override { return {m_position, m_size}; }
+    QString errorText() const override { return m_error; }
+
+    // The record rule for one line's values.
+    std::optional<ImportRecord> MapTabRecord(const QStringList &values) const { return m_mapped.record(values); }
+
+private:
+    // The next line without its line end, valid until the next call; false
+    // at the end of the file.
+    bool nextLine(QByteArrayView &line);
+    bool refill();
+
+    QString m_path;
+    MappedFields m_mapped;
+    int m_needed = 0; // values past this one are never mapped, so never decoded
+    bool m_skipFirstLine = false;
+    QFile m_file;
+    AnsiText::Encoding m_encoding = AnsiText::Encoding::Utf8;
+    QByteArray m_chunk;
+    qsizetype m_at = 0;
+    QByteArray m_carry; // a line that runs across chunks
+    qint64 m_position = 0;
+    qint64 m_size = 0;
+    qint64 m_lineNumber = 0;
+    bool m_failed = false;
+    QStringList m_values;
+    QString m_error;
+};

@@ -1,0 +1,35 @@
+#include "app/sources/DataSourceImports.h"
+
+#include "app/import/ImportSources.h"
+#include "app/sources/frmqdImportQuickbooks.h"
+#include "common/ui/DialogHelpers.h"
+#include "common/ui/DialogOpener.h"
+
+namespace {
+
+// The chooser's way with QuickBooks: the hourglass while the window loads,
+// LoadData, and the window only when that succeeded.
+void openQuickBooks(const ImportSources::Request &request)
+{
+    ShowWaitPointer();
+    frmqdImportQuickbooks window(request.owner);
+    openDialogIf(
+        request.data, window,
+        [&request](frmqdImportQuickbooks &w) {
+            w.CurrentNode = request.currentNode;
+            w.CampaignRecID = request.campaignRecID;
+            w.SkipBlankEmails = request.skipBlankEmails;
+        },
+        [](frmqdImportQuickbooks &w) {
+            ShowNormalPointer();
+            return w.LoadData();
+        });
+    ShowNormalPointer();
+}
+
+} // namespace
+
+void ConnectDataSourceImports(frmQDMain &)
+{
+    ImportSources::registerSource(ImportSources::QuickBooks, {openQuickBooks, {}});
+}

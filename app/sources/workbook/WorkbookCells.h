@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// The rules of a worksheet that need no file: a cell's value as the text the
+// import takes, column letters, and the data block around A1. Pure functions,
+// the same for every workbook format.
+namespace WorkbookCells {
+
+// A cell as a workbook stores it.
+struct CellValue
+{
+    enum class Kind { Empty, Text, Number, Boolean, DateTime, Error };
+    Kind kind = Kind::Empty;
+    QString text;      // Text and Error
+    double number = 0; // Number; Boolean 0 or 1
+    QDateTime dateTime; // DateTime: a time of day alone lies on the zero date
+
+    static CellValue ofText(const QString &text) { return {Kind::Text, text, 0, {}}; }
+    static CellValue ofNumber(double number) { return {Kind::Number, {}, number, {}}; }
+    static CellValue ofBoolean(bool value) { return {Kind::Boolean, {}, value ? 1.0 : 0.0, {}}; }
+    static CellValue ofDateTime(const QDateTime &value) { return {Kind::DateTime, {}, 0, value}; }
+    static CellValue ofError(const QString &text) { return {Kind::Error, text, 0, {}}; }
+};
+
+// The text the import takes from a cell: text as it stands; a whole number
+// as its digits (5551234567, never 5.55E+09); another number with up to 15
+// significant digits in the user's locale; "TRUE" or "FALSE"; a date, a
+// date and time or a time of day in the program's date forms (four-digit
+// year); an error value as Excel shows it ("#N/A"); empty for an empty cell.
+QString cellText(const CellValue &value);
+
+// A date serial number as a workbook stores it (days since the epoch of
+// its date system, the fraction the time of day) as a date-time to the
+// second. The 1900 system counts its phantom 29 February 1900, so serials
+// below 61 are a day off the plain count.
+QDateTime serialDateTime(double serial, bool date1904);
+
+// The column letters of a column number from 1: 1 A, 26 Z, 27 AA, 702 ZZ,
+// 703 AAA. Empty for 0 and below.
+QString columnLetters(int column);
+
+// A cell reference such as "AB12" as row and column from 1; false for text
+// that is no reference (or beyond the sheet's 1,048,576 rows and 16,384 columns).
+bool parseCellReference(QStringView reference, int &row, int &column);
+
+// Rows and columns from 1, both ends included.
+struct CellRange
+{
+    int firstRow = 1;
+    int firstColumn = 1;
+    int lastRow = 1;
+    int lastColumn = 1;
+    int rowCount() const { return lastRow - firstRow + 1; }
+    int columnCount() const { return lastColumn - firstColumn + 1; }
+    bool operator==(const CellRange &) const = default;
+};
+
+// Excel's current region of A1: starting from A1, the rectangle grows over
+// every filled cell that touches it, diagonally included, until the ring of
+// cells around it is empty. A1 alone when nothing touches it (A1 may be
+// empty). `filled` is asked only within rows 1..rowLimit and columns
+// 1..columnLimit, beyond which nothing is filled.
+CellRange currentRegion(const std::function<bool(int row, int column)> &filled, int rowLimit, int columnLimit);
+
+} // namespace WorkbookCells

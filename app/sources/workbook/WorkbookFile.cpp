@@ -1,0 +1,35 @@
+#include "app/sources/workbook/WorkbookFile.h"
+
+#include "app/sources/workbook/XlsWorkbook.h"
+#include "app/sources/workbook/XlsxWorkbook.h"
+#include "common/core/RegularFile.h"
+
+#include <QFile>
+
+namespace WorkbookFile {
+
+Result readSheet(const QString &path, qint64 maxBytes)
+{
+    Result result;
+    QFile file(path);
+    if (!RegularFile::openForReading(file)) {
+        result.failure = Failure::NotReadable;
+        return result;
+    }
+    const QByteArray magic = file.peek(8);
+    if (magic.startsWith("PK\x03\x04")) {
+        XlsxWorkbook::readSheet(file, maxBytes, result);
+    } else if (magic == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
+        // A compound file: an .xls workbook, or a password-protected .xlsx
+        // (its package encrypted inside), which FreeXL finds no workbook in.
+        if (file.size() > maxBytes)
+            result.failure = Failure::TooLarge;
+        else
+            XlsWorkbook::readSheet(file, result);
+    } else {
+        result.failure = Failure::NotWorkbook;
+    }
+    return result;
+}
+
+} // namespace WorkbookFile

@@ -1,0 +1,396 @@
+#include "app/sources/workbook/XlsxWorkbook.h"
+
+#include <QHash>
+#include <QXmlStreamReader>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <optional>
+#include <vector>
+
+namespace XlsxWorkbook {
+
+namespace {
+
+using WorkbookCells::CellValue;
+using WorkbookFile::Failure;
+
+// Thrown inside this file only: the reason a part could not be read.
+struct PartFailure
+{
+    Failure failure;
+};
+
+// The package's parts, unpacked one at a time and never beyond the limit:
+// a small file can claim to unpack to gigabytes.
+class Package
+{
+public:
+    Package(QIODevice &file, qint64 maxBytes) : m_zip(&file), m_maxBytes(maxBytes) {}
+
+    bool open() { return m_zip.open(QuaZip::mdUnzip); }
+
+    // The part's bytes; nothing when the package has no such part.
+    std::optional<QByteArray> part(const QString &name)
+    {
+        if (!m_zip.setCurrentFile(name, QuaZip::csInsensitive))
+            return std::nullopt;
+        QuaZipFile entry(&m_zip);
+        if (!entry.open(QIODevice::ReadOnly))
+            throw PartFailure{Failure::NotWorkbook};
+        QByteArray bytes;
+        const qint64 declared = entry.usize();
+        if (declared > 0)
+            bytes.reserve(qsizetype(std::min(declared, m_maxBytes) + 1));
+        char chunk[65536];
+        for (;;) {
+            const qint64 got = entry.read(chunk, sizeof chunk);
+            if (got < 0)
+                throw PartFailure{Failure::NotWorkbook};
+            if (got == 0)
+                break;
+            if (bytes.size() + got > m_maxBytes)
+                throw PartFailure{Failure::TooLarge};
+            bytes.append(chunk, qsizetype(got));
+        }
+        entry.close();
+        if (entry.getZipError() != UNZ_OK) // a damaged entry fails its CRC check on close
+            throw PartFailure{Failure::NotWorkbook};
+        return bytes;
+    }
+
+private:
+    QuaZip m_zip;
+    qint64 m_maxBytes;
+};
+
+// A relationship target as a part name: absolute targets from the package
+// root, relative ones from the folder of the part that names them.
+QString resolvePartName(const QString &sourcePart, const QString &target)
+{
+    QStringList parts;
+    QString path = target;
+    if (path.startsWith(u'/'))
+        path.remove(0, 1);
+    else
+        parts = sourcePart.section(u'/', 0, -2, QString::SectionSkipEmpty).split(u'/', Qt::SkipEmptyParts);
+    for (const QString &piece : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (piece == QLatin1String(".."))
+            parts.isEmpty() ? void() : parts.removeLast();
+        else if (piece != QLatin1String("."))
+            parts.append(piece);
+    }
+    return parts.join(u'/');
+}
+
+// The relationships part of a part: "xl/_rels/workbook.xml.rels" for "xl/workbook.xml".
+QString relationshipsPartOf(const QString &part)
+{
+    const qsizetype slash = part.lastIndexOf(u'/');
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+}
+
+struct Relationship
+{
+    QString type;
+    QString target; // resolved part name
+};
+
+QHash<QString, Relationship> readRelationships(Package &package, const QString &sourcePart)
+{
+    QHash<QString, Relationship> found;
+    const std::optional<QByteArray> bytes = package.part(relationshipsPartOf(sourcePart));
+    if (!bytes)
+        return found;
+    QXmlStreamReader xml(*bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (attributes.value(QLatin1String("TargetMode")) == u"External")
+            continue;
+        found.insert(attributes.value(QLatin1String("Id")).toString(),
+                     {attributes.value(QLatin1String("Type")).toString(),
+                      resolvePartName(sourcePart, attributes.value(QLatin1String("Target")).toString())});
+    }
+    if (xml.hasError())
+        throw PartFailure{Failure::NotWorkbook};
+    return found;
+}
+
+// The part a relationship of the given kind points at ("/officeDocument").
+QString targetOfType(const QHash<QString, Relationship> &relationships, QStringView typeEnding)
+{
+    for (const Relationship &relationship : relationships)
+        if (relationship.type.endsWith(typeEnding))
+            return relationship.target;
+    return QString();
+}
+
+struct WorkbookPart
+{
+    bool date1904 = false;
+    int activeTab = 0;
+    QStringList sheetIds; // the sheets' relationship ids in tab order
+};
+
+bool isTrue(QStringView value)
+{
+    return value == u"1" || value == u"true";
+}
+
+WorkbookPart readWorkbook(const QByteArray &bytes)
+{
+    WorkbookPart workbook;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == u"workbookPr") {
+            workbook.date1904 = isTrue(attributes.value(QLatin1String("date1904")));
+        } else if (xml.name() == u"workbookView") {
+            workbook.activeTab = std::max(0, attributes.value(QLatin1String("activeTab")).toInt());
+        } else if (xml.name() == u"sheet") {
+            // The id lies in the relationships namespace, transitional or strict.
+            QString id;
+            for (const QXmlStreamAttribute &attribute : attributes)
+                if (attribute.name() == u"id" && !attribute.namespaceUri().isEmpty())
+                    id = attribute.value().toString();
+            workbook.sheetIds.append(id);
+        }
+    }
+    if (xml.hasError())
+        throw PartFailure{Failure::NotWorkbook};
+    return workbook;
+}
+
+// Which cell formats (by their index, a cell's "s") show dates.
+std::vector<bool> readDateStyles(const QByteArray &bytes)
+{
+    QHash<int, QString> codes;
+    std::vector<bool> dateStyles;
+    QXmlStreamReader xml(bytes);
+    bool inCellXfs = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs")
+            inCellXfs = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == u"numFmt") {
+            codes.insert(attributes.value(QLatin1String("numFmtId")).toInt(), attributes.value(QLatin1String("formatCode")).toString());
+        } else if (xml.name() == u"cellXfs") {
+            inCellXfs = true;
+        } else if (inCellXfs && xml.name() == u"xf") {
+            const int id = attributes.value(QLatin1String("numFmtId")).toInt();
+            dateStyles.push_back(isDateFormat(id, codes.value(id)));
+        }
+    }
+    if (xml.hasError())
+        throw PartFailure{Failure::NotWorkbook};
+    return dateStyles;
+}
+
+// The text of the `t` elements of a string item (`si`) or an inline string
+// (`is`), the reader on its start; the phonetic runs (`rPh`) are reading
+// aids, not part of the text.
+QString readStringItem(QXmlStreamReader &xml, QLatin1String item)
+{
+    QString text;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == item)
+            break;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"rPh")
+            xml.skipCurrentElement();
+        else if (xml.name() == u"t")
+            text.isEmpty() ? void(text = xml.readElementText()) : void(text += xml.readElementText());
+    }
+    return text;
+}
+
+std::vector<QString> readSharedStrings(const QByteArray &bytes)
+{
+    std::vector<QString> strings;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
+            strings.push_back(readStringItem(xml, QLatin1String("si")));
+    }
+    if (xml.hasError())
+        throw PartFailure{Failure::NotWorkbook};
+    return strings;
+}
+
+struct SheetContext
+{
+    const std::vector<QString> &sharedStrings;
+    const std::vector<bool> &dateStyles;
+    bool date1904;
+};
+
+CellValue cellValue(QStringView type, int style, const QString &value, const QString &inlineText,
+                    const SheetContext &context)
+{
+    if (type == u"s") {
+        bool ok = false;
+        const qsizetype index = value.toLongLong(&ok);
+        if (!ok || index < 0 || size_t(index) >= context.sharedStrings.size())
+            throw PartFailure{Failure::NotWorkbook};
+        return CellValue::ofText(context.sharedStrings[size_t(index)]);
+    }
+    if (type == u"inlineStr")
+        return CellValue::ofText(inlineText);
+    if (type == u"str")
+        return CellValue::ofText(value);
+    if (type == u"b")
+        return CellValue::ofBoolean(value.trimmed() == u"1" || value.trimmed() == u"true");
+    if (type == u"e")
+        return CellValue::ofError(value);
+    if (type == u"d")
+        return CellValue::ofDateTime(QDateTime::fromString(value, Qt::ISODate));
+    if (value.isEmpty())
+        return CellValue();
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok)
+        return CellValue::ofText(value);
+    if (style >= 0 && size_t(style) < context.dateStyles.size() && context.dateStyles[size_t(style)])
+        return CellValue::ofDateTime(WorkbookCells::serialDateTime(number, context.date1904));
+    return CellValue::ofNumber(number);
+}
+
+void readCells(const QByteArray &bytes, const SheetContext &context, WorkbookSheet &sheet)
+{
+    QXmlStreamReader xml(bytes);
+    int row = 0;
+    int column = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"row") {
+            const QStringView r = xml.attributes().value(QLatin1String("r"));
+            row = r.isEmpty() ? row + 1 : r.toInt();
+            column = 0;
+            if (row < 1 || row > 1048576)
+                throw PartFailure{Failure::NotWorkbook};
+            continue;
+        }
+        if (xml.name() != u"c")
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const QStringView reference = attributes.value(QLatin1String("r"));
+        int cellRow = row;
+        if (reference.isEmpty())
+            ++column;
+        else if (!WorkbookCells::parseCellReference(reference, cellRow, column) || cellRow != row)
+            throw PartFailure{Failure::NotWorkbook};
+        const QStringView type = attributes.value(QLatin1String("t"));
+        const QStringView styleText = attributes.value(QLatin1String("s"));
+        const int style = styleText.isEmpty() ? -1 : styleText.toInt();
+        QString value;
+        QString inlineText;
+        while (!xml.atEnd()) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement && xml.name() == u"c")
+                break;
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"v")
+                value = xml.readElementText();
+            else if (xml.name() == u"is")
+                inlineText = readStringItem(xml, QLatin1String("is"));
+            else
+                xml.skipCurrentElement();
+        }
+        if (column > 16384)
+            throw PartFailure{Failure::NotWorkbook};
+        sheet.setText(row, column, WorkbookCells::cellText(cellValue(type, style, value, inlineText, context)));
+    }
+    if (xml.hasError())
+        throw PartFailure{Failure::NotWorkbook};
+}
+
+} // namespace
+
+bool isDateFormat(int numFmtId, const QString &formatCode)
+{
+    if ((numFmtId >= 14 && numFmtId <= 22) || (numFmtId >= 27 && numFmtId <= 36) || (numFmtId >= 45 && numFmtId <= 47)
+        || (numFmtId >= 50 && numFmtId <= 58))
+        return true;
+    bool quoted = false;
+    for (qsizetype i = 0; i < formatCode.size(); ++i) {
+        const QChar ch = formatCode[i];
+        if (quoted) {
+            quoted = ch != u'"';
+            continue;
+        }
+        if (ch == u'"') {
+            quoted = true;
+        } else if (ch == u'\\' || ch == u'_' || ch == u'*') {
+            ++i; // the next character is shown as it is (or is padding)
+        } else if (ch == u'[') {
+            // [h], [mm], [ss] are elapsed times; anything else ([Red], [<100], [$-409]) is not.
+            const qsizetype close = formatCode.indexOf(u']', i);
+            if (close < 0)
+                return false;
+            const QString inside = formatCode.mid(i + 1, close - i - 1).toLower();
+            if (!inside.isEmpty() && inside.count(inside[0]) == inside.size()
+                && (inside[0] == u'h' || inside[0] == u'm' || inside[0] == u's'))
+                return true;
+            i = close;
+        } else {
+            const QChar lower = ch.toLower();
+            if (lower == u'd' || lower == u'm' || lower == u'y' || lower == u'h' || lower == u's')
+                return true;
+        }
+    }
+    return false;
+}
+
+void readSheet(QIODevice &zipFile, qint64 maxBytes, WorkbookFile::Result &result)
+{
+    try {
+        Package package(zipFile, maxBytes);
+        if (!package.open()) {
+            result.failure = Failure::NotWorkbook;
+            return;
+        }
+        QString workbookName = targetOfType(readRelationships(package, QString()), u"/officeDocument");
+        if (workbookName.isEmpty())
+            workbookName = QStringLiteral("xl/workbook.xml");
+        const std::optional<QByteArray> workbookBytes = package.part(workbookName);
+        if (!workbookBytes)
+            throw PartFailure{Failure::NotWorkbook};
+        const WorkbookPart workbook = readWorkbook(*workbookBytes);
+        const QHash<QString, Relationship> relationships = readRelationships(package, workbookName);
+        if (workbook.sheetIds.isEmpty())
+            throw PartFailure{Failure::NotWorkbook};
+        const QString sheetId = workbook.sheetIds.value(std::min<qsizetype>(workbook.activeTab, workbook.sheetIds.size() - 1));
+        const auto sheetRelationship = relationships.constFind(sheetId);
+        if (sheetRelationship == relationships.cend())
+            throw PartFailure{Failure::NotWorkbook};
+
+        std::vector<bool> dateStyles;
+        if (const QString styles = targetOfType(relationships, u"/styles"); !styles.isEmpty())
+            if (const std::optional<QByteArray> bytes = package.part(styles))
+                dateStyles = readDateStyles(*bytes);
+        std::vector<QString> sharedStrings;
+        if (const QString strings = targetOfType(relationships, u"/sharedStrings"); !strings.isEmpty())
+            if (const std::optional<QByteArray> bytes = package.part(strings))
+                sharedStrings = readSharedStrings(*bytes);
+
+        const std::optional<QByteArray> sheetBytes = package.part(sheetRelationship->target);
+        if (!sheetBytes)
+            throw PartFailure{Failure::NotWorkbook};
+        readCells(*sheetBytes, {sharedStrings, dateStyles, workbook.date1904}, result.sheet);
+    } catch (const PartFailure &failure) {
+        result.failure = failure.failure;
+        result.sheet = WorkbookSheet();
+    }
+}
+
+} // namespace XlsxWorkbook

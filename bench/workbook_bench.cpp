@@ -1,0 +1,155 @@
+// The workbook reader on a sheet of 100,000 rows: an .xlsx of eight columns
+// as Excel writes one (texts in the shared strings, a date column with its
+// style), read in full through WorkbookFile and its data block taken, as
+// the Excel import does, against the least any reader must do: unpacking
+// the sheet part and one plain QXmlStreamReader pass over it. The two take
+// turns; the median ratio of the rounds is printed with its range.
+#include "app/sources/workbook/WorkbookFile.h"
+#include "bench/Alternation.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <cstdio>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+namespace {
+
+constexpr int Rows = 100000;
+constexpr int Rounds = 9;
+const char *const SheetPart = "xl/worksheets/sheet1.xml";
+
+const char *const Cities[] = {"Springfield", "Shelbyville", "Ogdenville", "North Haverbrook", "Capital City"};
+
+bool addPart(QuaZip &zip, const char *name, const QByteArray &bytes)
+{
+    QuaZipFile part(&zip);
+    if (!part.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(name))))
+        return false;
+    part.write(bytes);
+    part.close();
+    return part.getZipError() == ZIP_OK;
+}
+
+// Writes the workbook; false when it could not be written.
+bool writeWorkbook(const QString &path)
+{
+    QByteArray strings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                         "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    int stringCount = 0;
+    const auto shared = [&](const QByteArray &text) {
+        strings += "<si><t>" + text + "</t></si>";
+        return stringCount++;
+    };
+    QList<int> cityIndex;
+    for (const char *city : Cities)
+        cityIndex << shared(city);
+    const int header[] = {shared("Email"), shared("First"), shared("Last"), shared("Company"),
+                          shared("City"),  shared("Phone"), shared("Since"), shared("Notes")};
+
+    QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                       "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    sheet += "<row r=\"1\">";
+    for (int c = 0; c < 8; ++c)
+        sheet += "<c r=\"" + QByteArray(1, char('A' + c)) + "1\" t=\"s\"><v>" + QByteArray::number(header[c]) + "</v></c>";
+    sheet += "</row>";
+    for (int r = 2; r <= Rows; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        const auto text = [&](char column, int index) {
+            return "<c r=\"" + QByteArray(1, column) + n + "\" t=\"s\"><v>" + QByteArray::number(index) + "</v></c>";
+        };
+        sheet += "<row r=\"" + n + "\">";
+        sheet += text('A', shared("contact" + n + "@example.com"));
+        sheet += text('B', shared("First" + n));
+        sheet += text('C', shared("Last" + n));
+        sheet += text('D', shared("Company " + QByteArray::number(r % 977)));
+        sheet += text('E', cityIndex[r % 5]);
+        sheet += "<c r=\"F" + n + "\"><v>" + QByteArray::number(5550000000LL + r) + "</v></c>";
+        sheet += "<c r=\"G" + n + "\" s=\"1\"><v>" + QByteArray::number(40000 + r % 5000) + "</v></c>";
+        sheet += text('H', shared("Met at the fair, row " + n));
+        sheet += "</row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    strings += "</sst>";
+
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    const bool ok =
+        addPart(zip, "[Content_Types].xml",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>")
+        && addPart(zip, "_rels/.rels",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                   "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>")
+        && addPart(zip, "xl/workbook.xml",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                   "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                   "<bookViews><workbookView activeTab=\"0\"/></bookViews><sheets><sheet name=\"Contacts\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")
+        && addPart(zip, "xl/_rels/workbook.xml.rels",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                   "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                   "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+                   "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>")
+        && addPart(zip, "xl/styles.xml",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                   "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>")
+        && addPart(zip, "xl/sharedStrings.xml", strings) && addPart(zip, SheetPart, sheet);
+    zip.close();
+    return ok && zip.getZipError() == ZIP_OK;
+}
+
+// The least work: the sheet part unpacked and passed over once.
+qint64 plainPass(const QString &path)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(QString::fromLatin1(SheetPart)))
+        return -1;
+    QuaZipFile part(&zip);
+    if (!part.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = part.readAll();
+    QXmlStreamReader xml(bytes);
+    qint64 elements = 0;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            ++elements;
+    return xml.hasError() ? -1 : elements;
+}
+
+qint64 readerPass(const QString &path)
+{
+    const WorkbookFile::Result result = WorkbookFile::readSheet(path, qint64(1) << 30);
+    if (result.failure != WorkbookFile::Failure::None)
+        return -1;
+    return qint64(result.sheet.dataBlock().rowCount()) * result.sheet.dataBlock().columnCount();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("contacts.xlsx"));
+    if (!writeWorkbook(path)) {
+        std::fprintf(stderr, "could not write the workbook\n");
+        return 1;
+    }
+    std::printf("workbook: %d rows of 8 columns, %lld bytes packed; plain pass first in each round\n", Rows,
+                QFileInfo(path).size());
+    // One untimed turn each, so the first timed round finds the file cached.
+    qint64 checksum = plainPass(path) + readerPass(path);
+    if (readerPass(path) != qint64(Rows) * 8 || plainPass(path) < 0) {
+        std::fprintf(stderr, "the reader did not read the whole sheet\n");
+        return 1;
+    }
+    const bench::Comparison c = bench::alternate(
+        Rounds, [&] { return bench::timedMs([&] { checksum += plainPass(path); }); },
+        [&] { return bench::timedMs([&] { checksum += readerPass(path); }); });
+    c.print("100,000-row sheet", "unzip + plain pass", "workbook reader");
+    std::printf("aim: workbook reader / plain pass at most 2 (checksum %lld)\n", checksum);
+    return 0;
+}
