@@ -14,6 +14,7 @@
 #include "app/shell/ShellCommands.h"
 #include "app/shell/hbQDModule.h"
 #include "app/sources/DataSourceImports.h"
+#include "app/sources/SourcesCommands.h"
 
 void connectFeatureCommands(frmQDMain &window)
 {
@@ -27,6 +28,7 @@ void connectFeatureCommands(frmQDMain &window)
     ConnectContactCommands(window);
     ConnectCustomPropertyCommands(window);
     ConnectMemberClipboardCommands(window);
+    ConnectSourcesCommands(window);
     ConnectImportCommands(window);
     ConnectDataSourceImports(window);
 }

@@ -1,8 +1,11 @@
 // The contact search's prefix search on Last: ContactSearch::run (the bound
 // statement through the database layer, each row's sixteen texts made as the
-// search window shows them) against the same query stepped with the SQLite C
-// API, its columns read as text. Both sides run on the one seeded file, in
-// turns; prints the median ratio (ours / plain) with its range.
+// search window shows them) against the same rows read by the index range
+// alone, stepped with the SQLite C API, its columns read as text. Two
+// searches: "smi" (ASCII, the index range is the whole condition) and "ŚMIG"
+// (a first letter beyond ASCII: one range per case of "Ś", then our fold
+// function on each row the ranges give). Both sides run on the one seeded
+// file, in turns; prints the median ratio (ours / plain) with its range.
 //   contactsearch_bench [contacts] [found] [rounds]   (default 100000 5000 15)
 #include "bench/Alternation.h"
 #include "common/ContactSearch.h"
@@ -15,8 +18,9 @@
 
 namespace {
 
-// Every (contacts / found)-th contact's last name begins with "Smi"; the
-// others spread over other names, as a real list's would.
+// Every (contacts / found)-th contact's last name begins with "Smi", the one
+// after it with "Śmig" in one of three letter cases; the others spread over
+// other names, as a real list's would.
 void seed(const QString &path, int contacts, int found)
 {
     db::Connection connection;
@@ -26,8 +30,10 @@ void seed(const QString &path, int contacts, int found)
     const char *others[] = {"Adams", "Baker", "Clark", "Evans", "Jones", "Moore", "Young", "Walker"};
     db::Transaction transaction(connection);
     for (int i = 0; i < contacts; ++i) {
-        const QString last = i % step == 0 ? QStringLiteral("Smith%1").arg(i % 97)
-                                           : QStringLiteral("%1%2").arg(QLatin1String(others[i % 8])).arg(i % 991);
+        const char *polish[] = {"Śmigły", "ŚMIGŁY", "śmigły"};
+        const QString last = i % step == 0   ? QStringLiteral("Smith%1").arg(i % 97)
+                             : i % step == 1 ? QStringLiteral("%1%2").arg(QString::fromUtf8(polish[i % 3])).arg(i % 97)
+                                             : QStringLiteral("%1%2").arg(QLatin1String(others[i % 8])).arg(i % 991);
         connection.Execute(QStringLiteral("INSERT INTO qdclients (Account, EMail, Last, First, Company, City, Zip, "
                                           "HomePhone, ContactDate, RecordAddedDate) VALUES (?, ?, ?, ?, '', "
                                           "'Springfield', '12345', '555-0100', '1899-12-30 00:00:00', "
@@ -40,25 +46,25 @@ void seed(const QString &path, int contacts, int found)
     connection.Close();
 }
 
-int ours(const std::shared_ptr<db::Connection> &connection)
+int ours(const std::shared_ptr<db::Connection> &connection, const QString &prefix)
 {
     ContactSearch::Search search;
     search.mode = ContactSearch::Last;
-    search.prefix = QStringLiteral("smi");
-    QList<ContactSearch::Row> rows;
-    ContactSearch::run(connection, search, [&rows](const ContactSearch::Row &row) { rows << row; });
-    return int(rows.size());
+    search.prefix = prefix;
+    CompactRows rows = ContactSearch::foundRows();
+    ContactSearch::run(connection, search, rows);
+    return rows.size();
 }
 
-int plain(sqlite3 *handle)
+// The rows of the given index ranges on Last, in the search's order.
+int plain(sqlite3 *handle, const char *ranges)
 {
     sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(handle,
-                       "SELECT Account, EMail, ContactDate, Company, Last, First, Address, City, State, Country, Zip, "
-                       "RecordAddedDate, HomePhone, WorkPhone, CellPhone, FaxPhone FROM qdclients WHERE Last LIKE ? "
-                       "ORDER BY Last, First, Middle",
-                       -1, &stmt, nullptr);
-    sqlite3_bind_text(stmt, 1, "smi%", -1, SQLITE_STATIC);
+    const QByteArray sql = QByteArray("SELECT Account, EMail, ContactDate, Company, Last, First, Address, City, State, "
+                                      "Country, Zip, RecordAddedDate, HomePhone, WorkPhone, CellPhone, FaxPhone "
+                                      "FROM qdclients WHERE ")
+                           + ranges + " ORDER BY Last, First, Middle";
+    sqlite3_prepare_v2(handle, sql.constData(), -1, &stmt, nullptr);
     int rows = 0;
     size_t bytes = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -87,13 +93,26 @@ int main(int argc, char **argv)
     connection->OpenFile(path);
     sqlite3 *handle = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    int oursRows = 0, plainRows = 0;
-    const bench::Comparison c = bench::alternate(
-        rounds, [&] { return bench::timedMs([&] { plainRows = plain(handle); }); },
-        [&] { return bench::timedMs([&] { oursRows = ours(connection); }); });
+    struct Case {
+        const char *name;
+        QString prefix;
+        const char *ranges;
+    } cases[] = {
+        {"ASCII prefix", QStringLiteral("smi"), "Last >= 'smi' AND Last < 'smj'"},
+        {"prefix beyond ASCII", QStringLiteral("ŚMIG"),
+         "((Last >= 'Śmig' AND Last < 'Śmih') OR (Last >= 'śmig' AND Last < 'śmih'))"},
+    };
+    bool same = true;
+    for (const Case &k : cases) {
+        int oursRows = 0, plainRows = 0;
+        const bench::Comparison c = bench::alternate(
+            rounds, [&] { return bench::timedMs([&] { plainRows = plain(handle, k.ranges); }); },
+            [&] { return bench::timedMs([&] { oursRows = ours(connection, k.prefix); }); });
+        char label[96];
+        std::snprintf(label, sizeof label, "%s, %d of %d contacts", k.name, oursRows, contacts);
+        c.print(label, "plain SQLite", "ours");
+        same = same && oursRows == plainRows && oursRows > 0;
+    }
     sqlite3_close(handle);
-    char label[64];
-    std::snprintf(label, sizeof label, "prefix search, %d of %d contacts", oursRows, contacts);
-    c.print(label, "plain SQLite", "ours");
-    return oursRows == plainRows && oursRows > 0 ? 0 : 1;
+    return same ? 0 : 1;
 }

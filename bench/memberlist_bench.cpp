@@ -8,10 +8,10 @@
 //   memberlist_bench [contacts]   (default 100000)
 #include "bench/Alternation.h"
 #include "app/shell/MainContext.h"
+#include "bench/BenchContacts.h"
 #include "hbQDSupport/db/Connection.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/MemberListQuery.h"
-#include "hbQDSupport/records/RecordSchema.h"
 #include "app/shell/frmQDMain.h"
 
 #include <QApplication>
@@ -23,42 +23,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-const QString CampaignKey = QStringLiteral("0F0F0F0F0F0F0F0F0F0F0F0F0F0F0F0F");
-
-QString hexKey(char kind, int i)
-{
-    return QStringLiteral("%1%2").arg(QLatin1Char(kind)).arg(i, 31, 16, QLatin1Char('0')).toUpper();
-}
-
-void seed(db::Connection &connection, int contacts)
-{
-    RecordSchema::ensure(connection);
-    db::Transaction transaction(connection);
-    const QString insertContact = QStringLiteral(
-        "INSERT INTO qdclients (Account, EMail, First, Last, Company, Address, City, State, Country, Zip, "
-        "HomePhone, WorkPhone, CellPhone, FaxPhone, ContactDate, RecordAddedDate) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (int i = 0; i < contacts; ++i) {
-        const QString n = QString::number(i);
-        connection.Execute(insertContact, {
-            hexKey('A', i), QStringLiteral("user%1@host%2.example.com").arg(i).arg(i % 97),
-            QStringLiteral("First") + n, QStringLiteral("Last") + n,
-            i % 3 == 0 ? QStringLiteral("Company %1").arg(i % 500) : QString(),
-            n + QStringLiteral(" Harbour Road"), QStringLiteral("Tessaline"), QStringLiteral("TS"),
-            QStringLiteral("Harborlyn"), QString::number(10000 + i % 90000),
-            QStringLiteral("555-0100"), QStringLiteral("555-0101"), QStringLiteral("555-0102"), QString(),
-            i % 4 == 0 ? QVariant() : QVariant(QStringLiteral("2024-03-%1 00:00:00").arg(1 + i % 28, 2, 10, QLatin1Char('0'))),
-            QStringLiteral("2023-01-01 00:00:00")});
-    }
-    connection.Execute(QStringLiteral("INSERT INTO qdmrktcmp (RecID, CampaignName) VALUES (?, 'Bench')"), {CampaignKey});
-    const QString insertMember = QStringLiteral(
-        "INSERT INTO qdclientsmrktcmp (RecID, Account, CampaignRecID, EffectiveDate) VALUES (?, ?, ?, ?)");
-    for (int i = 0; i < contacts; ++i)
-        connection.Execute(insertMember, {hexKey('M', i), hexKey('A', i), CampaignKey,
-                                          QStringLiteral("2024-02-01 00:00:00")});
-    transaction.commit();
-}
 
 // The same statement stepped with the C API, every column's text taken.
 // Returns the rows read.
@@ -114,20 +78,15 @@ void report(const char *what, int rows, const bench::Comparison &c, double first
 
 int main(int argc, char **argv)
 {
-    // Private settings and data, and no display needed.
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    qputenv("HBQD_HOME", (home.path() + QStringLiteral("/hbqd")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::usePrivateFolders(home);
     QApplication app(argc, argv);
     const int contacts = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
 
     const QString path = home.filePath(QStringLiteral("bench.mdb"));
     auto connection = std::make_shared<db::Connection>();
     connection->OpenFile(path, db::OpenMode::CreateIfMissing);
-    seed(*connection, contacts);
+    bench::seedContacts(*connection, contacts);
     MainContext::HomePageUrl = QStringLiteral("about:blank");
 
     frmQDMain window;
@@ -148,10 +107,10 @@ int main(int argc, char **argv)
     const bench::Comparison campaign = inTurns(
         Rounds,
         [&] {
-            window.LoadList(CampaignKey);
+            window.LoadList(bench::CampaignKey);
             campaignRows = window.memberList()->rowCount();
         },
-        [&] { readCampaign = straightRead(path, MemberListQuery::CampaignListSql, CampaignKey); }, firstCampaign);
+        [&] { readCampaign = straightRead(path, MemberListQuery::CampaignListSql, bench::CampaignKey); }, firstCampaign);
 
     report("master list", masterRows, master, firstMaster, readMaster);
     report("campaign list", campaignRows, campaign, firstCampaign, readCampaign);

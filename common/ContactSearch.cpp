@@ -1,8 +1,12 @@
 #include "common/ContactSearch.h"
 
 #include "common/core/DateValues.h"
+#include "hbQDSupport/db/FoldedMatch.h"
 #include "hbQDSupport/db/Recordset.h"
 
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
 
 namespace ContactSearch {
@@ -17,20 +21,37 @@ const QString Columns = QStringLiteral(
     "Account, EMail, ContactDate, Company, Last, First, Address, City, State, Country, Zip, RecordAddedDate, "
     "HomePhone, WorkPhone, CellPhone, FaxPhone");
 
-QString statementOf(SearchMode mode)
+// The conditions of a search, its order and its values: text modes match
+// the start of the field without regard to case (every letter), date modes
+// whole days.
+struct Statement {
+    QString where, order;
+    QVariantList params;
+};
+
+Statement statementOf(const Search &search)
 {
-    const QString select = QStringLiteral("SELECT ") + Columns + QStringLiteral(" FROM qdclients WHERE ");
-    switch (mode) {
+    auto prefix = [&search](const char *column, const char *order) {
+        const db::FoldedMatch::Condition c = db::FoldedMatch::startsWith(QLatin1String(column), search.prefix);
+        return Statement{c.sql, QLatin1String(order), c.params};
+    };
+    // Whole days: from the first day's midnight to the midnight after the last.
+    auto days = [&search](const char *column) {
+        return Statement{QStringLiteral("%1 >= ? AND %1 < ?").arg(QLatin1String(column)), QLatin1String(column),
+                         {DateValues::toStoredText(QDateTime(search.first, QTime(0, 0))),
+                          DateValues::toStoredText(QDateTime(search.last.addDays(1), QTime(0, 0)))}};
+    };
+    switch (search.mode) {
     case Email:
-        return select + QStringLiteral("EMail LIKE ? ORDER BY EMail");
+        return prefix("EMail", "EMail");
     case Last:
-        return select + QStringLiteral("Last LIKE ? ORDER BY Last, First, Middle");
+        return prefix("Last", "Last, First, Middle");
     case Company:
-        return select + QStringLiteral("Company LIKE ? ORDER BY Company, Last, First, Middle");
+        return prefix("Company", "Company, Last, First, Middle");
     case ContactOn:
-        return select + QStringLiteral("ContactDate >= ? AND ContactDate < ? ORDER BY ContactDate");
+        return days("ContactDate");
     case Effective:
-        return select + QStringLiteral("RecordAddedDate >= ? AND RecordAddedDate < ? ORDER BY RecordAddedDate");
+        return days("RecordAddedDate");
     }
     return {};
 }
@@ -40,30 +61,26 @@ QDate dayOf(const QString &text)
     return DateValues::parseDateText(text).date();
 }
 
-QString text(QByteArrayView utf8)
+bool isBlank(QByteArrayView text)
 {
-    return QString::fromUtf8(utf8);
-}
-
-// "yyyy-mm-dd" of a stored date; nothing for a value that holds no date.
-QString dayText(QByteArrayView stored)
-{
-    return text(DateValues::storedDayText(stored));
+    return text.trimmed().isEmpty();
 }
 
 // The text after the first "@"; empty without one.
-QString website(const QString &email)
+QByteArrayView website(QByteArrayView email)
 {
-    const qsizetype at = email.indexOf(u'@');
-    return at < 0 ? QString() : email.mid(at + 1);
+    const qsizetype at = email.indexOf('@');
+    return at < 0 ? QByteArrayView() : email.sliced(at + 1);
 }
 
 // The company; without one, "last, first" (or the last name alone).
-QString client(const QString &company, const QString &last, const QString &first)
+CompactRows::Field client(QByteArrayView company, QByteArrayView last, QByteArrayView first)
 {
-    if (!company.trimmed().isEmpty())
+    if (!isBlank(company))
         return company;
-    return first.trimmed().isEmpty() ? last : last + QStringLiteral(", ") + first;
+    if (isBlank(first))
+        return last;
+    return {last, ", ", first};
 }
 
 } // namespace
@@ -136,30 +153,27 @@ std::optional<Search> read(SearchMode mode, const QString &typed, Refusal *refus
     return search;
 }
 
-void run(const std::shared_ptr<db::Connection> &connection, const Search &search,
-         const std::function<void(const Row &)> &sink)
+int count(const std::shared_ptr<db::Connection> &connection, const Search &search)
 {
-    QVariantList params;
-    if (search.mode == ContactOn || search.mode == Effective) {
-        // Whole days: from the first day's midnight to the midnight after the last.
-        params << DateValues::toStoredText(QDateTime(search.first, QTime(0, 0)))
-               << DateValues::toStoredText(QDateTime(search.last.addDays(1), QTime(0, 0)));
-    } else {
-        // The user's own "%" and "_" keep their wildcard meaning.
-        params << search.prefix + u'%';
-    }
+    const Statement statement = statementOf(search);
     db::Recordset rs;
-    rs.Open(statementOf(search.mode), connection, params, db::adOpenForwardOnly);
-    Row row;
+    rs.Open(QStringLiteral("SELECT COUNT(*) FROM qdclients WHERE ") + statement.where, connection, statement.params);
+    return rs.Fields(0).toInt();
+}
+
+namespace {
+
+// Appends a row per contact the recordset gives, as a search of the mode shows it.
+void readFound(db::Recordset &rs, SearchMode mode, int total, CompactRows &rows, const Progress &progress)
+{
+    int done = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
-        auto f = [&rs](Read column) { return text(rs.TextField(column)); };
-        const QString email = f(REmail);
-        const QString contactDate = DateValues::isUnsetOrZero(rs.TextField(RContactDate))
-                                        ? QStringLiteral("None")
-                                        : dayText(rs.TextField(RContactDate));
-        const QString added = dayText(rs.TextField(RAdded));
-        QString searched;
-        switch (search.mode) {
+        auto f = [&rs](Read column) { return rs.TextField(column); };
+        const QByteArrayView email = f(REmail), contactDate = f(RContactDate), added = f(RAdded);
+        const QByteArrayView contactDay = DateValues::storedDayText(contactDate);
+        const QByteArrayView addedDay = DateValues::storedDayText(added);
+        QByteArrayView searched;
+        switch (mode) {
         case Email:
             searched = email;
             break;
@@ -170,23 +184,51 @@ void run(const std::shared_ptr<db::Connection> &connection, const Search &search
             searched = f(RCompany);
             break;
         case ContactOn:
-            searched = dayText(rs.TextField(RContactDate));
+            searched = contactDay;
             break;
         case Effective:
-            searched = added;
+            searched = addedDay;
             break;
         }
-        row = {searched,  email,         website(email), contactDate,   client(f(RCompany), f(RLast), f(RFirst)),
-               f(RAddress), f(RCity),    f(RState),      f(RCountry),   f(RZip),
-               added,     f(RHome),      f(RWork),       f(RCell),      f(RFax),
-               f(RAccount)};
-        sink(row);
+        rows.append({searched, email, website(email),
+                     DateValues::isUnsetOrZero(contactDate) ? QByteArrayView("None") : contactDay,
+                     client(f(RCompany), f(RLast), f(RFirst)), f(RAddress), f(RCity), f(RState), f(RCountry),
+                     f(RZip), addedDay, f(RHome), f(RWork), f(RCell), f(RFax), f(RAccount)});
+        if (progress && !progress(++done, total))
+            return;
     }
 }
 
-RecipientLine recipientValues(const Row &row)
+} // namespace
+
+void run(const std::shared_ptr<db::Connection> &connection, const Search &search, CompactRows &rows,
+         const Progress &progress)
 {
-    auto at = [&row](Column c) { return row.value(c); };
+    const int total = progress ? count(connection, search) : -1;
+    const Statement statement = statementOf(search);
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT ") + Columns + QStringLiteral(" FROM qdclients WHERE ") + statement.where
+                + QStringLiteral(" ORDER BY ") + statement.order,
+            connection, statement.params, db::adOpenForwardOnly);
+    readFound(rs, search.mode, total, rows, progress);
+}
+
+void runForAccounts(const std::shared_ptr<db::Connection> &connection, SearchMode mode, const QStringList &accounts,
+                    CompactRows &rows, const Progress &progress)
+{
+    // The keys go in as one bound JSON array, read in its order (json_each's key).
+    const QByteArray list = QJsonDocument(QJsonArray::fromStringList(accounts)).toJson(QJsonDocument::Compact);
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT ") + Columns
+                + QStringLiteral(" FROM json_each(?) AS k INNER JOIN qdclients ON qdclients.Account = k.value "
+                                 "ORDER BY k.key"),
+            connection, {QString::fromUtf8(list)}, db::adOpenForwardOnly);
+    readFound(rs, mode, int(accounts.size()), rows, progress);
+}
+
+RecipientLine recipientValues(const CompactRows &rows, int row)
+{
+    auto at = [&rows, row](Column c) { return rows.text(row, c); };
     return {at(Account), at(EmailAddress), at(Website),  at(EffectiveDate), at(Client),    at(Address),   at(City),
             at(State),   at(Country),      at(Postal),   at(MainPhone),     at(AltPhone),  at(CellPhone), at(Fax)};
 }

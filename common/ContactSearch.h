@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/RecipientLine.h"
+#include "common/core/CompactRows.h"
 
 #include <QDate>
 #include <QString>
@@ -17,8 +18,8 @@ class Connection;
 // or by a range of contact dates or dates added. The main program's search
 // window and the single-send utility's picker run the same search and show
 // the same rows, so the reading of the typed value, the statement and the
-// row texts live here, without a window. The typed value is bound as one
-// parameter: no text can change the statement.
+// row texts live here, without a window. The typed value is bound: no text
+// can change the statement.
 namespace ContactSearch {
 
 // The codes of the search types, as the search windows keep them.
@@ -76,15 +77,35 @@ struct DayRange {
 };
 std::optional<DayRange> readDayRange(const QString &value, bool *wasRange = nullptr);
 
-// One found contact: its sixteen texts in column order.
-using Row = QStringList;
+// The rows a search finds: CompactRows of the sixteen columns.
+inline CompactRows foundRows()
+{
+    return CompactRows(ColumnCount);
+}
 
-// Runs the search and hands each row, in the statement's order, to the
-// sink. Throws HbqdError when the database cannot answer.
-void run(const std::shared_ptr<db::Connection> &connection, const Search &search,
-         const std::function<void(const Row &)> &sink);
+// Told how many rows are in and how many the search finds in all; false
+// stops the search with the rows read so far.
+using Progress = std::function<bool(int done, int total)>;
 
-// The row as the send dialogs take a recipient.
-RecipientLine recipientValues(const Row &row);
+// The number of contacts a search finds. Throws HbqdError when the database
+// cannot answer.
+int count(const std::shared_ptr<db::Connection> &connection, const Search &search);
+
+// Runs the search and appends each found contact's row to rows (foundRows()),
+// in the statement's order: text modes by the start of the field without
+// regard to case for every letter, the typed text taken as it is ("%" and
+// "_" are characters), date modes by whole days. Throws HbqdError when the
+// database cannot answer.
+void run(const std::shared_ptr<db::Connection> &connection, const Search &search, CompactRows &rows,
+         const Progress &progress = {});
+
+// The rows of the contacts with the given keys, in that order, as a search
+// of the mode shows them (a key without a contact gives no row). Throws
+// HbqdError when the database cannot answer.
+void runForAccounts(const std::shared_ptr<db::Connection> &connection, SearchMode mode, const QStringList &accounts,
+                    CompactRows &rows, const Progress &progress = {});
+
+// A found row as the send dialogs take a recipient.
+RecipientLine recipientValues(const CompactRows &rows, int row);
 
 } // namespace ContactSearch

@@ -96,9 +96,9 @@ void frmqdFindItem::search()
         ShowErrorMessage(refusal.message);
         return;
     }
-    QList<Row> found;
+    CompactRows found = foundRows();
     try {
-        run(m_connection, *request, [&found](const Row &row) { found << row; });
+        run(m_connection, *request, found);
     } catch (const HbqdError &e) {
         ShowNormalPointer();
         ShowErrorMessage(QStringLiteral("Cannot Search.  ") + e.message());
@@ -109,8 +109,12 @@ void frmqdFindItem::search()
         [this](int column, int twips) { setColumnTwips(column, twips); });
     ListView1->clear();
     const QIcon picture = AppPictures::listPicture(QStringLiteral("contact"));
-    for (const Row &row : std::as_const(found))
-        ListView1->addRow(row, row.value(Account), picture);
+    for (int row = 0; row < found.size(); ++row) {
+        QStringList texts;
+        for (int column = 0; column < ColumnCount; ++column)
+            texts << found.text(row, column);
+        ListView1->addRow(texts, texts.value(Account), picture);
+    }
     ListView1->sortAgain();
     m_lastSearchMode = mode;
 }

@@ -13,7 +13,6 @@
 #include "common/GeneralModule.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
-#include "common/ui/DialogSeam.h"
 
 #include <QItemSelectionModel>
 #include <QUrl>
@@ -71,7 +70,7 @@ bool runReport(qint16 code, const QStringList &accounts, const QString &listName
         ShowErrorMessage(QStringLiteral("Cannot Print Report.  ") + report.ErrorMessage);
         return false;
     }
-    DialogSeam::openUrl(QUrl::fromLocalFile(report.FileName));
+    OpenWithDesktop(QUrl::fromLocalFile(report.FileName), QStringLiteral("Cannot Show Report."));
     return true;
 }
 

@@ -146,5 +146,5 @@ void frmContactCampaignHistory::cellCommand(int row, int column)
     else if (column == SendColumn)
         ShowInfoMessage(CommandTable::NotAvailableYet);
     else
-        DialogSeam::openUrl(QUrl::fromLocalFile(file));
+        OpenWithDesktop(QUrl::fromLocalFile(file), QStringLiteral("Cannot Open File."));
 }

@@ -8,7 +8,6 @@
 #include "common/ui/AppPictures.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
-#include "common/ui/DialogSeam.h"
 #include "common/ui/LinkLabel.h"
 #include "common/ui/ReportList.h"
 
@@ -143,5 +142,5 @@ void frmqdCatalogList::viewText()
 {
     const QString file = selectedFullPath();
     if (!file.isEmpty())
-        DialogSeam::openUrl(QUrl::fromLocalFile(file));
+        OpenWithDesktop(QUrl::fromLocalFile(file), QStringLiteral("Cannot Open File."));
 }

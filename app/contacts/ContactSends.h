@@ -26,7 +26,4 @@ using RecipientsSend =
 inline SingleSend singleSend;
 inline RecipientsSend recipientsSend;
 
-// What a contact window's entry shows while Outlook cannot be reached.
-inline const QString OutlookUnavailable = QStringLiteral("Outlook is not available on this platform");
-
 } // namespace ContactSends

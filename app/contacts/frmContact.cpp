@@ -1,6 +1,7 @@
 #include "app/contacts/frmContact.h"
 
 #include "app/contacts/ContactMemberships.h"
+#include "app/contacts/ContactMessages.h"
 #include "app/shell/MainContext.h"
 #include "hbQDSupport/records/ContactQueries.h"
 #include "app/contacts/ContactSends.h"
@@ -205,12 +206,16 @@ void frmContact::buildCommands()
     CommandSendDefault->setObjectName(QStringLiteral("CommandSendDefault"));
     CommandSendPreset = new QPushButton(QStringLiteral("&Preset"), this);
     CommandSendPreset->setObjectName(QStringLiteral("CommandSendPreset"));
-    // The archived messages are Outlook's, which does not run here.
-    notAvailable(lblMessages, ContactSends::OutlookUnavailable);
+    if (!ContactMessages::history)
+        notAvailable(lblMessages, CommandTable::NotAvailableYet);
     if (!ContactSends::singleSend)
         notAvailable(CommandSendPreset, CommandTable::NotAvailableYet);
     connect(lblDelete, &LinkLabel::clicked, this, &frmContact::deleteCommand);
     connect(lblMore, &LinkLabel::clicked, this, &frmContact::customPropertiesCommand);
+    connect(lblMessages, &LinkLabel::clicked, this, [this] {
+        if (ContactMessages::history)
+            ContactMessages::history(this, dialogData(), Account);
+    });
     connect(CommandSendDefault, &QPushButton::clicked, this, &frmContact::emailCommand);
     connect(CommandSendPreset, &QPushButton::clicked, this, &frmContact::presetCommand);
     auto *links = new QHBoxLayout;
@@ -353,7 +358,10 @@ bool frmContact::SaveData()
     c.WorkPhone = txtPhone2->text();
     c.CellPhone = txtCell->text();
     c.FaxPhone = txtFax->text();
-    c.ContactDate = QDateTime(dtNextContact->date(), QTime(0, 0));
+    // The picker holds a day: a stored time of day stays unless the day changed.
+    const QDate shownDay = c.ContactDate.isValid() ? c.ContactDate.date() : DateValues::zeroDate().date();
+    if (dtNextContact->date() != shownDay)
+        c.ContactDate = QDateTime(dtNextContact->date(), QTime(0, 0));
     c.Notes = txtNote->toPlainText();
     c.RecordEditedDate = DateValues::now();
     try {

@@ -9,14 +9,19 @@
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/AppPictures.h"
+#include "common/ui/CompactList.h"
+#include "common/ui/CompactRowsModel.h"
+#include "common/ui/ContactSearchColumns.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
+#include "common/ui/MailProgramMessage.h"
 #include "common/ui/MailtoLink.h"
-#include "common/ui/ReportList.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 using namespace ContactSearch;
@@ -36,31 +42,8 @@ frmqdFindItem *theWindow = nullptr;
 
 constexpr int TwipsPerPixel = 15;
 
-struct SearchType {
-    const char *text;
-    SearchMode mode;
-    const char *caption; // of the first column during this search
-    int twips;
-    int hides; // the column showing the searched field again, or -1
-};
-
-const SearchType SearchTypes[] = {
-    {"Email", Email, "Email Address", 2880, EmailAddress},
-    {"Contact On", ContactOn, "Contact On", 1440, ContactDate},
-    {"Last", Last, "Last Name", 2160, -1},
-    {"Company", Company, "Company", 2160, -1},
-    {"Effective", Effective, "Effective", 1440, EffectiveDate},
-};
-
-// The widths of the columns when the window loads, in twips.
-const int ColumnTwips[ColumnCount] = {0, 2880, 1440, 1440, 1440, 1440, 1440, 720,
-                                      720, 720, 1440, 1440, 1440, 1440, 1440, 0};
-
-void notAvailable(QAction *entry, const QString &why)
-{
-    entry->setEnabled(false);
-    entry->setToolTip(why);
-}
+// How often a search lets the event loop run and moves its bar.
+constexpr int ProgressIntervalMs = 50;
 
 } // namespace
 
@@ -104,9 +87,7 @@ void frmqdFindItem::buildSearchRow()
     SelectTextOnFocus(txt);
     cmbSearchType = new QComboBox(this);
     cmbSearchType->setObjectName(QStringLiteral("cmbSearchType"));
-    for (const SearchType &type : SearchTypes)
-        cmbSearchType->addItem(QLatin1String(type.text), int(type.mode));
-    cmbSearchType->setCurrentIndex(0);
+    ContactSearchColumns::fillTypeBox(cmbSearchType);
     CommandSearch = new QPushButton(QStringLiteral("&Search"), this);
     CommandSearch->setObjectName(QStringLiteral("CommandSearch"));
     CommandSearch->setAutoDefault(false);
@@ -121,12 +102,13 @@ void frmqdFindItem::buildSearchRow()
 
 void frmqdFindItem::buildList()
 {
-    ListView1 = new ReportList(QStringLiteral("ListView1"), columnCaptions(), this);
-    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_rows = new CompactRowsModel(columnCaptions(), AppPictures::listPicture(QStringLiteral("contact")), this);
+    m_rows->setRows(foundRows());
+    ListView1 = new CompactList(QStringLiteral("ListView1"), m_rows, this);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     for (int c = 0; c < ColumnCount; ++c)
-        setColumnTwips(c, ColumnTwips[c]);
-    connect(ListView1, &QTreeWidget::itemActivated, this, [this] { OpenFoundContact(); });
+        ListView1->setColumnTwips(c, ContactSearchColumns::LoadTwips[c]);
+    connect(ListView1, &QAbstractItemView::activated, this, [this] { OpenFoundContact(); });
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { showPopup(ListView1->viewport()->mapToGlobal(pos)); });
     body()->addWidget(ListView1, 1);
@@ -162,8 +144,8 @@ void frmqdFindItem::buildPopup()
     mnuFile_QuickText = entry("mnuFile_QuickText", "Send Quick Text Blast", nullptr);
     connect(mnuFile_QuickText, &QAction::triggered, this, [this] { sendToSelected(true); });
     mnuFile->addSeparator();
-    mnuFile_SendUsingOutlook = entry("mnuFile_SendUsingOutlook", "Send Message Using Outlook", nullptr);
-    notAvailable(mnuFile_SendUsingOutlook, ContactSends::OutlookUnavailable);
+    mnuFile_SendUsingOutlook =
+        entry("mnuFile_SendUsingOutlook", "Send Message Using Mail Program", &frmqdFindItem::sendUsingMailProgram);
     mnuFile_SendUsingDefault =
         entry("mnuFile_SendUsingDefault", "Send Message Using Default", &frmqdFindItem::sendUsingDefault);
     mnuFile->addSeparator();
@@ -201,21 +183,72 @@ void frmqdFindItem::placeOnScreen()
     }
 }
 
-void frmqdFindItem::setColumnTwips(int column, int twips)
-{
-    ListView1->setColumnHidden(column, twips == 0);
-    if (twips > 0)
-        ListView1->setColumnWidth(column, twips / TwipsPerPixel);
-}
-
 void frmqdFindItem::RedoLastSearch()
 {
-    if (m_searched)
-        search(true);
+    if (!m_searched)
+        return;
+    // Hidden, the window reads nothing: the search runs again when it shows.
+    if (m_rowsPutAside) {
+        m_searchOnShow = true;
+        m_keptAccounts.release();
+        return;
+    }
+    search(true);
+}
+
+void frmqdFindItem::showSearchColumns(SearchMode mode)
+{
+    ContactSearchColumns::showFor(
+        mode, [this](int column, const QString &caption) { m_rows->setCaption(column, caption); },
+        [this](int column, int twips) { ListView1->setColumnTwips(column, twips); });
+}
+
+void frmqdFindItem::setSearching(bool searching)
+{
+    m_searching = searching;
+    for (QWidget *w : std::initializer_list<QWidget *>{txt, cmbSearchType, CommandSearch, ListView1, CommandSave})
+        w->setEnabled(!searching);
+    if (searching) {
+        pbar1->setRange(0, 100);
+        pbar1->setValue(0);
+        pbar1->show();
+    } else {
+        pbar1->hide();
+    }
+}
+
+bool frmqdFindItem::readRows(CompactRows &rows,
+                             const std::function<void(CompactRows &, const ContactSearch::Progress &)> &read)
+{
+    setSearching(true);
+    m_stopReading = false;
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    bool refused = false;
+    try {
+        read(rows, [this, &sinceShown](int done, int total) {
+            if (sinceShown.elapsed() >= ProgressIntervalMs) {
+                SetProgressPercent(pbar1, done, total);
+                QCoreApplication::processEvents();
+                sinceShown.start();
+            }
+            return !m_stopReading;
+        });
+    } catch (const HbqdError &e) {
+        setSearching(false);
+        ShowNormalPointer();
+        ShowErrorMessage(QStringLiteral("Cannot Search.  ") + e.message());
+        refused = true;
+    }
+    if (!refused)
+        setSearching(false);
+    return !refused && !m_stopReading;
 }
 
 void frmqdFindItem::search(bool redo)
 {
+    if (m_searching)
+        return;
     const auto mode = SearchMode(cmbSearchType->currentData().toInt());
     Refusal refusal;
     const std::optional<Search> request = read(mode, txt->text(), &refusal);
@@ -224,61 +257,87 @@ void frmqdFindItem::search(bool redo)
         ShowErrorMessage(refusal.message);
         return;
     }
-    QList<Row> found;
-    try {
-        run(m_connection, *request, [&found](const Row &row) { found << row; });
-    } catch (const HbqdError &e) {
-        ShowNormalPointer();
-        ShowErrorMessage(QStringLiteral("Cannot Search.  ") + e.message());
+    // Read beside the rows shown, which stay when the database refuses.
+    CompactRows found = foundRows();
+    if (!readRows(found, [this, &request](CompactRows &rows, const Progress &progress) {
+            run(m_connection, *request, rows, progress);
+        })) {
+        if (!isVisible()) // closed while reading: the rows shown before go aside
+            putAside();
         return;
     }
-    setColumnTwips(EmailAddress, 2880);
-    setColumnTwips(ContactDate, 1440);
-    setColumnTwips(EffectiveDate, 1440);
-    for (const SearchType &type : SearchTypes)
-        if (type.mode == mode) {
-            ListView1->headerItem()->setText(SearchField, QLatin1String(type.caption));
-            setColumnTwips(SearchField, type.twips);
-            if (type.hides >= 0)
-                setColumnTwips(type.hides, 0);
-        }
-    ListView1->clear();
-    const QIcon picture = AppPictures::listPicture(QStringLiteral("contact"));
-    for (const Row &row : std::as_const(found))
-        ListView1->addRow(row, row.value(Account), picture);
-    ListView1->sortAgain();
+    showSearchColumns(mode);
+    m_rows->releaseRows();
+    m_rows->setRows(std::move(found));
+    // A search run while rows were put aside replaces them.
+    m_keptAccounts.release();
+    m_rowsPutAside = false;
+    m_searchOnShow = false;
     m_lastSearchMode = mode;
     m_searched = true;
     if (!redo)
         ListView1->setFocus();
 }
 
-QList<QTreeWidgetItem *> frmqdFindItem::rows() const
+void frmqdFindItem::putAside()
 {
-    QList<QTreeWidgetItem *> all;
-    all.reserve(ListView1->topLevelItemCount());
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
-        all << ListView1->topLevelItem(i);
-    return all;
+    // A read under way stops first; its caller puts the rows aside after it.
+    m_stopReading = true;
+    if (m_rowsPutAside || m_searching)
+        return;
+    m_keptAccounts.release();
+    for (int r = 0; r < m_rows->rowCount(); ++r)
+        m_keptAccounts.append({m_rows->rows().utf8(r, Account)});
+    m_rows->releaseRows();
+    CompactRows::returnFreedMemory();
+    m_rowsPutAside = true;
 }
 
-QList<QTreeWidgetItem *> frmqdFindItem::selectedRows() const
+void frmqdFindItem::restoreRows()
 {
-    QList<QTreeWidgetItem *> chosen;
-    for (QTreeWidgetItem *row : rows())
-        if (row->isSelected())
-            chosen << row;
-    return chosen;
+    if (!m_rowsPutAside || !isVisible() || m_searching)
+        return;
+    if (m_searchOnShow) {
+        m_rowsPutAside = false;
+        search(true);
+        // Closed again before the search ended: it runs at the next showing.
+        m_searchOnShow = !isVisible();
+        return;
+    }
+    QStringList accounts;
+    accounts.reserve(m_keptAccounts.size());
+    for (int r = 0; r < m_keptAccounts.size(); ++r)
+        accounts << m_keptAccounts.text(r, 0);
+    const auto mode = SearchMode(m_lastSearchMode);
+    CompactRows found = foundRows();
+    // Stopped by a close or refused, the keys stay for the next showing.
+    if (!readRows(found, [this, mode, &accounts](CompactRows &rows, const Progress &progress) {
+            runForAccounts(m_connection, mode, accounts, rows, progress);
+        }))
+        return;
+    m_keptAccounts.release();
+    m_rowsPutAside = false;
+    m_rows->setRows(std::move(found));
 }
 
-QString frmqdFindItem::textOf(const QTreeWidgetItem *row, Column column)
+int frmqdFindItem::rowCount() const
 {
-    return row ? row->text(column) : QString();
+    return m_rows->rowCount();
+}
+
+QList<int> frmqdFindItem::selectedRows() const
+{
+    return ListView1->selectedRowNumbers();
+}
+
+QString frmqdFindItem::textOf(int row, Column column) const
+{
+    return row >= 0 && row < m_rows->rowCount() ? m_rows->text(row, column) : QString();
 }
 
 void frmqdFindItem::showPopup(const QPoint &globalPos)
 {
-    if (ListView1->topLevelItemCount() == 0)
+    if (m_rows->rowCount() == 0 || m_searching)
         return;
     offerSends();
     mnuFile->popup(globalPos);
@@ -286,14 +345,14 @@ void frmqdFindItem::showPopup(const QPoint &globalPos)
 
 void frmqdFindItem::OpenFoundContact()
 {
-    const QList<QTreeWidgetItem *> chosen = selectedRows();
+    const QList<int> chosen = selectedRows();
     if (chosen.isEmpty()) {
         ShowNormalPointer();
         ShowErrorMessage(QStringLiteral("Invalid Selection."));
         return;
     }
-    const QTreeWidgetItem *row = ListView1->currentItem();
-    const QString account = textOf(row && row->isSelected() ? row : chosen.first(), Account);
+    const int current = ListView1->currentRowNumber();
+    const QString account = textOf(chosen.contains(current) ? current : chosen.first(), Account);
     ShowWaitPointer();
     frmContact editor(this);
     openDialogOn(dialogData(), editor, [&account](frmContact &e) {
@@ -310,10 +369,10 @@ void frmqdFindItem::sendSinglePreset()
         return;
     // The selected row's address; the current row stands in while none is
     // selected, as it is the one the user last pointed at.
-    const QList<QTreeWidgetItem *> chosen = selectedRows();
-    const QTreeWidgetItem *row = chosen.isEmpty() ? ListView1->currentItem() : chosen.first();
-    if (!row && ListView1->topLevelItemCount() > 0)
-        row = ListView1->topLevelItem(0);
+    const QList<int> chosen = selectedRows();
+    int row = chosen.isEmpty() ? ListView1->currentRowNumber() : chosen.first();
+    if (row < 0 && rowCount() > 0)
+        row = 0;
     ShowWaitPointer();
     ContactSends::singleSend(this, textOf(row, EmailAddress));
 }
@@ -323,38 +382,48 @@ void frmqdFindItem::sendToSelected(bool quickText)
     if (!ContactSends::recipientsSend)
         return;
     ShowWaitPointer();
-    const QList<QTreeWidgetItem *> all = rows();
+    const QList<int> chosen = selectedRows();
     QList<RecipientLine> recipients;
+    recipients.reserve(chosen.size());
     if (quickText)
         pbar1->show();
-    for (int i = 0; i < all.size(); ++i) {
-        if (!all.at(i)->isSelected())
-            continue;
-        QStringList texts;
-        for (int c = 0; c < ColumnCount; ++c)
-            texts << all.at(i)->text(c);
-        recipients << recipientValues(texts);
+    for (int row : chosen) {
+        recipients << recipientValues(m_rows->rows(), row);
         if (quickText)
-            SetProgressPercent(pbar1, i + 1, int(all.size()));
+            SetProgressPercent(pbar1, row + 1, rowCount());
     }
     pbar1->hide();
     ContactSends::recipientsSend(this, quickText ? RecipientSendKind::QuickText : RecipientSendKind::Bulk,
                                  recipients);
 }
 
-void frmqdFindItem::sendUsingDefault()
+QStringList frmqdFindItem::selectedAddresses() const
 {
     QStringList addresses;
-    for (const QTreeWidgetItem *row : selectedRows())
+    for (int row : selectedRows())
         addresses << textOf(row, EmailAddress);
+    return addresses;
+}
+
+void frmqdFindItem::sendUsingDefault()
+{
+    const QStringList addresses = selectedAddresses();
     ShowNormalPointer();
     openMailtoLink(this, addresses);
+}
+
+void frmqdFindItem::sendUsingMailProgram()
+{
+    const QStringList addresses = selectedAddresses();
+    ShowNormalPointer();
+    MailProgramMessage::compose(addresses);
 }
 
 void frmqdFindItem::printList()
 {
     QStringList accounts;
-    for (const QTreeWidgetItem *row : rows())
+    accounts.reserve(rowCount());
+    for (int row = 0; row < rowCount(); ++row)
         accounts << textOf(row, Account);
     if (ContactListing::print)
         ContactListing::print(accounts);
@@ -375,21 +444,32 @@ void frmqdFindItem::selectNone()
 void frmqdFindItem::removeSelectedRows()
 {
     // Off the list only; the next search shows the contacts again.
-    const QList<QTreeWidgetItem *> chosen = selectedRows();
-    for (auto it = chosen.crbegin(); it != chosen.crend(); ++it)
-        delete *it;
+    m_rows->removeRowsAt(selectedRows());
     ShowNormalPointer();
+}
+
+void frmqdFindItem::hideWindow()
+{
+    m_cancelled = true;
+    putAside();
+    hide();
 }
 
 void frmqdFindItem::reject()
 {
-    m_cancelled = true;
-    hide();
+    hideWindow();
 }
 
 void frmqdFindItem::closeEvent(QCloseEvent *event)
 {
-    m_cancelled = true;
     event->ignore();
-    hide();
+    hideWindow();
+}
+
+void frmqdFindItem::showEvent(QShowEvent *event)
+{
+    DialogFrame::showEvent(event);
+    // After the window has painted, so the bar shows while the rows come.
+    if (m_rowsPutAside)
+        QTimer::singleShot(0, this, &frmqdFindItem::restoreRows);
 }

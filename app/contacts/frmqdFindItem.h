@@ -1,6 +1,9 @@
 #pragma once
 
 #include "common/ContactSearch.h"
+#include "common/core/CompactRows.h"
+
+#include <functional>
 #include "common/ui/DialogFrame.h"
 
 class QAction;
@@ -10,8 +13,8 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QTreeWidgetItem;
-class ReportList;
+class CompactList;
+class CompactRowsModel;
 
 // "Find A Contact": the modeless window beside the main window that finds
 // contacts by the beginning of their address, last name or company, or by a
@@ -19,6 +22,10 @@ class ReportList;
 // one in the contact editor, send to them, print them, take rows off the
 // list). The program keeps one for its whole run: closing it only hides it,
 // and its search text, type and results wait for the next opening. The
+// results are compact rows (CompactRowsModel), read with the event loop
+// running and a progress bar; a hidden window keeps only the found
+// contacts' keys in list order and reads their rows again when shown, so a
+// search of every contact holds no memory while the window is closed. The
 // search itself is ContactSearch's; this window shows it and wires the
 // commands.
 class frmqdFindItem : public DialogFrame
@@ -44,7 +51,7 @@ public:
     QLineEdit *txt = nullptr;
     QComboBox *cmbSearchType = nullptr;
     QPushButton *CommandSearch = nullptr;
-    ReportList *ListView1 = nullptr;
+    CompactList *ListView1 = nullptr;
     QLabel *lblMsg = nullptr;
     QProgressBar *pbar1 = nullptr;
     QPushButton *CommandSave = nullptr;
@@ -62,16 +69,21 @@ public:
     QAction *mnuFile_Print = nullptr;
     QAction *mnuFile_Delete = nullptr;
 
-    // The rows in list order, and those of them selected.
-    QList<QTreeWidgetItem *> rows() const;
-    QList<QTreeWidgetItem *> selectedRows() const;
-    static QString textOf(const QTreeWidgetItem *row, ContactSearch::Column column);
+    // The rows of the list and their number; the selected rows' numbers in list order.
+    CompactRowsModel *rows() const { return m_rows; }
+    int rowCount() const;
+    QList<int> selectedRows() const;
+    QStringList selectedAddresses() const;
+    QString textOf(int row, ContactSearch::Column column) const;
+    // True while a search reads its rows.
+    bool isSearching() const { return m_searching; }
 
     // The commands of the popup menu and the Select button.
     void OpenFoundContact();
     void sendSinglePreset();
     void sendToSelected(bool quickText);
     void sendUsingDefault();
+    void sendUsingMailProgram();
     void printList();
     void selectAll();
     void selectNone();
@@ -84,6 +96,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildSearchRow();
@@ -91,11 +104,28 @@ private:
     void buildPopup();
     void placeOnScreen();
     void search(bool redo);
-    void setColumnTwips(int column, int twips);
+    // Reads rows into a new set while the event loop runs, the progress bar
+    // showing; false when the database refused (the user is told) or the
+    // window was closed meanwhile.
+    bool readRows(CompactRows &rows, const std::function<void(CompactRows &, const ContactSearch::Progress &)> &read);
+    void setSearching(bool searching);
+    void showSearchColumns(ContactSearch::SearchMode mode);
+    // Hiding: the rows go, their keys stay; showing: the rows of those keys.
+    void putAside();
+    void restoreRows();
+    void hideWindow();
     // The send entries follow what the program has connected.
     void offerSends();
 
+    CompactRowsModel *m_rows = nullptr;
     qint16 m_lastSearchMode = 0;
     bool m_searched = false;
     bool m_cancelled = true;
+    bool m_searching = false;
+    bool m_stopReading = false;
+    // While hidden: the found contacts' keys in list order, and whether the
+    // search is to run again instead (a contact was deleted meanwhile).
+    CompactRows m_keptAccounts{1};
+    bool m_rowsPutAside = false;
+    bool m_searchOnShow = false;
 };

@@ -6,6 +6,7 @@
 #include "common/core/DateValues.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
+#include "hbQDSupport/db/FoldedMatch.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/ContactQueries.h"
 #include "hbQDSupport/records/RecordInsert.h"
@@ -36,14 +37,15 @@ constexpr ContactColumn ContactColumns[] = {
     {"Title", ImportRecord::Title},
 };
 
-// The first contact with the address, without regard to case; none when no
-// contact has it. The stored address is compared as it is, so the index on
-// it serves every row of a large import.
+// The first contact with the address, without regard to case for every
+// letter; none when no contact has it. The stored address is compared as it
+// is, so the index on it serves every row of a large import.
 std::optional<QString> contactByAddress(const std::shared_ptr<db::Connection> &connection, const QString &address)
 {
+    const db::FoldedMatch::Condition match = db::FoldedMatch::equals(QStringLiteral("Email"), address);
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT Account FROM qdclients WHERE Email = ? LIMIT 1;"), connection,
-            QVariantList{address});
+    rs.Open(QStringLiteral("SELECT Account FROM qdclients WHERE ") + match.sql + QStringLiteral(" LIMIT 1;"),
+            connection, match.params);
     if (rs.Eof())
         return std::nullopt;
     return QString::fromUtf8(rs.TextField(0));

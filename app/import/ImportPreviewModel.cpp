@@ -1,5 +1,6 @@
 #include "app/import/ImportPreviewModel.h"
 
+#include "common/core/CaseFold.h"
 #include "common/core/DateValues.h"
 #include "common/ui/AppPictures.h"
 
@@ -25,7 +26,7 @@ bool sameWithoutCase(QByteArrayView a, QByteArrayView b)
         if (ascii)
             return true;
     }
-    return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
+    return CaseFold::equal(QString::fromUtf8(a), QString::fromUtf8(b));
 }
 
 } // namespace

@@ -33,7 +33,7 @@ constexpr Fixed FixedSources[] = {
     {"Text or HTML Files Containing Email Addresses", AddressFiles},
     {"Outlook Express Message Files", MessageFiles},
     {"Microsoft Access Database", AccessDatabase},
-    {"Outlook Mail And Contact Folders", MailStore},
+    {"Mail Program Mail And Contact Folders", MailStore},
     {"Excel Spreadsheet Files", Excel},
     {"Quickbooks Customers, Vendors, Employees, etc.", QuickBooks},
     {"XML Document Files", Xml},

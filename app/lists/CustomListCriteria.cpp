@@ -2,6 +2,7 @@
 
 #include "hbQDSupport/records/CustomValueCodec.h"
 #include "app/lists/ListBuildSources.h"
+#include "common/core/CaseFold.h"
 #include "common/core/NullHelpers.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/qdclientscustom.h"
@@ -33,7 +34,7 @@ bool holds(const Criterion &criterion, const qdclientscustom *row)
         return false;
     switch (criterion.fieldType) {
     case TextField:
-        return row->TextValue.compare(criterion.text, Qt::CaseInsensitive) == 0;
+        return CaseFold::equal(row->TextValue, criterion.text);
     case Numeric:
         return row->NumericValue == numericValue(criterion.text);
     case DateAndTime:

@@ -1,7 +1,9 @@
 #include "app/lists/ListBuildSources.h"
 
 #include "app/shell/TreeNodeKeys.h"
+#include "common/core/CaseFold.h"
 #include "common/core/NullHelpers.h"
+#include "hbQDSupport/db/FoldedMatch.h"
 #include "hbQDSupport/db/Recordset.h"
 
 namespace ListBuildSources {
@@ -44,7 +46,7 @@ bool domainMatches(const QString &email, const QString &domain)
 {
     const qsizetype at = email.indexOf(u'@');
     const QString part = at < 0 ? QString() : email.mid(at + 1);
-    return part.compare(domain, Qt::CaseInsensitive) == 0;
+    return CaseFold::equal(part, domain);
 }
 
 ListBuildSource addressSource(const QString &sourceKey, const QStringList &boxes)
@@ -61,8 +63,9 @@ ListBuildSource addressSource(const QString &sourceKey, const QStringList &boxes
         const QString value = boxValue(boxes, c.box);
         if (value.isEmpty())
             continue;
-        conditions << QLatin1String(c.column) + QStringLiteral(" LIKE ?");
-        source.params << value + u'%';
+        const db::FoldedMatch::Condition match = db::FoldedMatch::startsWith(QLatin1String(c.column), value);
+        conditions << match.sql;
+        source.params << match.params;
     }
     if (!conditions.isEmpty())
         source.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));

@@ -16,10 +16,10 @@ enum AddressBox { Last, Company, City, State, Country, Postal, DotCom, Email, Ad
 // True when at least one box holds more than blanks.
 bool hasAddressCriterion(const QStringList &boxes);
 
-// Contacts in e-mail order whose columns begin with the boxes' values (each
-// bound as value + "%", so "%" and "_" typed keep their wildcard meaning)
-// and, with a "Dot Com:" value, whose address has exactly that domain after
-// its first "@", ignoring case.
+// Contacts in e-mail order whose columns begin with the boxes' values and,
+// with a "Dot Com:" value, whose address has exactly that domain after its
+// first "@"; every comparison without regard to case (CaseFold), every value
+// bound as text ("%" and "_" are characters like any other).
 ListBuildSource addressSource(const QString &sourceKey, const QStringList &boxes);
 
 // The domain test of the "Dot Com:" box.

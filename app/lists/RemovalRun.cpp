@@ -2,6 +2,7 @@
 
 #include "hbQDSupport/records/ContactQueries.h"
 #include "hbQDSupport/db/Connection.h"
+#include "hbQDSupport/db/FoldedMatch.h"
 #include "hbQDSupport/db/Recordset.h"
 
 namespace {
@@ -9,8 +10,9 @@ namespace {
 QStringList accountsWithAddress(const std::shared_ptr<db::Connection> &connection, const QString &address)
 {
     // Materialised: the deletes that follow write to the table read here.
+    const db::FoldedMatch::Condition match = db::FoldedMatch::equals(QStringLiteral("EMail"), address);
     db::Recordset found;
-    found.Open(QStringLiteral("SELECT Account FROM qdclients WHERE EMail = ?;"), connection, QVariantList{address},
+    found.Open(QStringLiteral("SELECT Account FROM qdclients WHERE ") + match.sql, connection, match.params,
                db::adOpenStatic);
     QStringList accounts;
     for (; !found.Eof(); found.MoveNext())

@@ -16,6 +16,7 @@
 #include "common/GeneralModule.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
+#include "common/ui/MailProgramMessage.h"
 #include "common/ui/MailtoLink.h"
 
 #include <QAction>
@@ -166,6 +167,12 @@ void ConnectSendingCommands(frmQDMain &window)
         const QStringList addresses = selectedAddresses(*w);
         ShowNormalPointer();
         openMailtoLink(w, addresses);
+    });
+    commands.handle(QStringLiteral("mnuListMemberOps_SendByOutlook"), [w] {
+        ShowWaitPointer();
+        const QStringList addresses = selectedAddresses(*w);
+        ShowNormalPointer();
+        MailProgramMessage::compose(addresses);
     });
 
     // The contact search window's bulk and quick text sends.

@@ -22,8 +22,8 @@ void ProcessCampaigns(QWidget *owner);
 // toolbar's Process button runs); the member popup's bulk and quick text
 // sends to the selected members, Tools > "Send Bulk Email" (F2, the
 // toolbar's Bulk) to every member shown, Tools > "Send Quick Text Blast",
-// and the mailto link of the selected addresses. While a send runs the
-// entries that write a queue are disabled and say why. Outlook is not
-// available here; its entry says so. The contact search window's bulk and
+// the mailto link of the selected addresses and the new message in the
+// mail program addressed to them. While a send runs the entries that write
+// a queue are disabled and say why. The contact search window's bulk and
 // quick text sends are connected here too.
 void ConnectSendingCommands(frmQDMain &window);

@@ -4,6 +4,7 @@
 #include "common/core/NullHelpers.h"
 #include "common/core/NumberRounding.h"
 #include "hbQDSupport/db/Connection.h"
+#include "hbQDSupport/db/FoldedMatch.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/GeneralUtilities.h"
 #include "hbQDSupport/records/SecretStore.h"
@@ -32,9 +33,10 @@ QString excludingOwn(const QString &sql, const QString &ownRecID, QVariantList &
 
 bool addressInUse(const std::shared_ptr<db::Connection> &connection, const QString &email, const QString &ownRecID)
 {
-    QVariantList params{email};
-    const QString sql = excludingOwn(
-        QStringLiteral("SELECT RecID FROM qdsmtpaccounts WHERE Email = ? COLLATE NOCASE"), ownRecID, params);
+    const db::FoldedMatch::Condition match = db::FoldedMatch::equals(QStringLiteral("Email"), email);
+    QVariantList params = match.params;
+    const QString sql =
+        excludingOwn(QStringLiteral("SELECT RecID FROM qdsmtpaccounts WHERE ") + match.sql, ownRecID, params);
     return anyRow(connection, sql, params);
 }
 
@@ -81,6 +83,13 @@ bool otherDefaultExists(const std::shared_ptr<db::Connection> &connection, const
     const QString sql =
         excludingOwn(QStringLiteral("SELECT RecID FROM qdsmtpaccounts WHERE Default = 1"), ownRecID, params);
     return anyRow(connection, sql, params);
+}
+
+bool passwordInDatabaseFile(const std::shared_ptr<db::Connection> &connection, const QString &recID)
+{
+    return anyRow(connection,
+                  QStringLiteral("SELECT RecID FROM qdsmtpaccounts WHERE RecID = ? AND AccountPassword <> ''"),
+                  {recID});
 }
 
 QString save(qdsmtpaccounts &account)

@@ -48,4 +48,9 @@ bool otherDefaultExists(const std::shared_ptr<db::Connection> &connection, const
 // what it held before.
 QString save(qdsmtpaccounts &account);
 
+// True when the saved account's password lies in the database file (no
+// secret store took it) rather than in the desktop's secret store. Throws
+// HbqdError.
+bool passwordInDatabaseFile(const std::shared_ptr<db::Connection> &connection, const QString &recID);
+
 } // namespace SmtpAccountRules

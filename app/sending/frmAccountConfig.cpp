@@ -5,6 +5,7 @@
 #include "common/core/HbqdError.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/LinkLabel.h"
+#include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/records/qdsmtpaccounts.h"
 
 #include <QCheckBox>
@@ -227,6 +228,18 @@ void frmAccountConfig::finishCommand()
         ShowErrorMessage(QStringLiteral("Cannot Save Account.  ") + error);
         return;
     }
+    bool inFile = false;
+    try {
+        inFile = SmtpAccountRules::passwordInDatabaseFile(m_connection, m_account->RecID);
+    } catch (const HbqdError &) {
+        // The account is saved; where its password lies stays unsaid.
+    }
+    if (inFile)
+        ShowInfoMessage(QStringLiteral("No Secret Store Answered, So The Password Is Kept In The Database File (")
+                        + m_connection->FileName()
+                        + QStringLiteral("), Which Only Your User Account Can Read.  Start A Desktop Secret "
+                                         "Store (Such As GNOME Keyring) And Save The Account Again To Move It "
+                                         "There."));
     LoadData();
     m_step = 0;
     ShowWizardStep();

@@ -288,7 +288,7 @@ void frmSingleSend::viewText()
         ShowErrorMessage(QStringLiteral("Canot Open File.  File Name Not Specified."));
         return;
     }
-    DialogSeam::openUrl(QUrl::fromLocalFile(txtFileName->text()));
+    OpenWithDesktop(QUrl::fromLocalFile(txtFileName->text()), QStringLiteral("Cannot Open File."));
 }
 
 void frmSingleSend::reject()

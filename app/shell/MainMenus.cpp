@@ -69,8 +69,8 @@ constexpr Entry SetupEntries[] = {
     entry("mnuSetup_SingleMessageConfig", "Single Message Send Configuration"),
     rule(),
     entry("mnuSetup_CustomFields", "Custom Property Definitions"),
-    entry("setupm_archiveoutlookmessages", "Archive Outlook Messages"),
-    entry("setup_archivemaintenance", "Outlook Message Archive Maintenance"),
+    entry("setupm_archiveoutlookmessages", "Archive Mail Messages"),
+    entry("setup_archivemaintenance", "Mail Message Archive Maintenance"),
     rule(),
     entry("mnuSetup_Font", "Font Name, Size"),
     entry("mnuSetup_DatabaseLocation", "Database Maintenance"),
@@ -124,7 +124,7 @@ constexpr Entry MemberPopupEntries[] = {
     entry("mnuListMemberOps_SendPreset", "Send Single Message (Preset)"),
     entry("mnuListMemberOps_SendBulk", "Send Single Message (Bulk)"),
     entry("mnuListMemberOps_SendQuickText", "Send Quick Text Message (Bulk)"),
-    entry("mnuListMemberOps_SendByOutlook", "Send Message Using Outlook"),
+    entry("mnuListMemberOps_SendByOutlook", "Send Message Using Mail Program"),
     entry("mnuListMemberOps_SendByDefault", "Send Message Using Default"),
     rule(),
     entry("mnuListMemberOps_Cut", "Cut"),
@@ -174,12 +174,10 @@ constexpr ToolbarButton Toolbar[] = {
 // Toolbar_Export selects every member before the member popup's export.
 constexpr const char *CommandsWithoutEntry[] = {"Toolbar_Export"};
 
-// Exporting contact files and everything that needs Outlook. A handler given
-// to one of them later still enables it.
+// Exporting contact files. A handler given to one of them later still
+// enables it.
 constexpr const char *CommandsNotInThisVersion[] = {
-    "mnuListMemberOps_Export",       "mnuListOps_export",        "mnuFile_Export",
-    "Toolbar_Export",                "setupm_archiveoutlookmessages", "setup_archivemaintenance",
-    "mnuListMemberOps_SendByOutlook",
+    "mnuListMemberOps_Export", "mnuListOps_export", "mnuFile_Export", "Toolbar_Export",
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "common/core/DateValues.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
+#include "hbQDSupport/db/FoldedMatch.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/qdclients.h"
 #include "hbQDSupport/records/qdclientsmrktcmp.h"
@@ -72,8 +73,9 @@ void removeMemberships(const std::shared_ptr<db::Connection> &connection, const 
 QString contactForAddress(const std::shared_ptr<db::Connection> &connection, const std::shared_ptr<idgen> &generator,
                           const QString &address, bool *created)
 {
+    const db::FoldedMatch::Condition match = db::FoldedMatch::equals(QStringLiteral("EMail"), address);
     db::Recordset found;
-    found.Open(QStringLiteral("SELECT Account FROM qdclients WHERE EMail = ?;"), connection, QVariantList{address});
+    found.Open(QStringLiteral("SELECT Account FROM qdclients WHERE ") + match.sql, connection, match.params);
     if (created)
         *created = found.Eof();
     if (!found.Eof())
@@ -139,10 +141,12 @@ std::vector<DroppedMember> dropAddresses(const std::shared_ptr<db::Connection> &
         if (progress)
             progress(i + 1, total);
         DroppedMember member;
+        const db::FoldedMatch::Condition match = db::FoldedMatch::equals(QStringLiteral("EMail"), addresses[i]);
         db::Recordset found;
         found.Open(QStringLiteral("SELECT Account, EMail, Company, First, Last, Middle, ContactDate "
-                                  "FROM qdclients WHERE EMail = ?;"),
-                   connection, QVariantList{addresses[i]});
+                                  "FROM qdclients WHERE ")
+                       + match.sql,
+                   connection, match.params);
         if (found.Eof()) {
             member.account = contactForAddress(connection, generator, addresses[i]);
             member.email = addresses[i];
@@ -155,7 +159,8 @@ std::vector<DroppedMember> dropAddresses(const std::shared_ptr<db::Connection> &
             member.first = text("First");
             member.last = text("Last");
             member.middle = text("Middle");
-            member.contactDate = text("ContactDate");
+            // The stored form, which the row's date rule reads.
+            member.contactDate = DateValues::toStoredText(found.Fields(QStringLiteral("ContactDate")).toDateTime());
             if (masterList)
                 continue; // listed already
         }

@@ -118,9 +118,10 @@ void pasteMembers(frmQDMain &window)
     try {
         MemberClipboard::pasteAddresses(ApplicationContext::DbConnection(), ApplicationContext::RecordIdGenerator(),
                                         key, *addresses);
-    } catch (const HbqdError &) {
+    } catch (const HbqdError &e) {
+        // The data was fine; the database said no.
         ShowNormalPointer();
-        ShowErrorMessage(NotCompatible);
+        ShowErrorMessage(QStringLiteral("Cannot Paste Data.  Nothing Has Been Pasted.  ") + e.message());
         return;
     }
     window.LoadList(key);

@@ -36,31 +36,16 @@ bool isForeignText(const QMimeData *data)
 const QString MemberList::MemberDragFormat = QStringLiteral("application/x-hbqd-members");
 
 MemberList::MemberList(QWidget *parent)
-    : QTreeView(parent), m_members(new MemberListModel(this)),
+    : CompactList(QStringLiteral("ListView1"), new MemberListModel, parent),
+      m_members(static_cast<MemberListModel *>(CompactList::rows())),
       m_dragMark(QUuid::createUuid().toByteArray(QUuid::WithoutBraces))
 {
-    setModel(m_members);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_members->setParent(this);
     setDragEnabled(true);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    // Rows of one height let the view scroll a list of any length at once.
-    setUniformRowHeights(true);
-    QHeaderView *head = header();
-    head->setStretchLastSection(false);
-    head->setSectionsClickable(true);
     for (int c = 0; c < MemberListRow::ColumnCount; ++c)
-        head->resizeSection(c, twipsToPixels(int(ColumnInches[c] * TwipsPerInch)));
-    setColumnHidden(MemberListRow::Account, true);
-    connect(head, &QHeaderView::sectionClicked, this, [this, head](int column) {
-        head->setSortIndicatorShown(true);
-        head->setSortIndicator(column, Qt::AscendingOrder);
-        m_members->sort(column);
-    });
+        setColumnTwips(c, int(ColumnInches[c] * TwipsPerInch));
     connect(this, &QTreeView::doubleClicked, this, &MemberList::rowDoubleClicked);
 }
 
@@ -120,21 +105,13 @@ void MemberList::dropEvent(QDropEvent *event)
 
 QList<int> MemberList::selectedRowNumbers() const
 {
-    QList<int> rows;
-    if (isHidden())
-        return rows;
-    for (const QModelIndex &index : selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return isHidden() ? QList<int>() : CompactList::selectedRowNumbers();
 }
 
 int MemberList::currentRowNumber() const
 {
-    const QModelIndex current = currentIndex();
-    if (isHidden() || !current.isValid() || current.row() >= m_members->rowCount())
-        return -1;
-    return current.row();
+    const int row = CompactList::currentRowNumber();
+    return isHidden() || row >= m_members->rowCount() ? -1 : row;
 }
 
 void MemberList::LoadMasterList(const QVariant &account)

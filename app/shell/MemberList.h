@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QTreeView>
+#include "common/ui/CompactList.h"
+
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -21,7 +22,7 @@ class Connection;
 // private format that only this list's campaign tree takes (the rows
 // themselves stay here: the tree adds the selected rows); text from another
 // program may be dropped on it.
-class MemberList : public QTreeView
+class MemberList : public CompactList
 {
     Q_OBJECT
 

@@ -1,17 +1,15 @@
 #pragma once
 
+#include "common/core/CompactRows.h"
+
 #include <QByteArrayView>
 #include <QString>
-#include <array>
-#include <memory>
-#include <vector>
 
-// One row of the main window's member list, kept compact: its texts as UTF-8
-// side by side in the block store of its MemberRows, with the end of each
-// field, decoded only when shown. The member commands read their selection
-// from these rows, so the layout is fixed: the shown columns in order, then
-// the row's key (the contact's Account on the master list, the membership's
-// RecID on a campaign list).
+// One row of the main window's member list: a view of one row of its
+// MemberRows (CompactRows), decoded only when shown. The member commands read
+// their selection from these rows, so the layout is fixed: the shown columns
+// in order, then the row's key (the contact's Account on the master list, the
+// membership's RecID on a campaign list).
 class MemberListRow
 {
 public:
@@ -50,52 +48,30 @@ public:
         bool clientShowsEmail = true;
     };
 
-    QByteArrayView utf8(Field field) const;
+    MemberListRow(const CompactRows *rows, int index) : m_rows(rows), m_index(index) {}
+    QByteArrayView utf8(Field field) const { return m_rows->utf8(m_index, field); }
     QString text(Field field) const { return QString::fromUtf8(utf8(field)); }
 
 private:
-    friend class MemberRows;
-    const char *m_text = nullptr;
-    std::array<quint32, FieldCount> m_end{};
+    const CompactRows *m_rows;
+    int m_index;
 };
 
-// The rows of one fill. Their texts live in a few large blocks instead of
-// one allocation per row, and a cleared set of rows keeps the blocks the last
-// fill used for the next one: fresh memory costs more to touch than the rows
-// cost to make, so a list of 100,000 members is made about as fast as it is
-// read. Moving the rows keeps every row's texts where they are.
-class MemberRows
+// The rows of one fill: CompactRows of MemberListRow's fields, made from the
+// members' values by the row rules.
+class MemberRows : public CompactRows
 {
 public:
-    MemberRows() = default;
-    MemberRows(MemberRows &&) = default;
-    MemberRows &operator=(MemberRows &&) = default;
+    MemberRows() : CompactRows(MemberListRow::FieldCount) {}
+    // Rows taken back from the list (emptied), with the blocks they keep.
+    explicit MemberRows(CompactRows &&rows) : CompactRows(std::move(rows)) {}
 
     // Adds the row the rules make of one member's values.
-    void append(const MemberListRow::Source &source);
-    // Makes row index anew from one member's values (its old texts stay in
-    // their block until the next clear).
-    void replace(int index, const MemberListRow::Source &source);
-    void reserve(size_t rows) { m_rows.reserve(rows); }
-    // Removes every row; the memory the last fill used is kept for the next.
-    void clear();
-    int size() const { return int(m_rows.size()); }
-    const MemberListRow &operator[](int index) const { return m_rows[size_t(index)]; }
-    // Puts the rows in the order given: new row i is old row order[i].
-    void reorder(const std::vector<int> &order);
-
-private:
-    char *space(size_t bytes);
-
-    struct Block {
-        std::unique_ptr<char[]> data;
-        size_t size = 0;
-    };
-    std::vector<MemberListRow> m_rows;
-    std::vector<Block> m_blocks;
-    size_t m_nextBlock = 0; // the blocks before it hold rows
-    char *m_free = nullptr;
-    size_t m_left = 0;
+    void append(const MemberListRow::Source &source) { append(*this, source); }
+    static void append(CompactRows &rows, const MemberListRow::Source &source);
+    // Makes row index anew from one member's values.
+    static void replace(CompactRows &rows, int index, const MemberListRow::Source &source);
+    MemberListRow operator[](int index) const { return {this, index}; }
 };
 
 // The row rules, on UTF-8 text.

@@ -116,7 +116,8 @@ int InstallSampleMessages(const std::shared_ptr<db::Connection> &connection, con
 
 void installSampleMessagesOnce()
 {
-    if (Settings::RunOnce.text() == u"Y")
+    // A value edited by hand as "y" (or with blanks) counts as done too.
+    if (Settings::RunOnce.text().trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
         return;
     const QString resources = AppPaths::resourcesFolder();
     InstallSampleMessages(ApplicationContext::DbConnection(), ApplicationContext::RecordIdGenerator(),

@@ -17,7 +17,7 @@ class Connection;
 // name are found.
 namespace ModuleRunOnce {
 
-// Installs the samples unless the "runonce" setting is "Y", then sets it.
+// Installs the samples unless the "runonce" setting is "Y" (any case), then sets it.
 void installSampleMessagesOnce();
 
 // Makes the four samples from the templates in templateFolder, writes them to

@@ -6,6 +6,7 @@
 #include "common/GeneralModule.h"
 #include "common/PrivateDB.h"
 #include "common/core/Settings.h"
+#include "common/core/SettingsStore.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/frmqdDatabaseLocation.h"
 #include "app/shell/ModuleRunOnce.h"
@@ -37,6 +38,19 @@ void offerDatabaseLocation()
                         + QStringLiteral("Please Restart The Application To Use The New Database."));
 }
 
+// A settings file that does not parse would turn every setting it holds,
+// test mode among them, to its default without a word.
+void reportUnreadableSettings()
+{
+    const QString problem = SettingsStore::readProblem(HarborlynSettingsKey);
+    if (problem.isEmpty())
+        return;
+    ShowErrorMessage(QStringLiteral("The Settings File Cannot Be Read: ")
+                     + SettingsStore::fileForKey(HarborlynSettingsKey) + QStringLiteral(" (") + problem
+                     + QStringLiteral(").  Settings It Holds, Test Mode Among Them, Take Their Defaults Until The "
+                                      "File Is Mended Or Removed."));
+}
+
 int startupWindowState()
 {
     const int state = Settings::StartupWindowState.value();
@@ -51,6 +65,7 @@ bool Main(const std::function<void(frmQDMain &)> &connectCommands)
 {
     g_processEnded = false;
     ApplicationContext::setProgramValues();
+    reportUnreadableSettings();
     readUserFont();
 
     if (!OpenDatabase()) {

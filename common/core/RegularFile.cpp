@@ -42,6 +42,24 @@ int openRegular(const QString &path, struct stat &info)
     return fd;
 }
 
+// Reads into bytes from offset `from` until it is full or the file ends;
+// the bytes held after the read, or -1 on a read error.
+qint64 readUpTo(int fd, QByteArray &bytes, qint64 from)
+{
+    qint64 total = from;
+    while (total < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        total += n;
+    }
+    return total;
+}
+
 } // namespace
 
 namespace RegularFile {
@@ -71,25 +89,36 @@ Outcome read(const QString &path, qint64 maxBytes, QByteArray &bytes)
     bytes.resize(qsizetype(info.st_size) + 1);
     qint64 total = 0;
     for (;;) {
-        if (total == bytes.size()) {
-            if (total > maxBytes)
-                break;
-            bytes.resize(qsizetype(qMin<qint64>(maxBytes + 1, total * 2 + 4096)));
-        }
-        const ssize_t n = ::read(fd.get(), bytes.data() + total, size_t(bytes.size() - total));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
+        const qint64 before = total;
+        total = readUpTo(fd.get(), bytes, total);
+        if (total < 0) {
             bytes.clear();
             return Outcome::NotReadable;
         }
-        if (n == 0)
-            break;
-        total += n;
+        if (total < bytes.size() || total == before || total > maxBytes)
+            break; // the end of the file, or past the limit
+        bytes.resize(qsizetype(qMin<qint64>(maxBytes + 1, total * 2 + 4096)));
     }
     if (total > maxBytes) {
         bytes.clear();
         return Outcome::TooLarge;
+    }
+    bytes.resize(qsizetype(total));
+    return Outcome::Read;
+}
+
+Outcome readStart(const QString &path, qint64 maxBytes, QByteArray &bytes)
+{
+    bytes.clear();
+    struct stat info {};
+    const Descriptor fd(openRegular(path, info));
+    if (fd.get() < 0)
+        return Outcome::NotReadable;
+    bytes.resize(qsizetype(qMin<qint64>(maxBytes, info.st_size)));
+    const qint64 total = readUpTo(fd.get(), bytes, 0);
+    if (total < 0) {
+        bytes.clear();
+        return Outcome::NotReadable;
     }
     bytes.resize(qsizetype(total));
     return Outcome::Read;

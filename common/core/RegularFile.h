@@ -20,6 +20,10 @@ enum class Outcome {
 // The whole file, never more than maxBytes.
 Outcome read(const QString &path, qint64 maxBytes, QByteArray &bytes);
 
+// The first maxBytes of the file (all of it when it is shorter): what a
+// reader of headers needs of a file that may be large.
+Outcome readStart(const QString &path, qint64 maxBytes, QByteArray &bytes);
+
 // Opens file (its name set) for reading when it names a regular file; false
 // for anything else, without blocking on a FIFO. The caller bounds its reads.
 bool openForReading(QFile &file);

@@ -129,6 +129,11 @@ inline constexpr SettingValue<QString> SingleSendStart{u"vrnsinglestart", u""};
 // (then "singlesend.log" beside the database).
 inline constexpr SettingValue<QString> SingleSendLog{u"singlesendlog", u""};
 
+// The folder of the mail store the mail archive, the message history and
+// the mail folder import read (a Maildir, a Thunderbird mail folder);
+// blank until the user has chosen one.
+inline constexpr SettingValue<QString> MailStorePath{u"MailStorePath", u""};
+
 // What the mail transport and the message reader accept from outside
 // (MailSettings reads them at the moment they are needed):
 // host names, separated by commas or semicolons, to which the client may

@@ -58,6 +58,22 @@ QStringList namesMatching(const QSettings &settings, const QString &name)
 
 namespace SettingsStore {
 
+QString readProblem(const QString &key)
+{
+    const auto settings = openKey(key);
+    if (!settings)
+        return {};
+    switch (settings->status()) {
+    case QSettings::FormatError:
+        return QStringLiteral("it is not in the settings format");
+    case QSettings::AccessError:
+        return QStringLiteral("it cannot be read");
+    case QSettings::NoError:
+        break;
+    }
+    return {};
+}
+
 QString fileForKey(const QString &key)
 {
     const auto settings = openKey(key);

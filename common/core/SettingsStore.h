@@ -21,4 +21,8 @@ bool WriteRegistryString(const QString &valueName, const QString &key, const QSt
 namespace SettingsStore {
 // The file that holds a key's values ("" for a key with fewer than two names).
 QString fileForKey(const QString &key);
+// Why the key's file cannot be read whole (it is not settings text, or it
+// may not be read); empty when it reads, or does not exist. Values it holds
+// then read as missing, so their defaults apply.
+QString readProblem(const QString &key);
 } // namespace SettingsStore

@@ -59,6 +59,14 @@ QString SQLStatement::numberText(double value, int significantDigits)
     return QString::number(value, 'G', significantDigits);
 }
 
+QString SQLStatement::singleText(float value)
+{
+    QString text = numberText(value, 7);
+    for (int digits = 8; digits <= 9 && text.toFloat() != value; ++digits)
+        text = numberText(value, digits);
+    return text;
+}
+
 QString SQLStatement::currencyText(double value)
 {
     const double scaled = roundHalfEven(value * 10000.0);
@@ -87,7 +95,7 @@ QString SQLStatement::timeStampLiteral(const QDateTime &v)
 
 void SQLStatement::SetInteger(const QString &name, qint16 value) { record(name, QString::number(value)); }
 void SQLStatement::SetLong(const QString &name, qint32 value) { record(name, QString::number(value)); }
-void SQLStatement::SetSingle(const QString &name, float value) { record(name, numberText(value, 7)); }
+void SQLStatement::SetSingle(const QString &name, float value) { record(name, singleText(value)); }
 void SQLStatement::SetDouble(const QString &name, double value) { record(name, numberText(value, 15)); }
 void SQLStatement::SetCurrency(const QString &name, double value) { record(name, currencyText(value)); }
 

@@ -77,6 +77,9 @@ public:
 
     // Literal texts, shared with the conversions.
     static QString numberText(double value, int significantDigits);
+    // A single-precision value with the fewest digits (seven to nine) that
+    // read back as the same single: 12345678 stays 12345678.
+    static QString singleText(float value);
     static QString currencyText(double value);
     static QString dateLiteral(const QDateTime &value);
     static QString timeLiteral(const QDateTime &value);

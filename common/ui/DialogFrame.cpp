@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -134,8 +136,13 @@ DialogFrame::DialogFrame(const QString &windowName, QWidget *parent, const Heade
     rule1->setFrameShape(QFrame::HLine);
     rule1->setFrameShadow(QFrame::Sunken);
 
-    m_body = new QVBoxLayout;
+    // The body lies on a widget of its own, which a scroll area takes over
+    // when the window would not fit the screen (see fitScreen).
+    m_bodyHost = new QWidget(this);
+    m_bodyHost->setObjectName(QStringLiteral("body"));
+    m_body = new QVBoxLayout(m_bodyHost);
     m_body->setContentsMargins(12, 10, 12, 6);
+    m_body->setSpacing(0); // as when the body was a part of the frame's layout
     m_buttons = new QHBoxLayout;
     m_buttons->setContentsMargins(10, 6, 10, 10);
     m_buttons->addStretch(1);
@@ -145,7 +152,7 @@ DialogFrame::DialogFrame(const QString &windowName, QWidget *parent, const Heade
     outer->setSpacing(0);
     outer->addWidget(picHdr);
     outer->addWidget(rule1);
-    outer->addLayout(m_body, 1);
+    outer->addWidget(m_bodyHost, 1);
     outer->addLayout(m_buttons);
 }
 
@@ -200,7 +207,29 @@ void DialogFrame::finishLoad(QAbstractButton *first, QAbstractButton *second,
     // A long instruction wraps onto more lines than the strip's height holds.
     picHdr->setMinimumHeight(std::max(m_headerHeight, picHdr->layout()->heightForWidth(width())));
     resize(size().expandedTo(sizeHint()));
+    fitScreen();
     CenterForm(this);
+}
+
+void DialogFrame::fitScreen()
+{
+    // The smallest screen a window must fit is 1024 x 700 with the window's
+    // title bar; a larger screen gives no more than its free area.
+    QSize most(1024, 700 - 40);
+    if (const QScreen *screen = this->screen())
+        most = most.boundedTo(screen->availableGeometry().size() - QSize(0, 40));
+    const QSize least = layout()->totalMinimumSize();
+    if (least.height() > most.height() || least.width() > most.width()) {
+        // Too tall or wide: the body scrolls, header and buttons stay in view.
+        auto *area = new QScrollArea(this);
+        area->setObjectName(QStringLiteral("bodyScroll"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        layout()->replaceWidget(m_bodyHost, area);
+        area->setWidget(m_bodyHost);
+        layout()->activate();
+    }
+    resize(size().boundedTo(most));
 }
 
 void DialogFrame::setHeaderPicture(const QString &name)

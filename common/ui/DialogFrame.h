@@ -44,8 +44,10 @@ struct HeaderLook {
 // "<window name>.gif" from the header-images folder over the header colour,
 // the 32 x 32 header picture, a title and an instruction text), a body for
 // the dialog's own controls and a row of command buttons at the bottom
-// right. On load it applies the user font, gives the buttons one width and
-// centres the dialog; a Help button opens the dialog's help page.
+// right. On load it applies the user font, gives the buttons one width,
+// fits the dialog to the screen (at most 1024 x 700, the body scrolling when
+// its controls need more) and centres it; a Help button opens the dialog's
+// help page.
 class DialogFrame : public QDialog
 {
     Q_OBJECT
@@ -109,8 +111,13 @@ protected:
     std::shared_ptr<idgen> m_idGenerator;
 
 private:
+    // The window opens no larger than a 1024 x 700 screen (or the screen it
+    // is on) holds; a body too tall or wide for it scrolls.
+    void fitScreen();
+
     QString m_helpCode;
     int m_headerHeight = 60;
+    QWidget *m_bodyHost = nullptr;
     QVBoxLayout *m_body = nullptr;
     QHBoxLayout *m_buttons = nullptr;
 };

@@ -42,9 +42,25 @@ void openHelpPage(const QString &address)
     const QFileInfo page(url.toLocalFile());
     const bool localPage = url.isLocalFile() && page.isFile()
                            && page.suffix().compare(QLatin1String("html"), Qt::CaseInsensitive) == 0;
-    if (!url.isValid() || !(web || localPage))
+    if (!url.isValid() || !(web || localPage)) {
+        DialogSeam::showError(QApplication::activeWindow(), ApplicationContext::AppTitle,
+                              QStringLiteral("Cannot Show Help.  The Help Address Is Not A Web Page Or A Local "
+                                             "HTML Page: ")
+                                  + url.toString());
         return;
-    DialogSeam::openUrl(url);
+    }
+    OpenWithDesktop(url, QStringLiteral("Cannot Show Help."));
+}
+
+bool OpenWithDesktop(const QUrl &url, const QString &cannot)
+{
+    if (DialogSeam::openUrl(url))
+        return true;
+    const QString what = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    DialogSeam::showError(QApplication::activeWindow(), ApplicationContext::AppTitle,
+                          cannot + QStringLiteral("  No Program On This Computer Opened ") + what
+                              + QStringLiteral(" (a web browser or a program for this kind of file is needed)."));
+    return false;
 }
 
 QString HelpAddress(const QString &helpCode, std::optional<int> topic)

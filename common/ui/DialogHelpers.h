@@ -6,6 +6,7 @@
 class QAbstractButton;
 class QAbstractItemView;
 class QLabel;
+class QUrl;
 class QWidget;
 
 // The frame every window of the main program shares: online help, the user
@@ -18,7 +19,8 @@ class QWidget;
 // else its contents page.
 // For the main window ("frmqdmain") topics 1, 2 and 3 open the contents,
 // getting-started and technical-support pages. Only http and https
-// addresses and local .html pages are opened; nothing is reported.
+// addresses and local .html pages are opened; another address, or one no
+// program on the computer takes, is said in an error box.
 void ShowHelp(QWidget *window, std::optional<int> topic = std::nullopt);
 // The address ShowHelp opens for a help code and topic.
 QString HelpAddress(const QString &helpCode, std::optional<int> topic = std::nullopt);
@@ -28,8 +30,14 @@ QString HelpAddress(const QString &helpCode, std::optional<int> topic = std::nul
 // contents page).
 QString helpPageAddress(const QString &prefix, const QString &code);
 // Opens a help address in the browser when it is an http or https address or
-// a local .html page; anything else is passed over without a word.
+// a local .html page; anything else, or an address no program takes, is said
+// in the error box.
 void openHelpPage(const QString &address);
+
+// Hands a file or web address to the desktop; when no program takes it the
+// user is told, after the window's own words for what failed ("Cannot Open
+// File."), which address it was. False then.
+bool OpenWithDesktop(const QUrl &url, const QString &cannot);
 
 // Gives the window and each of its controls the user font (name, and the
 // size when it is above 0). Nothing happens when the user font name is blank.

@@ -82,6 +82,17 @@ Reply realDialog(QWidget *owner, const Request &r)
         const QColor chosen = QColorDialog::getColor(QColor(r.value), owner, r.title);
         return {chosen.isValid(), chosen.isValid() ? chosen.name() : QString()};
     }
+    case Kind::Folder: {
+        QFileDialog dialog(owner, r.title, r.value);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        QList<QUrl> places = dialog.sidebarUrls();
+        for (const QString &place : r.places)
+            places.append(QUrl::fromLocalFile(place));
+        dialog.setSidebarUrls(places);
+        const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+        return {ok, ok ? dialog.selectedFiles().first() : QString()};
+    }
     }
     return {};
 }
@@ -176,6 +187,17 @@ std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial)
     if (!reply.accepted || !chosen.isValid())
         return std::nullopt;
     return chosen;
+}
+
+std::optional<QString> chooseFolder(QWidget *owner, const QString &title, const QString &startFolder,
+                                    const QStringList &places)
+{
+    Request request{Kind::Folder, title, {}, startFolder, {}, nullptr, {}};
+    request.places = places;
+    const Reply reply = ask(owner, request);
+    if (!reply.accepted || reply.value.isEmpty())
+        return std::nullopt;
+    return reply.value;
 }
 
 int execDialog(QDialog *dialog)

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -29,6 +30,7 @@ enum class Kind {
     Font,        // the font dialog: value is QFont::toString() in and out
     PrintSetup,  // the printer set-up dialog: value is the printer's name in and out
     Color,       // the colour dialog: value is the colour's "#rrggbb" name in and out
+    Folder,      // a folder dialog: value is the start folder in, the chosen folder out
 };
 
 struct Request {
@@ -39,6 +41,7 @@ struct Request {
     QString filter;  // file dialogs: "Name (*.x);;All Files (*)"
     QDialog *dialog = nullptr; // Kind::Window
     QString selectedFilter;    // file dialogs: the filter shown first
+    QStringList places = {};   // folder dialogs: the folders offered beside the tree
 };
 
 struct Reply {
@@ -76,6 +79,11 @@ std::optional<QString> setUpPrinter(QWidget *owner, const QString &printerName);
 // The colour dialog in its full form, preset to initial; nothing when the
 // user cancelled.
 std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial);
+// A folder dialog opened at startFolder, offering places (folders that
+// exist) beside its tree; the chosen folder, or nothing when the user
+// cancelled.
+std::optional<QString> chooseFolder(QWidget *owner, const QString &title, const QString &startFolder,
+                                    const QStringList &places);
 // Shows one of our windows modally; returns QDialog::exec()'s result.
 int execDialog(QDialog *dialog);
 

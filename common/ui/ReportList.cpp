@@ -14,6 +14,10 @@ public:
     bool operator<(const QTreeWidgetItem &other) const override
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        const QVariant mine = data(column, ReportList::SortRole);
+        const QVariant theirs = other.data(column, ReportList::SortRole);
+        if (mine.isValid() && theirs.isValid())
+            return QVariant::compare(mine, theirs) == QPartialOrdering::Less;
         return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
     }
 };

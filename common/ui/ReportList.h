@@ -6,8 +6,9 @@
 // The lists in report view that the dialogs show: one row per item, several
 // columns, a small picture before the first. A header click sorts the rows
 // by that column's text, without regard to case and always ascending (a
-// second click on the same header changes nothing); the sort stays on for
-// rows read again later (see sortAgain).
+// second click on the same header changes nothing), or by the value a
+// column keeps in SortRole (a date shown as text sorts as the date); the
+// sort stays on for rows read again later (see sortAgain).
 class ReportList : public QTreeWidget
 {
     Q_OBJECT
@@ -33,6 +34,7 @@ public:
     void sortAgain();
 
     static constexpr int KeyRole = Qt::UserRole;
+    static constexpr int SortRole = Qt::UserRole + 1;
 
 private:
     void sortByHeader(int column);

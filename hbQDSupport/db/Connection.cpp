@@ -2,6 +2,7 @@
 
 #include "common/core/HbqdError.h"
 #include "common/core/DateValues.h"
+#include "hbQDSupport/db/FoldedMatch.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/db/SqlDialect.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace db {
@@ -118,6 +120,7 @@ void Connection::applySettings()
 {
     sqlite3_busy_timeout(m_db, 10000);
     sqlite3_extended_result_codes(m_db, 1);
+    FoldedMatch::registerFunctions(m_db);
     char *err = nullptr;
     // The fixed pragmas below hold no outside input, so exec is safe here.
     const char *setup = "SELECT count(*) FROM sqlite_master;"
@@ -156,9 +159,20 @@ void Connection::Close()
     m_transactionDepth = 0;
 }
 
+QString failureReason(sqlite3 *db)
+{
+    if (!db)
+        return QStringLiteral("connection closed");
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    if (code == SQLITE_FULL || (code == SQLITE_IOERR && sqlite3_system_errno(db) == ENOSPC))
+        return QStringLiteral("The disk is full (") + message + QStringLiteral(").");
+    return message;
+}
+
 void Connection::fail(const QString &what) const
 {
-    const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("connection closed");
+    const QString msg = failureReason(m_db);
     throw HbqdError(HbqdError::CommandFailed, what.isEmpty() ? msg : what + QStringLiteral(": ") + msg);
 }
 
@@ -297,7 +311,7 @@ int Connection::Execute(const QString &sql, const QVariantList &params)
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        const QString msg = failureReason(m_db);
         releaseStatement(stmt);
         throw HbqdError(HbqdError::CommandFailed, msg);
     }
@@ -312,7 +326,7 @@ bool Connection::HasRow(const QString &sql, const QVariantList &params)
         bindValue(stmt, i + 1, params[i]);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        const QString msg = failureReason(m_db);
         releaseStatement(stmt);
         throw HbqdError(HbqdError::CommandFailed, msg);
     }

@@ -107,6 +107,10 @@ private:
     bool m_done = false;
 };
 
+// Why the handle's last call failed, in SQLite's words; a full disk (SQLite's
+// "full", or a write the system refused for want of space) says so first.
+QString failureReason(sqlite3 *db);
+
 // Binds one value to a prepared statement: text, numbers, NULL, and
 // date-times in their stored form (Null for one that holds no date).
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value);

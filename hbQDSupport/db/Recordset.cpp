@@ -87,7 +87,7 @@ void Recordset::step()
     }
     m_atEnd = true;
     if (rc != SQLITE_DONE) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
+        const QString msg = failureReason(sqlite3_db_handle(m_stmt));
         throw HbqdError(HbqdError::CommandFailed, msg);
     }
     // Nothing more to read: give the statement back at once, so that no read

@@ -1,7 +1,9 @@
 #include "hbQDSupport/engine/MailAccounts.h"
 
+#include "common/core/CaseFold.h"
 #include "common/core/HbqdError.h"
 #include "common/core/NullHelpers.h"
+#include "hbQDSupport/db/FoldedMatch.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 #include "hbQDSupport/records/qdsmtpaccounts.h"
@@ -29,7 +31,7 @@ AccountList list(const std::shared_ptr<db::Connection> &connection, const QStrin
                     NullToEmptyString(rs.Fields(QStringLiteral("EmailFriendly")))};
         if (rs.Fields(QStringLiteral("Default")).toInt() == 1)
             defaultRow = int(list.accounts.size());
-        if (!lastUsed.trimmed().isEmpty() && lastUsed.compare(entry.email, Qt::CaseInsensitive) == 0)
+        if (!lastUsed.trimmed().isEmpty() && CaseFold::equal(lastUsed, entry.email))
             lastUsedRow = int(list.accounts.size());
         list.accounts << entry;
     }
@@ -39,9 +41,11 @@ AccountList list(const std::shared_ptr<db::Connection> &connection, const QStrin
 
 std::shared_ptr<qdsmtpaccounts> byEmail(const std::shared_ptr<db::Connection> &connection, const QString &email)
 {
-    // The address may come from a message file: it is bound, never spliced.
+    // The address may come from a message file: it is bound, never spliced,
+    // and matched without regard to case for every letter.
+    const db::FoldedMatch::Condition match = db::FoldedMatch::equals(QStringLiteral("Email"), email);
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM qdsmtpaccounts WHERE Email = ?;"), connection, QVariantList{email},
+    rs.Open(QStringLiteral("SELECT * FROM qdsmtpaccounts WHERE ") + match.sql, connection, match.params,
             db::adOpenForwardOnly);
     if (rs.Eof())
         return nullptr;

@@ -63,6 +63,9 @@ public:
     std::optional<qdCampaignMsg> next();
     // Lines skipped since the last open (kept after close).
     qint32 skippedLines() const { return m_skipped; }
+    // How far reading has come in the open file, and the file's size, in bytes.
+    qint64 position() const { return m_file.isOpen() ? m_file.pos() : 0; }
+    qint64 size() const { return m_file.isOpen() ? m_file.size() : 0; }
 
     // One line without its line end; nothing when it is not nine quoted
     // fields (blanks may stand around a field; a doubled quote inside one

@@ -36,6 +36,10 @@ public:
     // Lines of the file last opened for reading (or counted) that were not a
     // message and were skipped.
     qint32 SkippedLines() const { return m_reader.skippedLines(); }
+    // How far reading has come in the file open for reading, and its size,
+    // in bytes: a reader's progress.
+    qint64 readPosition() const { return m_reader.position(); }
+    qint64 readSize() const { return m_reader.size(); }
 
     bool OpenQueueRead();
     // Replaces the file by a new, empty one open for writing.

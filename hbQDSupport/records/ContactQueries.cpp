@@ -1,5 +1,6 @@
 #include "hbQDSupport/records/ContactQueries.h"
 
+#include "common/core/CaseFold.h"
 #include "common/core/DateValues.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
@@ -113,9 +114,9 @@ QString ContactQueries::accountWithEmail(const QString &email, const QString &ex
     // Stored addresses are compared trimmed too: rows written before
     // addresses were stored trimmed may still carry blanks.
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT Account FROM qdclients WHERE trim(EMail) = ? COLLATE NOCASE "
+    rs.Open(QStringLiteral("SELECT Account FROM qdclients WHERE hbqd_fold(trim(EMail)) = ? "
                            "AND Account <> ? LIMIT 1"),
-            m_connection, QVariantList{email.trimmed(), exceptAccount});
+            m_connection, QVariantList{CaseFold::fold(email.trimmed()), exceptAccount});
     return rs.Eof() ? QString() : rs.Fields(0).toString();
 }
 

@@ -53,7 +53,8 @@ public:
                          const Progress &progress = {}) const;
 
     // The Account of a contact other than exceptAccount whose address equals
-    // the given one, trimmed and without regard to case; empty when none.
+    // the given one, trimmed and without regard to case (every letter); empty
+    // when none.
     QString accountWithEmail(const QString &email, const QString &exceptAccount = QString()) const;
 
     // The contact whose address equals the given one (letter case aside),

@@ -6,6 +6,7 @@
 #include "common/sql/SQLStatement.h"
 #include "hbQDSupport/records/SecretStore.h"
 #include "hbQDSupport/records/idgen.h"
+#include "hbQDSupport/SupportLogging.h"
 
 std::shared_ptr<db::Connection> RecordBase::Connection()
 {
@@ -41,6 +42,14 @@ void RecordBase::fail(const QString &message, const QString &reason)
     Error = true;
     ErrorMessage = message;
     ErrorReason = reason;
+}
+
+void RecordBase::failSave(const QString &composedSql, const HbqdError &e)
+{
+    // The user reads why; the statement (secrets masked) is for the debug log.
+    qCDebug(lcSupport).noquote() << "Save refused:" << SQLStatement::failureText(composedSql, e.number())
+                                 << e.message();
+    fail(e.message(), e.message());
 }
 
 void RecordBase::LoadDataFromDS(db::Recordset &rs)
@@ -91,15 +100,16 @@ void RecordBase::Delete()
 }
 
 // The row is written through the table's prepared statements with bound
-// values; the statement text the builder would have composed, which
-// ErrorMessage shows, is made only when a save fails.
+// values. A refused save puts the database's reason in ErrorMessage; the
+// statement text the builder would have composed goes to the debug log, made
+// only when a save fails.
 bool RecordBase::SaveData()
 {
     Error = false;
     ErrorReason.clear();
     const RecordLayout &l = layout();
-    // The statement text that ErrorMessage shows ends at a NUL: without this
-    // the user would see only a cut statement and no reason.
+    // SQLite would take the text only up to the NUL: refused with a reason
+    // before any statement runs.
     for (const RecordColumn &c : l.columns) {
         const QVariant value = c.get(*this);
         if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0))) {
@@ -113,9 +123,7 @@ bool RecordBase::SaveData()
     try {
         inserting = !connection->HasRow(l.keyQuery, {keyValue()});
     } catch (const HbqdError &e) {
-        fail(SQLStatement::failureText(
-                 withKey(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ").arg(l.table, l.key)), e.number()),
-             e.message());
+        failSave(withKey(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ").arg(l.table, l.key)), e);
         return false;
     }
     if (inserting && !IDGenerator) {
@@ -142,7 +150,7 @@ bool RecordBase::SaveData()
     try {
         connection->Execute(inserting ? l.insertStatement : l.updateStatement, values);
     } catch (const HbqdError &e) {
-        fail(SQLStatement::failureText(composedSave(inserting), e.number()), e.message());
+        failSave(composedSave(inserting), e);
         if (heldSecret)
             SecretStore::write(l.table, keyValue(), *heldSecret);
         else

@@ -15,6 +15,7 @@ class Recordset;
 }
 class idgen;
 class SQLStatement;
+class HbqdError;
 
 // One row of one table held in memory. The table classes derive from it and
 // declare their columns (public data members bound here by name and kind);
@@ -87,6 +88,9 @@ protected:
 
 private:
     void fail(const QString &message, const QString &reason = QString());
+    // A save the database refused: its reason in ErrorMessage and
+    // ErrorReason, the composed statement in the debug log.
+    void failSave(const QString &composedSql, const HbqdError &e);
     // A column's value as saved; the secret column is handed to the store.
     QVariant savedValue(int column);
     // The statement text of a save as the statement builder composes it.

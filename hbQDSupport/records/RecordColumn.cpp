@@ -87,7 +87,7 @@ QString RecordColumn::toXmlText(const QVariant &value) const
         return QString::number(value.toLongLong());
     case ColumnKind::Single:
         // Machine text: "." whatever the locale, so the reader gets it back.
-        return SQLStatement::numberText(value.toFloat(), 7);
+        return SQLStatement::singleText(value.toFloat());
     case ColumnKind::DateTime:
         return GU::DateTimeToODBC(value.toDateTime());
     }
@@ -130,7 +130,7 @@ QVariant RecordColumn::boundValue(const QVariant &value) const
     case ColumnKind::Single:
         // The literal's text, which the column's REAL affinity reads with the
         // same conversion as the literal, so no float-to-double digits appear.
-        return SQLStatement::numberText(value.value<float>(), 7);
+        return SQLStatement::singleText(value.value<float>());
     case ColumnKind::DateTime:
         return value.toDateTime(); // bound as the stored text, Null when unset
     }

@@ -77,21 +77,28 @@ protected:
             c.RecordAddedDate = QDateTime(QDate(2023, 3, 4), QTime(0, 0));
         });
     }
-    QList<Row> found(SearchMode mode, const QString &typed)
+    CompactRows found(SearchMode mode, const QString &typed)
     {
         LocaleScope scope(QLocale(QLocale::English, QLocale::UnitedStates));
         const std::optional<Search> search = read(mode, typed);
         EXPECT_TRUE(search) << typed.toStdString();
-        QList<Row> rows;
+        CompactRows rows = foundRows();
         if (search)
-            run(connection(), *search, [&rows](const Row &row) { rows << row; });
+            run(connection(), *search, rows);
         return rows;
     }
-    static QStringList column(const QList<Row> &rows, Column c)
+    static QStringList column(const CompactRows &rows, Column c)
     {
         QStringList texts;
-        for (const Row &row : rows)
-            texts << row.value(c);
+        for (int r = 0; r < rows.size(); ++r)
+            texts << rows.text(r, c);
+        return texts;
+    }
+    static QStringList row(const CompactRows &rows, int r)
+    {
+        QStringList texts;
+        for (int c = 0; c < ColumnCount; ++c)
+            texts << rows.text(r, c);
         return texts;
     }
 };
@@ -106,13 +113,58 @@ TEST_F(ContactSearchRun, PrefixSearchesIgnoreCaseBindTheValueAndKeepTheirOrder)
 
     EXPECT_EQ(column(found(Email, QStringLiteral("bo")), SearchField),
               (QStringList{QStringLiteral("BOB2@y.com"), QStringLiteral("bob@x.com")}));
-    const QList<Row> smiths = found(Last, QStringLiteral("smi"));
+    const CompactRows smiths = found(Last, QStringLiteral("smi"));
     EXPECT_EQ(column(smiths, SearchField),
               (QStringList{QStringLiteral("Smith"), QStringLiteral("Smith"), QStringLiteral("smithers")}));
     EXPECT_EQ(column(smiths, EmailAddress), (QStringList{QStringLiteral("abob@z.com"), QStringLiteral("bob@x.com"),
                                                          QStringLiteral("BOB2@y.com")}));
     EXPECT_EQ(column(found(Last, QStringLiteral("O'Brien")), EmailAddress), QStringList{QStringLiteral("ob@w.com")});
     EXPECT_TRUE(found(Last, QStringLiteral("x' OR '1'='1")).isEmpty());
+}
+
+TEST_F(ContactSearchRun, EveryLetterFoldsAndWildcardsAreText)
+{
+    add(QStringLiteral("a@x.pl"), QStringLiteral("Żak"), {}, DateValues::zeroDate(), QStringLiteral("50% Off Ltd"));
+    add(QStringLiteral("b@x.pl"), QStringLiteral("żukowski"), {}, DateValues::zeroDate(), QStringLiteral("500 Ltd"));
+    add(QStringLiteral("c@x.pl"), QStringLiteral("Zak"), {}, DateValues::zeroDate(), QStringLiteral("Snake_Oil"));
+    add(QStringLiteral("d@x.pl"), QStringLiteral("Mąka"), {}, DateValues::zeroDate(), QStringLiteral("_Under"));
+    add(QStringLiteral("Émile@x.fr"), QStringLiteral("Émile"), {}, DateValues::zeroDate(), QStringLiteral("SnakeXOil"));
+
+    EXPECT_EQ(column(found(Last, QStringLiteral("ŻA")), EmailAddress), QStringList{QStringLiteral("a@x.pl")});
+    EXPECT_EQ(column(found(Last, QStringLiteral("ż")), SearchField),
+              (QStringList{QStringLiteral("Żak"), QStringLiteral("żukowski")}));
+    EXPECT_EQ(column(found(Last, QStringLiteral("MĄK")), SearchField), QStringList{QStringLiteral("Mąka")});
+    EXPECT_EQ(column(found(Email, QStringLiteral("émile")), SearchField), QStringList{QStringLiteral("Émile@x.fr")});
+    EXPECT_EQ(column(found(Company, QStringLiteral("50%")), SearchField), QStringList{QStringLiteral("50% Off Ltd")});
+    EXPECT_EQ(column(found(Company, QStringLiteral("_")), SearchField), QStringList{QStringLiteral("_Under")});
+    EXPECT_EQ(column(found(Company, QStringLiteral("snake_")), SearchField), QStringList{QStringLiteral("Snake_Oil")});
+    EXPECT_TRUE(found(Email, QStringLiteral("%")).isEmpty());
+}
+
+TEST_F(ContactSearchRun, ProgressCountsTheRowsAndCanStopTheRead)
+{
+    for (int i = 0; i < 5; ++i)
+        add(QStringLiteral("p%1@x.com").arg(i), QStringLiteral("P%1").arg(i));
+    const Search search = *read(Email, QStringLiteral("p"));
+    EXPECT_EQ(ContactSearch::count(connection(), search), 5);
+    CompactRows rows = foundRows();
+    QList<std::pair<int, int>> told;
+    run(connection(), search, rows, [&told](int done, int total) {
+        told << std::pair{done, total};
+        return done < 3;
+    });
+    EXPECT_EQ(rows.size(), 3) << "stopped after the third row";
+    EXPECT_EQ(told.last(), (std::pair{3, 5}));
+}
+
+TEST_F(ContactSearchRun, KeptKeysReadTheirRowsInTheOrderGiven)
+{
+    const QString a = add(QStringLiteral("a@x.com"), QStringLiteral("Ames"));
+    const QString b = add(QStringLiteral("b@x.com"), QStringLiteral("Bell"));
+    CompactRows rows = foundRows();
+    runForAccounts(connection(), Last, {b, QStringLiteral("GONE"), a}, rows);
+    EXPECT_EQ(column(rows, SearchField), (QStringList{QStringLiteral("Bell"), QStringLiteral("Ames")}));
+    EXPECT_EQ(column(rows, Account), (QStringList{b, a}));
 }
 
 TEST_F(ContactSearchRun, DateRangesTakeWholeDaysAtBothEnds)
@@ -124,7 +176,7 @@ TEST_F(ContactSearchRun, DateRangesTakeWholeDaysAtBothEnds)
     add(QStringLiteral("d8@x.com"), QStringLiteral("D"), {}, at(8, 0));
     add(QStringLiteral("none@x.com"), QStringLiteral("E"));
 
-    const QList<Row> range = found(ContactOn, QStringLiteral("1/5/2024-1/7/2024"));
+    const CompactRows range = found(ContactOn, QStringLiteral("1/5/2024-1/7/2024"));
     EXPECT_EQ(column(range, EmailAddress), (QStringList{QStringLiteral("d5@x.com"), QStringLiteral("d7@x.com")}));
     EXPECT_EQ(column(range, SearchField), (QStringList{QStringLiteral("2024-01-05"), QStringLiteral("2024-01-07")}));
     EXPECT_EQ(column(found(ContactOn, QStringLiteral("1/7/2024")), EmailAddress), QStringList{QStringLiteral("d7@x.com")});
@@ -152,14 +204,14 @@ TEST_F(ContactSearchRun, RowsCarryTheMemberListTextsAndTheRecipientValues)
     add(QStringLiteral("bo-no-at"), QStringLiteral("Bo"), QStringLiteral("Ada"));
     add(QStringLiteral("cy@x.example"), QStringLiteral("Cy"), QStringLiteral("  "));
 
-    const QList<Row> rows = found(Email, QStringLiteral("%"));
+    const CompactRows rows = found(Effective, QStringLiteral("1/1/1900-1/1/2100"));
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0], (Row{"ann@x.example", "ann@x.example", "x.example", "2024-02-03", "Acme", "1 Main St", "Oslo",
-                            "OS", "NO", "0150", "2023-01-02", "1", "2", "3", "4", ann}));
-    EXPECT_EQ(rows[1].mid(Website, 3), (QStringList{"", "None", "Bo, Ada"}));
-    EXPECT_EQ(rows[2].value(Client), QStringLiteral("Cy"));
+    EXPECT_EQ(row(rows, 0), (QStringList{"2023-01-02", "ann@x.example", "x.example", "2024-02-03", "Acme", "1 Main St",
+                                         "Oslo", "OS", "NO", "0150", "2023-01-02", "1", "2", "3", "4", ann}));
+    EXPECT_EQ(row(rows, 1).mid(Website, 3), (QStringList{"", "None", "Bo, Ada"}));
+    EXPECT_EQ(rows.text(2, Client), QStringLiteral("Cy"));
 
-    const RecipientLine r = recipientValues(rows[0]);
+    const RecipientLine r = recipientValues(rows, 0);
     EXPECT_EQ((QStringList{r.account, r.email, r.website, r.effectiveDate, r.client, r.address, r.city, r.state,
                            r.country, r.postalCode, r.mainPhone, r.altPhone, r.cellPhone, r.fax}),
               (QStringList{ann, "ann@x.example", "x.example", "2023-01-02", "Acme", "1 Main St", "Oslo", "OS", "NO",

@@ -49,6 +49,22 @@ TEST(Connection, OpensFromBothConnectionStringFormsAndIgnoresAccounts)
     EXPECT_EQ(QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
 }
 
+TEST(Connection, AFullDatabaseSaysTheDiskIsFull)
+{
+    TempDatabase db;
+    Connection &c = *db.connection();
+    c.Execute("CREATE TABLE t (v TEXT)");
+    // SQLite's own limit stands in for a full disk: the same "full" error.
+    c.Execute("PRAGMA max_page_count = 3");
+    try {
+        for (int i = 0; i < 100; ++i)
+            c.Execute("INSERT INTO t (v) VALUES (?)", {QString(4000, u'x')});
+        ADD_FAILURE() << "the writes never filled the file";
+    } catch (const HbqdError &e) {
+        EXPECT_TRUE(e.message().startsWith("The disk is full (")) << e.message().toStdString();
+    }
+}
+
 TEST(Connection, RefusesTextFilesAndMissingFilesWithoutCreatingAnything)
 {
     QTemporaryDir dir;

@@ -21,6 +21,7 @@ const QSet<QString> DeclaredHooks{
     QStringLiteral("app/contacts/ContactListing.h"),
     QStringLiteral("app/campaigns/CampaignSends.h"),
     QStringLiteral("app/import/ImportHooks.h"),
+    QStringLiteral("app/contacts/ContactMessages.h"),
 };
 
 // Feature folders built on another one, each pair one way only: the data
@@ -157,7 +158,7 @@ TEST(Layers, TheRulesCatchEachWrongInclude)
         {"common/sql/SQLStatement.cpp", "hbQDSupport/db/Recordset.h", false, false},
         {"common/ui/DialogFrame.cpp", "QWidget", true, false},
         {"common/ui/CampaignChoiceList.cpp", "hbQDSupport/records/CampaignList.h", false, false},
-        {"app/contacts/frmContact.cpp", "app/shell/CommandTable.h", false, false},
+        {"app/contacts/frmContact.cpp", "common/ui/CommandTable.h", false, false},
         {"app/sending/SendingCommands.cpp", "app/contacts/ContactSends.h", false, false},
         {"app/sources/frmqdImportExcel.cpp", "app/import/ImportReader.h", false, false},
         {"app/Startup.cpp", "app/sending/SendingCommands.h", false, false},

@@ -3,6 +3,7 @@
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/records/RecordSchema.h"
 #include "hbQDSupport/db/Recordset.h"
+#include "tests/support/DebugLog.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDatabase.h"
 #include "hbQDSupport/records/idgen.h"
@@ -174,9 +175,10 @@ TEST_F(RecordSave, CopyTakesLikeNamedColumnsAndFailsAtAMissingOne)
 
 namespace {
 
-// Saves go through bound values; the text ErrorMessage shows is still the
-// statement the builder composes, made when the database refuses the save.
-TEST_F(RecordSave, ARefusedSaveShowsTheComposedStatementAndBoundValuesStoreAsLiteralsWould)
+// Saves go through bound values that store as the builder's literals would;
+// a refused save says the database's reason and logs the statement the
+// builder composes.
+TEST_F(RecordSave, ARefusedSaveGivesTheReasonAndBoundValuesStoreAsLiteralsWould)
 {
     auto v = record<qdclientscustom>();
     v.Account = "A'1";
@@ -195,21 +197,35 @@ TEST_F(RecordSave, ARefusedSaveShowsTheComposedStatementAndBoundValuesStoreAsLit
     EXPECT_EQ(rs.Fields(3).toString(), "integer");
     rs.Close();
 
+    // A single that needs eight digits reads back as itself.
+    v.NumericValue = 12345678.0f;
+    ASSERT_TRUE(v.SaveData());
+    auto back = record<qdclientscustom>();
+    back.RecID = v.RecID;
+    back.LoadData();
+    EXPECT_EQ(back.NumericValue, 12345678.0f);
+
     db.connection()->Execute("CREATE TRIGGER refuse_update BEFORE UPDATE ON qdclientscustom "
                              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     db.connection()->Execute("CREATE TRIGGER refuse_insert BEFORE INSERT ON qdclientscustom "
                              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    v.NumericValue = 1.1f;
     const QString values = "'A''1', -1, 'C', {ts '2024-02-29 13:05:09'}, 1.1, 'x'";
     const QString code = ".....(SysCode: " + QString::number(HbqdError::CommandFailed) + "). ";
+    // The user reads the database's reason; the statement goes to the debug log.
+    const DebugLog log;
     EXPECT_FALSE(v.SaveData());
-    EXPECT_EQ(v.ErrorMessage, "UPDATE qdclientscustom SET Account = 'A''1', BoolValue = -1, CustomRecID = 'C', "
-                              "DateValue = {ts '2024-02-29 13:05:09'}, NumericValue = 1.1, TextValue = 'x' "
-                              "WHERE RecID = '" + v.RecID + "';" + code);
+    EXPECT_EQ(v.ErrorMessage, "refused");
+    EXPECT_TRUE(log.text().contains("UPDATE qdclientscustom SET Account = 'A''1', BoolValue = -1, CustomRecID = 'C', "
+                                    "DateValue = {ts '2024-02-29 13:05:09'}, NumericValue = 1.1, TextValue = 'x' "
+                                    "WHERE RecID = '" + v.RecID + "';" + code))
+        << log.text().toStdString();
 
     v.RecID.clear();
     EXPECT_FALSE(v.SaveData());
-    EXPECT_EQ(v.ErrorMessage, "INSERT INTO qdclientscustom (RecID, Account, BoolValue, CustomRecID, DateValue, "
-                              "NumericValue, TextValue) VALUES ('" + v.RecID + "', " + values + ");" + code);
+    EXPECT_EQ(v.ErrorMessage, "refused");
+    EXPECT_TRUE(log.text().contains("INSERT INTO qdclientscustom (RecID, Account, BoolValue, CustomRecID, DateValue, "
+                                    "NumericValue, TextValue) VALUES ('" + v.RecID + "', " + values + ");" + code));
     EXPECT_EQ(rows("qdclientscustom"), 1);
 }
 

@@ -139,8 +139,9 @@ TEST(RecordXml, RealsUseAFullStopWhateverTheLocale)
     qdclientscustom back;
     back.setXML(xml);
     QLocale::setDefault(before);
-    EXPECT_TRUE(xml.contains("<NUMERICVALUE>1234.568</NUMERICVALUE>")) << xml.toStdString();
-    EXPECT_FLOAT_EQ(back.NumericValue, 1234.568f);
+    // The digits that read back as the same single (seven would give 1234.568).
+    EXPECT_TRUE(xml.contains("<NUMERICVALUE>1234.5677</NUMERICVALUE>")) << xml.toStdString();
+    EXPECT_EQ(back.NumericValue, v.NumericValue);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "hbQDSupport/records/RecordSchema.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/SecretStore.h"
+#include "tests/support/DebugLog.h"
 #include "tests/support/TempDatabase.h"
 #include "hbQDSupport/records/idgen.h"
 #include "hbQDSupport/records/qdsmtpaccounts.h"
@@ -99,16 +100,19 @@ TEST_F(SecretStoreFallback, NeverShowsThePasswordInXmlOrErrorMessages)
     a.setXML("<QDSMTPACCOUNTS><ACCOUNTPASSWORD>other</ACCOUNTPASSWORD></QDSMTPACCOUNTS>");
     EXPECT_EQ(a.AccountPassword, "other");
 
-    // A table that refuses the insert: the statement text in the message has
-    // the password masked.
+    // A table that refuses the insert: the message gives the reason, and the
+    // statement text in the debug log has the password masked.
     db.connection()->Execute("DROP TABLE qdsmtpaccounts");
     db.connection()->Execute("CREATE TABLE qdsmtpaccounts (RecID TEXT PRIMARY KEY, AccountPassword TEXT)");
     a.AccountPassword = Password;
+    const DebugLog log;
     EXPECT_FALSE(a.SaveData());
     EXPECT_TRUE(a.Error);
-    EXPECT_TRUE(a.ErrorMessage.contains("INSERT INTO qdsmtpaccounts")) << a.ErrorMessage.toStdString();
-    EXPECT_TRUE(a.ErrorMessage.contains("'********'"));
+    EXPECT_TRUE(a.ErrorMessage.contains("no column named")) << a.ErrorMessage.toStdString();
     EXPECT_FALSE(a.ErrorMessage.contains("s3cr"));
+    EXPECT_TRUE(log.text().contains("INSERT INTO qdsmtpaccounts")) << log.text().toStdString();
+    EXPECT_TRUE(log.text().contains("'********'"));
+    EXPECT_FALSE(log.text().contains("s3cr"));
 }
 
 TEST_F(SecretStoreLive, KeepsThePasswordInTheStoreAndTheColumnEmpty)

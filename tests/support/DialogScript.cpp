@@ -22,6 +22,7 @@ const char *kindName(Kind kind)
     case Kind::Font: return "font dialog";
     case Kind::PrintSetup: return "printer set-up dialog";
     case Kind::Color: return "colour dialog";
+    case Kind::Folder: return "folder dialog";
     }
     return "?";
 }
@@ -68,7 +69,8 @@ DialogScript &DialogScript::file(const QString &path)
 }
 DialogScript &DialogScript::cancel()
 {
-    return queue({{Kind::Input, Kind::OpenFile, Kind::SaveFile, Kind::Font, Kind::PrintSetup, Kind::Color},
+    return queue({{Kind::Input, Kind::OpenFile, Kind::SaveFile, Kind::Font, Kind::PrintSetup, Kind::Color,
+                   Kind::Folder},
                   {false, {}},
                   {}});
 }
@@ -84,6 +86,10 @@ DialogScript &DialogScript::color(const QColor &chosen)
 {
     return queue({{Kind::Color}, {true, chosen.name()}, {}});
 }
+DialogScript &DialogScript::folder(const QString &path)
+{
+    return queue({{Kind::Folder}, {true, path}, {}});
+}
 DialogScript &DialogScript::window(std::function<void(QDialog *)> action)
 {
     return queue({{Kind::Window}, {true, {}}, std::move(action)});
@@ -93,7 +99,7 @@ DialogSeam::Reply DialogScript::answer(const DialogSeam::Request &request)
 {
     m_asked.append(request);
     if (request.kind == Kind::OpenUrl)
-        return {true, {}};
+        return {m_desktopOpens, {}};
     if (m_answers.isEmpty())
         return unexpected(request);
     const Answer next = m_answers.takeFirst();

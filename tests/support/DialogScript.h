@@ -29,13 +29,20 @@ public:
     DialogScript &ok();                      // an error or information box
     DialogScript &text(const QString &typed); // input box
     DialogScript &file(const QString &path);  // open or save dialog
-    DialogScript &cancel();                   // input box, file, font, printer or colour dialog
+    DialogScript &cancel();                   // input box, file, font, printer, colour or folder dialog
+    DialogScript &folder(const QString &path); // folder dialog
     DialogScript &font(const QFont &chosen);  // font dialog
     DialogScript &printer(const QString &name); // printer set-up dialog
     DialogScript &color(const QColor &chosen);  // colour dialog
     // A modal window of ours: it is shown, the action runs (it should close
     // it), and a window left open fails the test.
     DialogScript &window(std::function<void(QDialog *)> action);
+    // From now on no program takes an address or file handed to the desktop.
+    DialogScript &desktopOpensNothing()
+    {
+        m_desktopOpens = false;
+        return *this;
+    }
 
     const QList<DialogSeam::Request> &asked() const { return m_asked; }
     // The prompts of the boxes asked, in order (without file dialogs and addresses).
@@ -57,4 +64,5 @@ private:
     QList<Answer> m_answers;
     QList<DialogSeam::Request> m_asked;
     DialogSeam::Handler m_previous;
+    bool m_desktopOpens = true;
 };

@@ -300,8 +300,8 @@ TEST_F(CampaignDefinition, AFailedSaveIsReportedWritesNothingAndKeepsTheEntries)
         script.ok();
         QTest::mouseClick(w->CommandSave, Qt::LeftButton);
         ASSERT_EQ(script.prompts().size(), 1);
-        EXPECT_TRUE(script.prompts()[0].startsWith(QStringLiteral("Error Saving Campaign.  ")));
-        EXPECT_TRUE(script.prompts()[0].contains(QStringLiteral("qdmrktcmpitems")));
+        EXPECT_EQ(script.prompts()[0], QStringLiteral("Error Saving Campaign.  disk says no"))
+            << "the database's reason, not the statement";
     }
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(campaigns().isEmpty()); // the campaign row went back with its messages
@@ -443,6 +443,15 @@ TEST_F(CampaignDefinition, ViewAndEditStartTheEditorWithTheFileAsItsOneArgument)
     const QString expected = QStringLiteral("start in ") + AppPaths::programFolder() + QStringLiteral("\n[")
                              + file + QStringLiteral("]\n");
     EXPECT_EQ(QString::fromUtf8(f.readAll()), expected + expected);
+
+    // No editor where the setting points: the user is told.
+    QTemporaryDir empty;
+    ASSERT_TRUE(WriteRegistryString(QStringLiteral("EditorPath"), HarborlynSettingsKey, empty.path()));
+    DialogScript script;
+    script.ok();
+    clickCell(*w, 1, EditColumn);
+    EXPECT_EQ(script.prompts(), QStringList{QStringLiteral("Cannot Open File.  The Message Editor Could Not Be Started (")
+                                            + empty.path() + QStringLiteral("/hbqdedit).")});
     WriteRegistryString(QStringLiteral("EditorPath"), HarborlynSettingsKey, QString());
 }
 

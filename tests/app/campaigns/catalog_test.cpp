@@ -294,6 +294,22 @@ TEST_F(CatalogWindows, ViewStartsTheEditorWithThePathAsOneArgumentAndViewTextOpe
     EXPECT_EQ(script.openedUrls(), QStringList{QUrl::fromLocalFile(message).toString()});
     WriteRegistryString(QStringLiteral("EditorPath"), HarborlynSettingsKey, QString());
 
+    // No editor where the setting points, no program for the file: both say so.
+    QTemporaryDir empty;
+    WriteRegistryString(QStringLiteral("EditorPath"), HarborlynSettingsKey, empty.path());
+    {
+        DialogScript failing;
+        failing.desktopOpensNothing().ok().ok();
+        QTest::mouseClick(list->lblView, Qt::LeftButton);
+        QTest::mouseClick(list->lblViewText, Qt::LeftButton);
+        ASSERT_EQ(failing.prompts().size(), 2);
+        EXPECT_EQ(failing.prompts()[0], QStringLiteral("Cannot Open File.  The Message Editor Could Not Be Started (")
+                                            + empty.path() + QStringLiteral("/hbqdedit)."));
+        EXPECT_TRUE(failing.prompts()[1].startsWith(QStringLiteral("Cannot Open File.  No Program On This Computer Opened ")
+                                                    + message));
+    }
+    WriteRegistryString(QStringLiteral("EditorPath"), HarborlynSettingsKey, QString());
+
     // Nothing selected: both end silently.
     list->ListView1->clearSelection();
     QTest::mouseClick(list->lblViewText, Qt::LeftButton);

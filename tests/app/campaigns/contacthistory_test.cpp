@@ -169,6 +169,12 @@ TEST_F(ContactHistory, TheSendCellOpensTheSingleSendOnTheContactAndTheMessage)
     clickCell(*w, 3, ViewColumn);
     clickCell(*w, 3, FileColumn); // any other column does nothing
     EXPECT_EQ(script.openedUrls(), QStringList{QUrl::fromLocalFile(QStringLiteral("/m/c.txt")).toString()});
+
+    // No program takes the file: the user is told.
+    script.desktopOpensNothing().ok();
+    clickCell(*w, 3, ViewColumn);
+    EXPECT_EQ(script.prompts().value(0), QStringLiteral("Cannot Open File.  No Program On This Computer Opened /m/c.txt "
+                                                        "(a web browser or a program for this kind of file is needed)."));
     CampaignSends::singleSend = {};
 }
 

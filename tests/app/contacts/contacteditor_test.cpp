@@ -260,6 +260,22 @@ TEST_F(ContactEditor, DatesSurviveLoadAndSaveUnderAnEnglishLocale)
     QLocale::setDefault(before);
 }
 
+TEST_F(ContactEditor, AContactDateLeftAloneKeepsItsTimeOfDay)
+{
+    const QString ann = addContact(QStringLiteral("ann@x.example"), [](qdclients &c) {
+        c.ContactDate = QDateTime(QDate(2024, 1, 2), QTime(14, 30, 5));
+    });
+    auto editor = open(ann);
+    editor->txtCompany->setText(QStringLiteral("Ann's"));
+    ASSERT_TRUE(editor->SaveData());
+    EXPECT_EQ(rows(QStringLiteral("SELECT date(ContactDate) || '|' || time(ContactDate) FROM qdclients")),
+              QStringList{QStringLiteral("2024-01-02|14:30:05")});
+    editor->dtNextContact->setDate(QDate(2024, 1, 3));
+    ASSERT_TRUE(editor->SaveData());
+    EXPECT_EQ(rows(QStringLiteral("SELECT date(ContactDate) || '|' || time(ContactDate) FROM qdclients")),
+              QStringList{QStringLiteral("2024-01-03|00:00:00")});
+}
+
 TEST_F(ContactEditor, TheZeroDateButtonClearsTheContactDate)
 {
     const QString ann = addContact(QStringLiteral("ann@x.example"), [](qdclients &c) {
@@ -334,7 +350,7 @@ TEST_F(ContactEditor, EmailOpensTheMailProgramAndPresetAsksToSaveFirst)
 {
     auto editor = open(QString());
     EXPECT_FALSE(editor->lblMessages->isEnabled());
-    EXPECT_EQ(editor->lblMessages->toolTip(), ContactSends::OutlookUnavailable);
+    EXPECT_EQ(editor->lblMessages->toolTip(), CommandTable::NotAvailableYet);
     EXPECT_FALSE(editor->CommandSendPreset->isEnabled());
     EXPECT_EQ(editor->CommandSendPreset->toolTip(), CommandTable::NotAvailableYet);
 

@@ -8,7 +8,8 @@
 #include "app/shell/MemberListModel.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "common/ui/LinkLabel.h"
-#include "common/ui/ReportList.h"
+#include "common/ui/CompactList.h"
+#include "common/ui/CompactRowsModel.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "tests/app/shell/MainWindowFixture.h"
 #include "tests/support/DialogScript.h"
@@ -62,15 +63,20 @@ protected:
     static QStringList shown(frmqdFindItem *w, Column column)
     {
         QStringList texts;
-        for (const QTreeWidgetItem *row : w->rows())
-            texts << row->text(column);
+        for (int row = 0; row < w->rowCount(); ++row)
+            texts << w->textOf(row, column);
         return texts;
     }
     static void select(frmqdFindItem *w, const QList<int> &indexes)
     {
         w->ListView1->clearSelection();
         for (int i : indexes)
-            w->ListView1->topLevelItem(i)->setSelected(true);
+            w->ListView1->selectionModel()->select(w->rows()->index(i, 0),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    static QString caption(frmqdFindItem *w, Column c)
+    {
+        return w->rows()->headerData(c, Qt::Horizontal).toString();
     }
     static int columnWidthTwips(frmqdFindItem *w, Column c)
     {
@@ -97,7 +103,7 @@ TEST_F(FindWindow, SearchesFillTheListAndShapeItsColumns)
 
     search(w, QStringLiteral("Email"), QStringLiteral("bo"));
     EXPECT_EQ(shown(w, SearchField), (QStringList{QStringLiteral("BOB2@y.com"), QStringLiteral("bob@x.com")}));
-    EXPECT_EQ(w->ListView1->headerItem()->text(SearchField), QStringLiteral("Email Address"));
+    EXPECT_EQ(caption(w, SearchField), QStringLiteral("Email Address"));
     EXPECT_EQ(columnWidthTwips(w, SearchField), 2880);
     EXPECT_EQ(columnWidthTwips(w, EmailAddress), 0);
     EXPECT_EQ(w->LastSearchMode(), Email);
@@ -108,42 +114,56 @@ TEST_F(FindWindow, SearchesFillTheListAndShapeItsColumns)
     search(w, QStringLiteral("Contact On"), QStringLiteral("foo"));
     EXPECT_EQ(script.prompts(), (QStringList{QStringLiteral("Cannot Search.  No Search Value Specified."),
                                              QStringLiteral("Cannot Search.  Invalid Date Specified.")}));
-    EXPECT_EQ(w->rows().size(), 2) << "the previous results stay";
-    EXPECT_EQ(w->ListView1->headerItem()->text(SearchField), QStringLiteral("Email Address"));
+    EXPECT_EQ(w->rowCount(), 2) << "the previous results stay";
+    EXPECT_EQ(caption(w, SearchField), QStringLiteral("Email Address"));
 
     search(w, QStringLiteral("Contact On"), QStringLiteral("1/5/2024-1/7/2024"));
     EXPECT_EQ(shown(w, EmailAddress), QStringList{QStringLiteral("bob@x.com")});
-    EXPECT_EQ(w->ListView1->headerItem()->text(SearchField), QStringLiteral("Contact On"));
+    EXPECT_EQ(caption(w, SearchField), QStringLiteral("Contact On"));
     EXPECT_EQ(columnWidthTwips(w, SearchField), 1440);
     EXPECT_EQ(columnWidthTwips(w, EmailAddress), 2880);
     EXPECT_EQ(columnWidthTwips(w, ContactDate), 0);
     EXPECT_EQ(w->LastSearchMode(), ContactOn);
 
     search(w, QStringLiteral("Last"), QStringLiteral("%"));
-    EXPECT_EQ(shown(w, SearchField), (QStringList{QStringLiteral("Adams"), QStringLiteral("Stone")}));
+    EXPECT_EQ(w->rowCount(), 0) << "a percent sign is a character like any other";
+    search(w, QStringLiteral("Last"), QStringLiteral("ADA"));
+    EXPECT_EQ(shown(w, SearchField), QStringList{QStringLiteral("Adams")});
     EXPECT_EQ(columnWidthTwips(w, ContactDate), 1440);
-    EXPECT_EQ(w->ListView1->headerItem()->text(SearchField), QStringLiteral("Last Name"));
+    EXPECT_EQ(caption(w, SearchField), QStringLiteral("Last Name"));
 }
 
 TEST_F(FindWindow, AHeaderClickSortsLaterSearchesAndClosingOnlyHides)
 {
     addContact(QStringLiteral("a@z.com"), [](qdclients &c) { c.Last = QStringLiteral("Zed"); });
     addContact(QStringLiteral("b@y.com"), [](qdclients &c) { c.Last = QStringLiteral("Young"); });
+    addContact(QStringLiteral("c@x.com"), [](qdclients &c) { c.Last = QStringLiteral("Zoe"); });
     frmqdFindItem *w = find();
-    search(w, QStringLiteral("Email"), QStringLiteral("%"));
-    EXPECT_EQ(shown(w, EmailAddress), (QStringList{QStringLiteral("a@z.com"), QStringLiteral("b@y.com")}));
+    search(w, QStringLiteral("Last"), QStringLiteral("z"));
+    EXPECT_EQ(shown(w, EmailAddress), (QStringList{QStringLiteral("a@z.com"), QStringLiteral("c@x.com")}));
     emit w->ListView1->header()->sectionClicked(Website);
-    search(w, QStringLiteral("Email"), QStringLiteral("%"));
-    EXPECT_EQ(shown(w, EmailAddress), (QStringList{QStringLiteral("b@y.com"), QStringLiteral("a@z.com")}));
+    search(w, QStringLiteral("Last"), QStringLiteral("z"));
+    EXPECT_EQ(shown(w, EmailAddress), (QStringList{QStringLiteral("c@x.com"), QStringLiteral("a@z.com")}));
+    search(w, QStringLiteral("Email"), QStringLiteral("b"));
+    search(w, QStringLiteral("Last"), QStringLiteral("z"));
+    select(w, {0});
+    w->mnuFile_Delete->trigger();
 
+    // Closed, the window keeps the found contacts' keys only; shown again,
+    // it reads their rows in the order the list had, the removed row gone.
     w->close();
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(w->Cancelled());
+    EXPECT_EQ(w->rowCount(), 0);
+    ApplicationContext::DbConnection()->Execute(QStringLiteral("UPDATE qdclients SET Last = 'Zander' WHERE Last = 'Zed'"));
     EXPECT_EQ(frmqdFindItem::loaded(), w);
     EXPECT_EQ(find(), w);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->rows().size(), 2);
-    EXPECT_EQ(w->txt->text(), QStringLiteral("%"));
+    QTRY_COMPARE(w->rowCount(), 1);
+    EXPECT_EQ(shown(w, SearchField), QStringList{QStringLiteral("Zander")});
+    EXPECT_EQ(w->txt->text(), QStringLiteral("z"));
+    EXPECT_FALSE(w->pbar1->isVisible());
+    EXPECT_TRUE(w->CommandSearch->isEnabled());
     delete w;
     EXPECT_FALSE(MainContext::FindWindowLoaded);
 }
@@ -151,7 +171,8 @@ TEST_F(FindWindow, AHeaderClickSortsLaterSearchesAndClosingOnlyHides)
 TEST_F(FindWindow, TheListCommandsWorkOnTheRowsAsShown)
 {
     for (const char *email : {"a@x.com", "b@x.com", "c@x.com"})
-        addContact(QLatin1String(email), [email](qdclients &c) { c.Last = QString::fromLatin1(email).toUpper(); });
+        addContact(QLatin1String(email),
+                   [email](qdclients &c) { c.Last = QStringLiteral("X") + QString::fromLatin1(email).toUpper(); });
     frmqdFindItem *w = find();
     DialogScript script;
     script.ok();
@@ -161,7 +182,7 @@ TEST_F(FindWindow, TheListCommandsWorkOnTheRowsAsShown)
     // The popup shows only over rows.
     w->showPopup(QPoint(5, 5));
     EXPECT_FALSE(w->mnuFile->isVisible());
-    search(w, QStringLiteral("Last"), QStringLiteral("%"));
+    search(w, QStringLiteral("Last"), QStringLiteral("x"));
     w->showPopup(w->mapToGlobal(QPoint(5, 5)));
     EXPECT_TRUE(w->mnuFile->isVisible());
     w->mnuFile->hide();
@@ -175,8 +196,8 @@ TEST_F(FindWindow, TheListCommandsWorkOnTheRowsAsShown)
         EXPECT_FALSE(send->isEnabled());
         EXPECT_EQ(send->toolTip(), CommandTable::NotAvailableYet);
     }
-    EXPECT_FALSE(w->mnuFile_SendUsingOutlook->isEnabled());
-    EXPECT_EQ(w->mnuFile_SendUsingOutlook->toolTip(), ContactSends::OutlookUnavailable);
+    EXPECT_TRUE(w->mnuFile_SendUsingOutlook->isEnabled());
+    EXPECT_EQ(w->mnuFile_SendUsingOutlook->text(), QStringLiteral("Send Message Using Mail Program"));
 
     select(w, {1});
     w->mnuFile_Delete->trigger();
@@ -202,7 +223,7 @@ TEST_F(FindWindow, TheListCommandsWorkOnTheRowsAsShown)
 TEST_F(FindWindow, ConnectedSendsTakeTheSelectedRowsValues)
 {
     addContact(QStringLiteral("a@x.com"), [](qdclients &c) { c.Last = QStringLiteral("Ames"); c.zip = QStringLiteral("11"); });
-    addContact(QStringLiteral("b@x.com"), [](qdclients &c) { c.Last = QStringLiteral("Bell"); });
+    addContact(QStringLiteral("ab@x.com"), [](qdclients &c) { c.Last = QStringLiteral("Bell"); });
     QStringList singles;
     QList<QList<RecipientLine>> sent;
     QList<RecipientSendKind> kinds;
@@ -212,15 +233,14 @@ TEST_F(FindWindow, ConnectedSendsTakeTheSelectedRowsValues)
         sent << r;
     };
     frmqdFindItem *w = find();
-    w->ListView1->clear();
     w->mnuFile_SendSinglePreset->trigger();
-    search(w, QStringLiteral("Last"), QStringLiteral("%"));
+    search(w, QStringLiteral("Email"), QStringLiteral("A"));
     w->showPopup(w->mapToGlobal(QPoint(5, 5)));
     w->mnuFile->hide();
     EXPECT_TRUE(w->mnuFile_SendBulk->isEnabled());
     select(w, {1});
     w->mnuFile_SendSinglePreset->trigger();
-    EXPECT_EQ(singles, (QStringList{QString(), QStringLiteral("b@x.com")}));
+    EXPECT_EQ(singles, (QStringList{QString(), QStringLiteral("ab@x.com")}));
 
     select(w, {0, 1});
     w->mnuFile_SendBulk->trigger();
@@ -295,7 +315,7 @@ TEST_F(FindWindow, AnEditorsDeleteRenewsTheOpenSearch)
         QTest::mouseClick(editor->lblDelete, Qt::LeftButton);
     });
     script.yes();
-    emit w->ListView1->itemActivated(w->ListView1->topLevelItem(0), 0);
+    emit w->ListView1->activated(w->rows()->index(0, 0));
     EXPECT_EQ(rowsOf(ann2), 0);
     EXPECT_EQ(shown(w, EmailAddress), QStringList{QStringLiteral("ann3@x.com")});
     EXPECT_EQ(window->memberList()->rowCount(), 2) << "opened from the search window, the list is not reloaded";

@@ -66,7 +66,7 @@ protected:
 const QStringList FixedSources = {
     "Email Addresses Only (Comma Delimited)", "Comma Delimited File", "Tab Delimited File", "Tessaline Type",
     "Text or HTML Files Containing Email Addresses", "Outlook Express Message Files", "Microsoft Access Database",
-    "Outlook Mail And Contact Folders", "Excel Spreadsheet Files", "Quickbooks Customers, Vendors, Employees, etc.",
+    "Mail Program Mail And Contact Folders", "Excel Spreadsheet Files", "Quickbooks Customers, Vendors, Employees, etc.",
     "XML Document Files",
 };
 

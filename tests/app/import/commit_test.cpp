@@ -36,7 +36,7 @@ protected:
         w->LoadData();
         for (const char *a : rows) {
             ImportRecord r;
-            r[ImportRecord::Email] = QLatin1String(a);
+            r[ImportRecord::Email] = QString::fromUtf8(a);
             r[ImportRecord::Last] = last;
             r[ImportRecord::Postal] = QStringLiteral("01234");
             w->AddLine(r);
@@ -62,6 +62,14 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ImportCommitTest, AnAddressBeyondAsciiFindsItsContactInAnyCase)
+{
+    addContact(QStringLiteral("Zoë@Kraków.pl"), QStringLiteral("Kept"));
+    auto w = previewOf(MasterListKey, {"ZOË@KRAKÓW.PL"}, QStringLiteral("Row"));
+    EXPECT_EQ(commit(*w).value(1), Closing.arg(0));
+    EXPECT_EQ(query(QStringLiteral("SELECT Email, Last FROM qdclients")), QStringList{"Zoë@Kraków.pl|Kept"});
+}
 
 TEST_F(ImportCommitTest, TheMasterListGetsNewContactsOnly)
 {

@@ -30,7 +30,7 @@ TEST_F(ListBuilds, AppendAddsEachContactOnceAndKeepsOldMembersDates)
     const QString ann = addContact(QStringLiteral("ann@x.example"));
     addContact(QStringLiteral("bob@x.example"));
     addMember(ann, target, QDateTime(QDate(2019, 7, 4), QTime(0, 0)));
-    const ListBuildSource everyone = addressSource(MasterListKey, boxes(Email, QStringLiteral("%")));
+    const ListBuildSource everyone = addressSource(MasterListKey, boxes(DotCom, QStringLiteral("x.example")));
 
     EXPECT_EQ(build(target, ListBuildAction::Append, everyone), 2);
     EXPECT_EQ(build(target, ListBuildAction::Append, everyone), 2); // counted again, added nothing
@@ -68,6 +68,10 @@ TEST_F(ListBuilds, AddressCriteria)
     });
     addContact(QStringLiteral("cat@sub.example.com"), [](qdclients &c) { c.city = QStringLiteral("Boston"); });
     addContact(QStringLiteral("no-at-sign"), [](qdclients &c) { c.Company = QStringLiteral("50% Off"); });
+    addContact(QStringLiteral("zoe@krakow.pl"), [](qdclients &c) {
+        c.city = QStringLiteral("Kraków");
+        c.Company = QStringLiteral("500 Ltd");
+    });
     const QString spring = addCampaign(QStringLiteral("Spring"));
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT Account FROM qdclients WHERE Email = ?"), connection(),
@@ -90,7 +94,7 @@ TEST_F(ListBuilds, AddressCriteria)
     };
     const Case cases[] = {
         {"domain only reads every contact, sub-domains and no at sign fail", MasterListKey,
-         boxes(DotCom, QStringLiteral("  Example.COM ")), 4,
+         boxes(DotCom, QStringLiteral("  Example.COM ")), 5,
          {QStringLiteral("ann@example.com"), QStringLiteral("bob@EXAMPLE.com")}},
         {"a quote in a value is a character", MasterListKey, boxes(Last, QStringLiteral("O'B")), 1,
          {QStringLiteral("ann@example.com")}},
@@ -98,8 +102,11 @@ TEST_F(ListBuilds, AddressCriteria)
          {QStringLiteral("bob@EXAMPLE.com")}},
         {"two boxes must both hold", MasterListKey, two(City, "Bo", Postal, "021"), 1,
          {QStringLiteral("ann@example.com")}},
-        {"typed wildcards keep their meaning", MasterListKey, boxes(Company, QStringLiteral("5_%")), 1,
+        {"typed wildcards are text", MasterListKey, boxes(Company, QStringLiteral("5_%")), 0, {}},
+        {"a percent sign finds itself", MasterListKey, boxes(Company, QStringLiteral("50%")), 1,
          {QStringLiteral("no-at-sign")}},
+        {"every letter ignores case", MasterListKey, boxes(City, QStringLiteral("KRAKÓW")), 1,
+         {QStringLiteral("zoe@krakow.pl")}},
         {"email is the start of the address", MasterListKey, boxes(Email, QStringLiteral("cat@")), 1,
          {QStringLiteral("cat@sub.example.com")}},
         {"a campaign source reads its members only", spring, boxes(DotCom, QStringLiteral("example.com")), 1,

@@ -203,6 +203,15 @@ TEST_F(RemovalDatabase, TheMasterListDeletesEveryContactWithTheAddressAndAllItsR
     EXPECT_EQ(count("qdclients", ann), 1);
 }
 
+TEST_F(RemovalDatabase, AddressesBeyondAsciiMatchInAnyCase)
+{
+    const QString zoe = addContact(QStringLiteral("Zoë@Kraków.pl"));
+    addMember(zoe, spring);
+    EXPECT_EQ(runRemovals(connection(), {QStringLiteral("ZOË@KRAKÓW.PL")}, {false, {spring}}), 1);
+    EXPECT_EQ(count("qdclientsmrktcmp", zoe), 0);
+    EXPECT_EQ(membersOf(spring), QStringList({"Ann@X.com", "bob@x.com"}));
+}
+
 TEST_F(RemovalDatabase, ARefusedDeleteLeavesEverythingAsItWas)
 {
     connection()->Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON qdsentitems "

@@ -235,17 +235,24 @@ TEST_F(AccountConfig, AFailedSaveIsReportedWithoutThePasswordAndKeepsWhatWasType
     ASSERT_EQ(script.prompts().size(), 2);
     const QString error = script.prompts().at(1);
     EXPECT_TRUE(error.startsWith("Cannot Save Account.  ")) << error.toStdString();
-    EXPECT_TRUE(error.contains("INSERT INTO qdsmtpaccounts")) << error.toStdString();
+    EXPECT_EQ(error, "Cannot Save Account.  refused") << "the database's reason, not the statement";
     EXPECT_FALSE(error.contains("pa55word"));
     EXPECT_EQ(w->currentStep(), 2);
     EXPECT_EQ(w->txt[4]->text(), "pa55word");
     EXPECT_EQ(accounts(), QStringList{"a@x.com|1|0"}) << "the other default is left alone";
 
+    // Saved: with no secret store here the password goes to the database
+    // file, and the wizard says so.
     connection()->Execute(QStringLiteral("DROP TRIGGER refuse"));
     DialogScript retry;
-    retry.yes();
+    retry.yes().ok();
     click(w->CommandFinish);
     EXPECT_EQ(accounts(), (QStringList{"a@x.com|0|0", "b@x.com|1|25"}));
+    ASSERT_EQ(retry.prompts().size(), 2);
+    EXPECT_TRUE(retry.prompts()[1].startsWith(
+        QStringLiteral("No Secret Store Answered, So The Password Is Kept In The Database File (")
+        + connection()->FileName()))
+        << retry.prompts()[1].toStdString();
 }
 
 TEST_F(AccountConfig, DeletingTheDefaultLeavesNoneUntilTheNextSave)

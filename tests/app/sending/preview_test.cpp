@@ -1,10 +1,12 @@
 #include "app/sending/frmCampaignSendPreview.h"
-#include "common/ui/ReportList.h"
+#include "common/ui/CompactList.h"
+#include "common/ui/CompactRowsModel.h"
 #include "tests/app/sending/SendingFixture.h"
 #include "tests/support/DialogScript.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -20,11 +22,11 @@ protected:
         preview->LoadDataFromMessageQueue();
         return preview;
     }
-    static QStringList column(const ReportList *list, int c)
+    static QStringList column(const CompactList *list, int c)
     {
         QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            out << list->topLevelItem(i)->text(c);
+        for (int i = 0; i < list->rows()->rowCount(); ++i)
+            out << list->rows()->text(i, c);
         return out;
     }
 };
@@ -36,18 +38,21 @@ TEST_F(QueuePreview, RowsStandInFileOrderWithEveryFieldButTheItemKey)
     writeQueue({first, line(QStringLiteral("ann@y.com"), QStringLiteral("/m/b.txt")),
                 line(QStringLiteral("bob@y.com"), QStringLiteral("/m/c.txt"))});
     auto preview = load(defaultQueue());
-    const ReportList *list = preview->ListView1;
+    const CompactList *list = preview->ListView1;
     EXPECT_EQ(column(list, 0), (QStringList{"00001", "00002", "00003"}));
     EXPECT_EQ(column(list, 1), (QStringList{"cy@y.com", "ann@y.com", "bob@y.com"}));
     QStringList firstRow;
     for (int c = 0; c < 9; ++c)
-        firstRow << list->topLevelItem(0)->text(c);
+        firstRow << list->rows()->text(0, c);
     EXPECT_EQ(firstRow, (QStringList{"00001", "cy@y.com", "/m/a.txt", "2024-05-06", "Spring \"Sale\"", "K1",
                                      "CAMPAIGN", "RUN", "2"}));
     for (int c = 0; c < 9; ++c)
         EXPECT_EQ(list->isColumnHidden(c), c >= 5) << c;
     EXPECT_EQ(preview->statusPanel->text(), QStringLiteral("Count: 3"));
-    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_TRUE(list->selectedRowNumbers().isEmpty());
+    EXPECT_FALSE(preview->isLoading());
+    EXPECT_TRUE(preview->CommandSave->isEnabled());
+    EXPECT_FALSE(preview->progressBar->isVisible());
 
     // Sorting by address, then by "Msg#", gives the file order back.
     list->header()->sectionClicked(1);
@@ -61,7 +66,7 @@ TEST_F(QueuePreview, EmptyOrMissingQueuesShowAnEmptyListAndABlankCount)
     writeQueue({});
     for (const QString &path : {defaultQueue(), files.filePath(QStringLiteral("none.txt"))}) {
         auto preview = load(path);
-        EXPECT_EQ(preview->ListView1->topLevelItemCount(), 0);
+        EXPECT_EQ(preview->rows()->rowCount(), 0);
         EXPECT_TRUE(preview->statusPanel->text().isEmpty());
     }
 }

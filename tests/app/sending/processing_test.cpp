@@ -2,6 +2,7 @@
 #include "app/sending/SendingGuard.h"
 #include "app/sending/MailAccountChooser.h"
 #include "app/sending/frmCampaignSendPreview.h"
+#include "common/ui/CompactRowsModel.h"
 #include "app/sending/frmProcessMultiple.h"
 #include "app/sending/frmProcessSingle.h"
 #include "common/ui/CommandTable.h"
@@ -182,8 +183,8 @@ TEST_F(Processing, ARefusedRecipientIsReportedAndQueuedAgainByTheNextIncremental
         .yes()
         .window([](QDialog *d) {
             auto *preview = static_cast<frmCampaignSendPreview *>(d);
-            ASSERT_EQ(preview->ListView1->topLevelItemCount(), 1);
-            EXPECT_EQ(preview->ListView1->topLevelItem(0)->text(1), QStringLiteral("bob@y.com"));
+            ASSERT_EQ(preview->rows()->rowCount(), 1);
+            EXPECT_EQ(preview->rows()->text(0, 1), QStringLiteral("bob@y.com"));
             QTest::mouseClick(preview->CommandCancel, Qt::LeftButton);
         });
     window->commands().action(QStringLiteral("mnuListOps_ProcessCampaign"))->trigger();

@@ -8,6 +8,7 @@
 #include "app/sending/SingleSendCommands.h"
 #include "app/sending/frmBulkSend.h"
 #include "app/sending/frmCampaignSendPreview.h"
+#include "common/ui/CompactRowsModel.h"
 #include "app/sending/frmSingleSend.h"
 #include "app/sending/frmqdQuickSendText.h"
 #include "common/ui/CommandTable.h"
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 namespace {
@@ -216,7 +218,7 @@ TEST_F(RecipientDialogs, BulkPreviewCancelledThenSent)
     int previewRows = -1;
     DialogScript script;
     script.window([&](QDialog *d) {
-        previewRows = static_cast<frmCampaignSendPreview *>(d)->ListView1->topLevelItemCount();
+        previewRows = static_cast<frmCampaignSendPreview *>(d)->rows()->rowCount();
         d->reject();
     });
     QTest::mouseClick(bulk->CommandSave, Qt::LeftButton);
@@ -228,7 +230,7 @@ TEST_F(RecipientDialogs, BulkPreviewCancelledThenSent)
     script
         .window([&](QDialog *d) {
             auto *preview = static_cast<frmCampaignSendPreview *>(d);
-            previewRows = preview->ListView1->topLevelItemCount();
+            previewRows = preview->rows()->rowCount();
             QTest::mouseClick(preview->CommandSave, Qt::LeftButton);
         })
         .yes();
@@ -532,10 +534,49 @@ TEST_F(MemberSends, DefaultMailProgramGetsOneRecipientAndTheOthersAsBlindCopies)
     const QUrl url(script.openedUrls()[1]);
     EXPECT_EQ(url.toEncoded(), QByteArray("mailto:a@x?bcc=b%26cc%3Dx@y"));
     EXPECT_EQ(QUrlQuery(url).queryItems(QUrl::FullyDecoded).size(), 1);
+}
 
-    QAction *outlook = window->commands().action(QStringLiteral("mnuListMemberOps_SendByOutlook"));
-    EXPECT_FALSE(outlook->isEnabled());
-    EXPECT_EQ(outlook->toolTip(), CommandTable::NotInThisVersion);
+// xdg-email stands in for the mail program: a stub first on PATH records the
+// arguments it was given, one a line, or fails.
+TEST_F(MemberSends, MailProgramGetsOneToAndTheOthersAsBlindCopies)
+{
+    QTemporaryDir bin;
+    const QString record = bin.filePath(QStringLiteral("arguments"));
+    const auto stub = [&](const QByteArray &exit) {
+        const QString path = bin.filePath(QStringLiteral("xdg-email"));
+        writeTestFile(QDir(bin.path()), QStringLiteral("xdg-email"),
+                      "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + QFile::encodeName(record)
+                          + "'; done\nexit " + exit + "\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    connection()->Execute(QStringLiteral("UPDATE qdclients SET Email = '' WHERE Email = 'b@y'"));
+    window->LoadList(campaign);
+    select({QStringLiteral("a@x"), QString(), QStringLiteral("c@z")});
+    ASSERT_EQ(window->ListView1->selectionModel()->selectedRows().size(), 3);
+
+    DialogScript script;
+    stub("0");
+    run("mnuListMemberOps_SendByOutlook");
+    QTRY_COMPARE(QString::fromUtf8(fileBytes(record)), QStringLiteral("--utf8\n--to\na@x\n--bcc\nc@z\n"));
+    QTest::qWait(50);
+    EXPECT_TRUE(script.prompts().isEmpty());
+
+    stub("3");
+    script.ok();
+    run("mnuListMemberOps_SendByOutlook");
+    QTRY_COMPARE(script.prompts().size(), 1);
+    EXPECT_EQ(script.prompts()[0], QStringLiteral("Cannot Perform Operation.  Verify Your Mail Program Is Installed Correctly."));
+
+    QFile::remove(bin.filePath(QStringLiteral("xdg-email")));
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    script.ok();
+    run("mnuListMemberOps_SendByOutlook");
+    EXPECT_EQ(script.prompts().size(), 2) << "no xdg-email at all";
+    qputenv("PATH", path);
+    EXPECT_EQ(window->commands().action(QStringLiteral("mnuListMemberOps_SendByOutlook"))->text(),
+              QStringLiteral("Send Message Using Mail Program"));
 }
 
 // The contact search window and the contact editor hand their contacts to

@@ -99,7 +99,7 @@ TEST_F(SmtpAccountRulesTest, AFailedSaveWritesNothingAndClearsNoDefault)
     connection()->Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON qdsmtpaccounts "
                                          "BEGIN SELECT RAISE(ABORT, 'insert refused'); END"));
     QString error = SmtpAccountRules::save(refused);
-    EXPECT_TRUE(error.contains("INSERT INTO qdsmtpaccounts")) << error.toStdString();
+    EXPECT_EQ(error, "insert refused") << error.toStdString();
     EXPECT_FALSE(error.contains("pa55word"));
     EXPECT_EQ(refused.RecID, "") << "a retry inserts it again";
     EXPECT_EQ(accounts(), QStringList{"a@x.com|1|0"});

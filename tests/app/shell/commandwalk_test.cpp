@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QDialog>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
@@ -70,6 +71,10 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
     entries << window->Toolbar1->actions();
     ASSERT_EQ(window->Toolbar1->actions().size(), 12);
 
+    // No mail program here: the entry that starts one says so in a box.
+    const QTemporaryDir noPrograms;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(noPrograms.path()));
     QList<DialogSeam::Request> asked;
     const DialogSeam::Handler previous = DialogSeam::setHandler([&asked](const DialogSeam::Request &r) {
         asked << r; // No to every question, every window closed unanswered
@@ -105,6 +110,7 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
         acting << name;
     }
     DialogSeam::setHandler(previous);
+    qputenv("PATH", path);
     EXPECT_FALSE(hbQDModule::ProcessEnded()); // Exit was answered No
 
     // What works today; the rest waits for its window.
@@ -125,10 +131,9 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
           "mnuTools_SendQuickText", "Toolbar1_Bulk", "mnuListMemberOps_SendBulk", "mnuListMemberOps_SendQuickText",
           "mnuListMemberOps_SendByDefault", "mnuTools_SendPreset", "Toolbar1_Single",
           "mnuSetup_CustomFields", "mnuFile_Import", "mnuListOps_import", "mnuListMemberOps_Import",
-          "Toolbar1_Import", "mnuTools_ShowEditor"})
+          "Toolbar1_Import", "mnuTools_ShowEditor", "mnuListMemberOps_SendByOutlook",
+          "setupm_archiveoutlookmessages", "setup_archivemaintenance"})
         EXPECT_TRUE(acting.contains(QLatin1String(name))) << name;
-    for (const char *name : {"mnuListMemberOps_SendByOutlook"})
-        EXPECT_FALSE(acting.contains(QLatin1String(name))) << name;
 }
 
 // The shortcuts sit on their entries, so a disabled entry takes its key

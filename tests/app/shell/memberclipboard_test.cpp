@@ -170,6 +170,27 @@ TEST_F(MemberClipboardWindow, CutThenPasteMovesMembersAndPasteAddsOnlyTheMissing
     EXPECT_EQ(contacts.Fields(0).toInt(), 3);
 }
 
+TEST_F(MemberClipboardWindow, PasteFindsAddressesInAnyCaseAndSaysWhenTheDatabaseRefuses)
+{
+    const QString spring = addCampaign(QStringLiteral("Spring"));
+    addContact(QStringLiteral("zoë@kraków.pl"));
+    window->LoadMarketingCampaigns();
+    window->SetCurrentNodeByKey(spring);
+    QGuiApplication::clipboard()->setText(MemberClipboard::memberListXml({QStringLiteral("ZOË@KRAKÓW.PL")}));
+    pasteMembers(*window);
+    EXPECT_EQ(shownAddresses(), QStringList{QStringLiteral("zoë@kraków.pl")}) << "no second contact";
+
+    ApplicationContext::DbConnection()->Execute(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON qdclientsmrktcmp BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const QString autumn = addCampaign(QStringLiteral("Autumn"));
+    window->LoadMarketingCampaigns();
+    window->SetCurrentNodeByKey(autumn);
+    DialogScript script;
+    script.ok();
+    pasteMembers(*window);
+    EXPECT_EQ(script.prompts(), QStringList{QStringLiteral("Cannot Paste Data.  Nothing Has Been Pasted.  refused")});
+}
+
 TEST_F(MemberClipboardWindow, MembersDraggedOntoANodeJoinItWhereTheRulesAllow)
 {
     ConnectMemberClipboardCommands(*window);
@@ -213,7 +234,9 @@ TEST_F(MemberClipboardWindow, TextDroppedOnTheListMakesContactsAndMembersOnce)
     const QString spring = addCampaign(QStringLiteral("Spring"));
     addMember(addContact(QStringLiteral("ann@x.com"), [](qdclients &c) { c.Company = QStringLiteral("Acme"); }),
               spring);
-    const QString zed = addContact(QStringLiteral("zed@x.com"));
+    const QString zed = addContact(QStringLiteral("zed@x.com"), [](qdclients &c) {
+        c.ContactDate = QDateTime(QDate(2024, 2, 3), QTime(9, 30));
+    });
     window->LoadMarketingCampaigns();
     window->SetCurrentNodeByKey(spring);
     QMimeData text;
@@ -228,6 +251,8 @@ TEST_F(MemberClipboardWindow, TextDroppedOnTheListMakesContactsAndMembersOnce)
     EXPECT_EQ(added.text(MemberListRow::Account), zed);
     EXPECT_EQ(added.text(MemberListRow::Effective), QDate::currentDate().toString(Qt::ISODate));
     EXPECT_EQ(added.text(MemberListRow::Website), QStringLiteral("x.com"));
+    EXPECT_EQ(added.text(MemberListRow::ContactOn), QStringLiteral("2024-02-03")) << "a known contact's date";
+    EXPECT_EQ(window->memberList()->row(1).text(MemberListRow::ContactOn), QStringLiteral("None"));
 
     // On the master list only contacts made by the drop get a row.
     window->SetCurrentNodeByKey(MasterListKey);

@@ -103,9 +103,12 @@ TEST_F(Samples, FirstRunInstallsTheFourShippedSamplesOnce)
     write(Settings::RunOnce.name(), QString());
     ModuleRunOnce::installSampleMessagesOnce();
     ModuleRunOnce::installSampleMessagesOnce();
-    write(Settings::RunOnce.name(), QStringLiteral("y")); // only "Y" counts as done
-    ModuleRunOnce::installSampleMessagesOnce();
     EXPECT_EQ(sampleRows().size(), 4);
+    // "y" counts as done, as "Y" does: nothing is installed again.
+    ApplicationContext::DbConnection()->Execute("DELETE FROM qdcatalogitem WHERE BaseFileName = 'textsample.txt'");
+    write(Settings::RunOnce.name(), QStringLiteral("y"));
+    ModuleRunOnce::installSampleMessagesOnce();
+    EXPECT_EQ(sampleRows().size(), 3);
 }
 
 TEST_F(Samples, AMissingTemplateSkipsOnlyItsSample)

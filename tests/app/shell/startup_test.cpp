@@ -68,6 +68,23 @@ TEST_F(Startup, FirstStartCreatesTheDatabaseAndShowsTheMainWindowMaximised)
     EXPECT_TRUE(window->wb1->toPlainText().contains(QStringLiteral("Choose Master List on the left")));
 }
 
+TEST_F(Startup, ASettingsFileThatDoesNotParseIsReported)
+{
+    write(QStringLiteral("testmodeenabled"), QStringLiteral("Y"));
+    QFile file(SettingsStore::fileForKey(HarborlynSettingsKey));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("[General\n\x01\x02 not a setting\n");
+    file.close();
+    DialogScript script;
+    script.ok();
+    auto window = start();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(script.prompts().size(), 1);
+    EXPECT_TRUE(script.prompts()[0].startsWith(QStringLiteral("The Settings File Cannot Be Read: ")
+                                               + SettingsStore::fileForKey(HarborlynSettingsKey)))
+        << script.prompts()[0].toStdString();
+}
+
 TEST_F(Startup, SettingsShapeTheStart)
 {
     write(QStringLiteral("startupwindowstate"), QStringLiteral("1"));

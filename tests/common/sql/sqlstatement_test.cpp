@@ -7,6 +7,7 @@
 #include "tests/support/TempDatabase.h"
 
 #include <QLocale>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -65,6 +66,8 @@ TEST(SQLStatement, ValueTexts)
         {"double", [](SQLStatement &s) { s.SetDouble("c", 0.1); }, "0.1"},
         {"single big", [](SQLStatement &s) { s.SetSingle("c", 1e20f); }, "1E+20"},
         {"single trailing zeros", [](SQLStatement &s) { s.SetSingle("c", 2.50f); }, "2.5"},
+        {"single needing eight digits", [](SQLStatement &s) { s.SetSingle("c", 12345678.0f); }, "12345678"},
+        {"single next to one", [](SQLStatement &s) { s.SetSingle("c", std::nextafter(1.0f, 2.0f)); }, "1.0000001"},
         {"currency", [](SQLStatement &s) { s.SetCurrency("c", 12.34565); }, "12.3456"},
         {"variant text trimmed", [](SQLStatement &s) { s.SetVariant("c", QVariant(" it's ")); }, "'it''s'"},
         {"variant number", [](SQLStatement &s) { s.SetVariant("c", QVariant(42)); }, "42"},

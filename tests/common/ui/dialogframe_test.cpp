@@ -144,13 +144,27 @@ TEST_F(DialogFrameTest, HelpOpensThePageForTheHelpCode)
         ShowHelp(&dialog);
         EXPECT_EQ(script.openedUrls(), QStringList{QStringLiteral("http://help.local/h.php?code=vrnfrmqdtestmode")});
     }
+    // No program takes the page: the user is told which.
+    {
+        DialogScript script;
+        script.desktopOpensNothing().ok();
+        ShowHelp(&dialog);
+        EXPECT_EQ(script.prompts(),
+                  QStringList{QStringLiteral("Cannot Show Help.  No Program On This Computer Opened "
+                                             "http://help.local/h.php?code=vrnfrmqdtestmode (a web browser or a "
+                                             "program for this kind of file is needed).")});
+    }
     // Web pages and local HTML pages only: a setting naming a program or
-    // another file opens nothing.
+    // another file opens nothing, and says so.
     for (const char *unsafe : {"file:///bin/sh", "file:///bin/", "/usr/bin/xterm", "javascript:alert(1)"}) {
         write(QStringLiteral("HelpURL"), QLatin1String(unsafe));
         DialogScript script;
+        script.ok();
         ShowHelp(&dialog);
         EXPECT_TRUE(script.openedUrls().isEmpty()) << unsafe;
+        EXPECT_TRUE(script.prompts().value(0).startsWith(
+            QStringLiteral("Cannot Show Help.  The Help Address Is Not A Web Page Or A Local HTML Page: ")))
+            << unsafe;
     }
 }
 
