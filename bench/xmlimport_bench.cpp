@@ -62,7 +62,13 @@ long walk(const xmlNode *node)
 // The least work: libxml2's parse and a walk over every node.
 long plainPass(const QString &path)
 {
-    xmlDocPtr document = xmlReadFile(QFile::encodeName(path).constData(), nullptr, XML_PARSE_NONET);
+    // Read into memory first: the reader's entity loader, which refuses
+    // every outside resource, also refuses libxml2's own file loading.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    xmlDocPtr document = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
     if (!document)
         return -1;
     const long nodes = walk(xmlDocGetRootElement(document));

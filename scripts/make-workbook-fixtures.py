@@ -122,6 +122,22 @@ def handmade_xlsx(path):
             z.writestr(name, text)
 
 
+def long_xlsx(path):
+    """One column of 2,600 rows under the header "Email", beyond the
+    import's 2,500-row cap; the other parts as in the handmade workbook."""
+    import zipfile
+    rows = ['<row><c t="inlineStr"><is><t>Email</t></is></c></row>']
+    rows += ['<row><c t="inlineStr"><is><t>r%d@example.com</t></is></c></row>' % r for r in range(2, 2601)]
+    parts = dict(HANDMADE)
+    parts["xl/worksheets/data.xml"] = (
+        '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+        '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+        + "".join(rows) + "</sheetData></worksheet>")
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, text in parts.items():
+            z.writestr(name, text)
+
+
 def xls_with_filepass(source, path):
     """An .xls whose workbook stream says it is encrypted: the WRITEACCESS
     record that follows BOF is retyped as FILEPASS."""
@@ -153,6 +169,7 @@ def main():
     contacts_xls(os.path.join(OUT, "contacts.xls"))
     kinds_xlsx(os.path.join(OUT, "kinds.xlsx"))
     handmade_xlsx(os.path.join(OUT, "handmade.xlsx"))
+    long_xlsx(os.path.join(OUT, "long.xlsx"))
     xls_with_filepass(os.path.join(OUT, "contacts.xls"), os.path.join(OUT, "filepass.xls"))
     encrypted_container(os.path.join(OUT, "contacts.xls"), os.path.join(OUT, "encrypted.xlsx"))
 

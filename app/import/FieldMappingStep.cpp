@@ -50,6 +50,12 @@ FieldMappingStep::~FieldMappingStep() = default;
 
 void FieldMappingStep::setSourceFields(const QList<SourceField> &fields)
 {
+    offerSourceFields(fields);
+    FillTargetFieldList();
+}
+
+void FieldMappingStep::offerSourceFields(const QList<SourceField> &fields)
+{
     m_sourceFieldList = std::make_shared<DataArray>(1, int(fields.size()) + 1, 0, 1);
     m_sourceFieldList->setValue(1, 0, QString());
     m_sourceFieldList->setValue(1, 1, QString());
@@ -58,7 +64,6 @@ void FieldMappingStep::setSourceFields(const QList<SourceField> &fields)
         m_sourceFieldList->setValue(i + 2, 1, fields[i].sample);
     }
     TDBDropDown1->setArray(m_sourceFieldList);
-    FillTargetFieldList();
 }
 
 void FieldMappingStep::FillTargetFieldList()

@@ -37,6 +37,8 @@ public:
 
     // Offers these sources and leaves every target unmapped.
     void setSourceFields(const QList<SourceField> &fields);
+    // Offers these sources and keeps the mapping as it stands.
+    void offerSourceFields(const QList<SourceField> &fields);
     // A fresh FieldMap: the sixteen targets, none mapped.
     void FillTargetFieldList();
 

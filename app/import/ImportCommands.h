@@ -11,9 +11,11 @@ void openImportChooser(QWidget *owner, const QString &currentNodeKey);
 // Opens the update chooser modally over the owner, with the tree node.
 void openUpdateChooser(QWidget *owner, const QString &currentNodeKey);
 
-// Puts the import folder's own mapping wizards into the chooser's source
-// table ("Comma Delimited File", "Tab Delimited File").
-void registerDelimitedSources();
+// Puts the import folder's own file windows into the chooser's source
+// table: the mapping wizards ("Comma Delimited File", "Tab Delimited File")
+// and the file scanner ("Text or HTML Files Containing Email Addresses",
+// "Outlook Express Message Files").
+void registerFileSources();
 
 // Gives the main window's import entries their handler (File > Import
 // Contacts, the toolbar's Import, the member list's and the campaign list's

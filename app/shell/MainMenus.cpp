@@ -174,12 +174,6 @@ constexpr ToolbarButton Toolbar[] = {
 // Toolbar_Export selects every member before the member popup's export.
 constexpr const char *CommandsWithoutEntry[] = {"Toolbar_Export"};
 
-// Exporting contact files. A handler given to one of them later still
-// enables it.
-constexpr const char *CommandsNotInThisVersion[] = {
-    "mnuListMemberOps_Export", "mnuListOps_export", "mnuFile_Export", "Toolbar_Export",
-};
-
 } // namespace
 
 const Menu ListPopup = {"mnuListOps", "&ListOps", ListPopupEntries};
@@ -202,7 +196,7 @@ std::span<const char *const> commandsWithoutEntry()
 
 QStringList commandsNotInThisVersion()
 {
-    return MenuTables::names(CommandsNotInThisVersion);
+    return {}; // every command has its window in this version
 }
 
 QList<QMenu *> buildMenuBar(QMenuBar *bar, CommandTable &commands)

@@ -1,7 +1,9 @@
 #include "app/sources/DataSourceImports.h"
 
 #include "app/import/ImportSources.h"
+#include "app/sources/frmqdImportExcel.h"
 #include "app/sources/frmqdImportQuickbooks.h"
+#include "app/sources/frmqdimportxml.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
 
@@ -27,9 +29,23 @@ void openQuickBooks(const ImportSources::Request &request)
     ShowNormalPointer();
 }
 
+// The spreadsheet and XML wizards: the chooser's keys, then modally.
+template <class Wizard>
+void openWizard(const ImportSources::Request &request)
+{
+    Wizard window(request.owner);
+    openDialogOn(request.data, window, [&request](Wizard &w) {
+        w.CurrentNode = request.currentNode;
+        w.CampaignRecID = request.campaignRecID;
+        w.SkipBlankEmails = request.skipBlankEmails;
+    });
+}
+
 } // namespace
 
 void ConnectDataSourceImports(frmQDMain &)
 {
     ImportSources::registerSource(ImportSources::QuickBooks, {openQuickBooks, {}});
+    ImportSources::registerSource(ImportSources::Excel, {openWizard<frmqdImportExcel>, {}});
+    ImportSources::registerSource(ImportSources::Xml, {openWizard<frmqdimportxml>, {}});
 }

@@ -1,3 +1,4 @@
+#include "app/import/ContactExport.h"
 #include "app/import/FieldMappingStep.h"
 #include "app/import/ImportCommands.h"
 #include "app/import/ImportRows.h"
@@ -234,7 +235,7 @@ TEST_F(DelimitedWizardTest, TheFileStepSaysWhyAFileCannotBeMapped)
 
 TEST_F(DelimitedWizardTest, CommaFilesThroughTheWizardWithTheChoosersTargetAndSkipBox)
 {
-    registerDelimitedSources();
+    registerFileSources();
     const QString spring = addCampaign(QStringLiteral("Spring"));
     const QString crlf = file("\"Last, First\",Email,City\r\n\"Lee, Ann\",a@x.com,Paris\r\n\"Mo, Bo\",,Rome\r\n");
     auto chooser = std::make_unique<frmqdImport>();
@@ -268,8 +269,35 @@ TEST_F(DelimitedWizardTest, CommaFilesThroughTheWizardWithTheChoosersTargetAndSk
     EXPECT_EQ(rows, QStringList{"a@x.com|Lee, Ann|"}); // the row without an address was skipped
     EXPECT_EQ(target, spring);
     EXPECT_EQ(mode, 0);
-    ImportSources::registerSource(ImportSources::CommaDelimited, {});
-    ImportSources::registerSource(ImportSources::TabDelimited, {});
+    for (int code : {ImportSources::CommaDelimited, ImportSources::TabDelimited, ImportSources::AddressFiles,
+                     ImportSources::MessageFiles})
+        ImportSources::registerSource(code, {});
+}
+
+TEST_F(DelimitedWizardTest, AnExportedCommaFileReadsBackThroughTheWizard)
+{
+    auto contact = newRecord<qdclients>();
+    contact.Email = QStringLiteral("ann@x.com");
+    contact.Company = QStringLiteral("Smith, \"Bob\"");
+    ASSERT_TRUE(contact.SaveData());
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("export.txt"));
+    ASSERT_TRUE(ContactExport::writeContactFile(connection(), {contact.Account}, ContactExport::CommaDelimited,
+                                                false, path)
+                    .ok());
+    auto w = open<frmqdImportCustCommaDel>();
+    next(*w, path);
+    pick(*w, 1, 2); // EMAIL from FIELD 1
+    pick(*w, 5, 6); // COMPANY from FIELD 5
+    QStringList companies;
+    DialogScript script;
+    script.yes().window([&companies](QDialog *d) {
+        auto &preview = *static_cast<frmImportPreview *>(d);
+        for (int r = 0; r < preview.rows().size(); ++r)
+            companies << preview.rows().text(r, ImportRows::columnOf(ImportRecord::Company));
+        preview.reject();
+    });
+    w->CommandFinish->click();
+    EXPECT_EQ(companies, QStringList{"Smith, \"Bob\""}); // the header row holds the names
 }
 
 TEST_F(DelimitedWizardTest, LineEndsOfEitherKindGiveTheSameRows)

@@ -196,8 +196,9 @@ TEST_F(ContactUpdate, TheUpdateChooserOpensEachWizardInUpdateModeFromTheMainWind
     });
     script.window(closeUnfinished).window(closeUnfinished);
     entry->trigger();
-    ImportSources::registerSource(ImportSources::CommaDelimited, {});
-    ImportSources::registerSource(ImportSources::TabDelimited, {});
+    for (int code : {ImportSources::CommaDelimited, ImportSources::TabDelimited, ImportSources::AddressFiles,
+                     ImportSources::MessageFiles})
+        ImportSources::registerSource(code, {});
     EXPECT_EQ(chooser, (QStringList{"Comma Delimited File=1", "Tab Delimited File=2",
                                     "Update Contact Info|Comma Delimited File", "Tab Delimited File", "1"}));
     EXPECT_EQ(seen, (QStringList{"frmqdImportCustTabDel|Update With Tab Delimited File|2|",

@@ -40,7 +40,7 @@ const Entry Entries[] = {
     {"&File", "New Contact", "", On, On, On},
     {"&File", "New Campaign", "", On, On, On},
     {"&File", "Import Contacts", "", On, On, On},
-    {"&File", "Export Contacts", "", Ver, Ver, Ver},
+    {"&File", "Export Contacts", "", On, On, On},
     {"Print", "Campaign Summary", "", On, On, On},
     {"Print", "Member Listing", "", On, On, On},
     {"&File", "Print Setup", "", On, On, On},
@@ -86,7 +86,7 @@ const Entry Entries[] = {
     {"&ListOps", "Add Members Using Advanced Operations", "", Hid, Off, On},
     {"&ListOps", "Refresh", "", Hid, Off, On},
     {"&ListOps", "Import Contacts", "", Hid, On, On},
-    {"&ListOps", "Export Contacts", "", Hid, Ver, Ver},
+    {"&ListOps", "Export Contacts", "", Hid, On, On},
     {"&ListOps", "Print Contacts", "", Hid, On, On},
     {"&ListOps", "Process Campaign", "", Hid, Off, On},
     {"&ListOps", "Campaign Operations", "", Hid, Off, On},
@@ -115,7 +115,7 @@ const Entry Entries[] = {
     {"ListMemberOps", "Delete", "", Hid, On, On},
     {"ListMemberOps", "Delete All ", "", Hid, On, On},
     {"ListMemberOps", "Import Contacts", "", Hid, On, On},
-    {"ListMemberOps", "Export Contacts", "", Hid, Ver, Ver},
+    {"ListMemberOps", "Export Contacts", "", Hid, On, On},
     {"ListMemberOps", "Member Campaign Properties", "", Hid, Off, On},
     {"ListMemberOps", "Member Properties", "", Hid, On, On},
 };
@@ -215,7 +215,7 @@ TEST_F(Menus, TheToolbarsTwelveButtons)
         {"Find", "Find A Contact", On},              {"SelectAll", "", On},
         {"Single", "", On},                          {"Bulk", "Send Bulk EMail Message", On},
         {"Process", "Process All Campaigns", On},     {"Import", "Import Contact Information", On},
-        {"Export", "Export Contact Information", Ver}, {"Removals", "", On},
+        {"Export", "Export Contact Information", On}, {"Removals", "", On},
         {"Catalog", "Accesses The File Catalog", On}, {"Help", "Help On Current Screen", On},
     };
     const QList<QAction *> buttons = window->Toolbar1->actions();

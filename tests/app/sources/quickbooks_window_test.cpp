@@ -1,14 +1,10 @@
-#include "app/import/frmImportPreview.h"
-#include "app/import/ImportRows.h"
 #include "app/sources/frmqdImportQuickbooks.h"
-#include "tests/app/import/ImportFixture.h"
+#include "tests/app/sources/SourceWindowFixture.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TestFiles.h"
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -27,43 +23,13 @@ const QByteArray CustomersQbxml = R"(<?xml version="1.0"?><?qbxml version="3.0"?
 <VendorQueryRs statusCode="3100" statusSeverity="Error" statusMessage="The list could not be read"/>
 </QBXMLMsgsRs></QBXML>)";
 
-class QuickBooksWindow : public ImportFixture
-{
-protected:
-    std::unique_ptr<frmqdImportQuickbooks> window(bool skipBlank = false)
-    {
-        auto w = std::make_unique<frmqdImportQuickbooks>();
-        bind(*w);
-        w->CampaignRecID = QStringLiteral("A12345");
-        w->SkipBlankEmails = skipBlank;
-        EXPECT_TRUE(w->LoadData());
-        return w;
-    }
-    // The preview's rows, each as its seventeen texts joined by "|".
-    static std::function<void(QDialog *)> readPreview(QStringList &rows)
-    {
-        return [&rows](QDialog *d) {
-            auto &preview = *static_cast<frmImportPreview *>(d);
-            for (int row = 0; row < preview.rows().size(); ++row) {
-                QStringList cells;
-                for (int column = 0; column < ImportRows::ColumnCount; ++column)
-                    if (column != ImportRows::EffectiveColumn)
-                        cells << preview.rows().text(row, column);
-                rows << cells.join(u'|');
-            }
-            preview.reject();
-        };
-    }
-    QString file(const char *name, const QByteArray &bytes) { return writeTestFile(QDir(dir.path()), QLatin1String(name), bytes); }
-
-    QTemporaryDir dir;
-};
+using QuickBooksWindow = SourceWindowFixture;
 
 } // namespace
 
 TEST_F(QuickBooksWindow, TheSameCustomersFromAnIifAndAQbxmlFileGiveTheSamePreviewRows)
 {
-    auto w = window();
+    auto w = window<frmqdImportQuickbooks>();
     EXPECT_EQ(w->cmbDataType->count(), 3);
     EXPECT_EQ(w->cmbDataType->itemText(0), QStringLiteral("Quickbooks Customer List"));
     const QStringList expected{
@@ -86,7 +52,7 @@ TEST_F(QuickBooksWindow, EmployeesHaveNoCompanyAndBlankAddressesCanBeSkipped)
 {
     const QString path = file("list.iif", CustomersIif);
     {
-        auto w = window();
+        auto w = window<frmqdImportQuickbooks>();
         w->cmbDataType->setCurrentIndex(2);
         QStringList rows;
         DialogScript script;
@@ -95,7 +61,7 @@ TEST_F(QuickBooksWindow, EmployeesHaveNoCompanyAndBlankAddressesCanBeSkipped)
         EXPECT_EQ(script.prompts().first(), QStringLiteral("Confirm Importing Agent Contact Info From Quickbooks?"));
         EXPECT_EQ(rows, QStringList{"bob@acme.example|Ray|Bob|||9 Oak St||Ogdenville|IL||62001|||||"});
     }
-    auto w = window(true);
+    auto w = window<frmqdImportQuickbooks>(true);
     QStringList rows;
     DialogScript script;
     script.yes().file(path).window(readPreview(rows));
@@ -106,7 +72,7 @@ TEST_F(QuickBooksWindow, EmployeesHaveNoCompanyAndBlankAddressesCanBeSkipped)
 
 TEST_F(QuickBooksWindow, NoAtTheQuestionReadsNoFile)
 {
-    auto w = window();
+    auto w = window<frmqdImportQuickbooks>();
     DialogScript script;
     script.no();
     w->CommandSave->click();
@@ -115,7 +81,7 @@ TEST_F(QuickBooksWindow, NoAtTheQuestionReadsNoFile)
 
 TEST_F(QuickBooksWindow, AFileOrListThatCannotBeReadIsReportedWithoutAPreview)
 {
-    auto w = window();
+    auto w = window<frmqdImportQuickbooks>();
     struct Case {
         const char *name;
         int list;

@@ -1,0 +1,137 @@
+#include "app/import/frmqdExport.h"
+
+#include "app/import/ContactExport.h"
+#include "app/import/ExportFormats.h"
+#include "app/import/ImportSources.h"
+#include "common/ui/CommandTable.h"
+#include "app/shell/frmQDMain.h"
+#include "app/shell/hbQDModule.h"
+#include "common/ApplicationContext.h"
+#include "common/ExtensionLoader.h"
+#include "common/GeneralModule.h"
+#include "common/ui/DialogHelpers.h"
+#include "common/ui/DialogSeam.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+frmqdExport::frmqdExport(QWidget *parent) : DialogFrame(QStringLiteral("frmqdExport"), parent)
+{
+    setWindowTitle(QStringLiteral("Export Contact Info"));
+    setSizeGripEnabled(true);
+    setHeaderTexts(QStringLiteral("Export Contact Info"),
+                   QStringLiteral("This feature exports your email addresses and contact info to a variety of "
+                                  "formats.  Select the type of format and click Continue.  Note that temporary "
+                                  "email addresses will be substituted with blanks. "));
+    cmbExportType = new QComboBox(this);
+    cmbExportType->setObjectName(QStringLiteral("cmbExportType"));
+    chkEmailAddressOnly = new QCheckBox(QStringLiteral("Export Email Addresses Only"), this);
+    chkEmailAddressOnly->setObjectName(QStringLiteral("chkEmailAddressOnly"));
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Type:"), cmbExportType);
+    form->addRow(QString(), chkEmailAddressOnly);
+    body()->addLayout(form);
+    body()->addStretch(1);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->hide();
+    buttonRow()->insertWidget(0, ProgressBar1, 1);
+    CommandHelp = addHelpButton();
+    CommandCancel = addCommandButton(QStringLiteral("CommandCancel"), QStringLiteral("E&xit"));
+    CommandSave = addCommandButton(QStringLiteral("CommandSave"), QStringLiteral("&Continue"));
+    connect(CommandSave, &QPushButton::clicked, this, &frmqdExport::continueCommand);
+    connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    resize(520, 260);
+    finishLoad(CommandSave, CommandCancel, CommandHelp);
+    m_harborlynInstalled = ImportSources::harborlynInstalled();
+}
+
+void frmqdExport::LoadData()
+{
+    cmbExportType->clear();
+    for (const ExportFormats::Entry &entry : ExportFormats::entries(m_harborlynInstalled))
+        cmbExportType->addItem(entry.text, entry.code);
+    cmbExportType->setCurrentIndex(0);
+}
+
+void frmqdExport::continueCommand()
+{
+    const int code = cmbExportType->currentData().toInt();
+    switch (code) {
+    case ExportFormats::CommaDelimited:
+    case ExportFormats::TabDelimited:
+    case ExportFormats::Xml:
+        exportFile(code);
+        return;
+    case ExportFormats::CustomExtension:
+        runExtension();
+        return;
+    default:
+        break;
+    }
+    if (const ExportFormats::Handler *handler = ExportFormats::find(code))
+        (*handler)({dialogData(), m_members, this});
+    else
+        ShowInfoMessage(CommandTable::NotAvailableYet);
+}
+
+QString frmqdExport::AskExportFileName(const QString &proposedPath)
+{
+    const QString text = QStringLiteral("Text Files (*.txt)");
+    const QString xml = QStringLiteral("XML Files (*.xml)");
+    const bool proposesXml = proposedPath.contains(QLatin1String(".xml"), Qt::CaseInsensitive);
+    return DialogSeam::saveFileName(this, QString(), proposedPath,
+                                    text + QStringLiteral(";;") + xml + QStringLiteral(";;All Files (*)"),
+                                    proposesXml ? xml : text)
+        .value_or(QString());
+}
+
+void frmqdExport::exportFile(int format)
+{
+    const bool emailOnly = chkEmailAddressOnly->isChecked();
+    const QString proposed = GetMyDocumentsFolder(this)
+        + (format == ExportFormats::Xml ? QStringLiteral("/Export.xml") : QStringLiteral("/Export.txt"));
+    ExportFileName = AskExportFileName(proposed);
+    if (ExportFileName.trimmed().isEmpty() || !ConfirmOverwriteFile(ExportFileName))
+        return;
+    ShowWaitPointer();
+    const ContactExport::Result result = ContactExport::writeContactFile(
+        m_connection, m_members, ContactExport::Format(format), emailOnly, ExportFileName,
+        [this](qint64 done, qint64 total) { SetProgressPercent(ProgressBar1, done, total); });
+    ProgressBar1->hide();
+    ShowNormalPointer();
+    if (!result.ok()) {
+        ShowErrorMessage(QStringLiteral("Cannot Export Contacts.  ") + result.errorText);
+        return;
+    }
+    if (AskYesNo(QStringLiteral("Export Process Complete.  ") + QString::number(result.count)
+                 + QStringLiteral(" Records Processed.  Do You Wish To Open The File?")))
+        DialogSeam::openUrl(QUrl::fromLocalFile(ExportFileName));
+}
+
+void frmqdExport::runExtension()
+{
+    QString error;
+    const std::unique_ptr<hbqdcustom> extension = createExtension(&error);
+    if (!extension) {
+        ShowErrorMessage(error);
+        return;
+    }
+    extension->setConnection(m_connection);
+    extension->setIDGenerator(m_idGenerator);
+    const frmQDMain *window = hbQDModule::MainWindow();
+    extension->setSelectedKey(window ? window->selectedKey() : CurrentNode);
+    extension->setMode(extension->MODE_EXPORT());
+    extension->setApplicationName(ApplicationContext::AppTitle);
+    extension->setMainForm(this);
+    extension->InitClass();
+    extension->LoadClass();
+    extension->ShowClass();
+}

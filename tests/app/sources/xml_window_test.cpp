@@ -1,0 +1,142 @@
+#include "app/sources/frmqdimportxml.h"
+#include "app/sources/xmldoc/XmlElementTree.h"
+#include "tests/app/sources/SourceWindowFixture.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QPushButton>
+#include <QTreeView>
+
+namespace {
+
+const QByteArray Contacts = R"(<?xml version="1.0"?>
+<ROOT>
+  <CONTACT><EMAIL>ann@example.com</EMAIL><FIRST>Ann</FIRST><LAST>Lee</LAST><ADDR><CITY>Springfield</CITY></ADDR></CONTACT>
+  <CONTACT><EMAIL>bob@example.com</EMAIL><FIRST>Bob</FIRST><LAST>Ray</LAST><ADDR><CITY>Shelbyville</CITY></ADDR></CONTACT>
+  <CONTACT><EMAIL> </EMAIL><FIRST>Cy</FIRST><LAST>Oz</LAST><ADDR><CITY>Ogdenville</CITY></ADDR></CONTACT>
+</ROOT>)";
+
+class XmlWindow : public SourceWindowFixture
+{
+protected:
+    // Presses Next; true when the wizard moved on.
+    static bool next(frmqdimportxml &w)
+    {
+        const int step = w.CurrentStep;
+        w.CommandForward->click();
+        return w.CurrentStep == step + 1;
+    }
+    // Selects the tree node with this key.
+    static void select(frmqdimportxml &w, int number)
+    {
+        auto *tree = static_cast<XmlElementTree *>(w.TreeView1->model());
+        w.TreeView1->setCurrentIndex(tree->indexOf(number));
+    }
+    // The tree's nodes in order, each "text key", walking every node.
+    static QStringList nodes(const QAbstractItemModel &tree, const QModelIndex &parent = {})
+    {
+        QStringList out;
+        for (int row = 0; row < tree.rowCount(parent); ++row) {
+            const QModelIndex node = tree.index(row, 0, parent);
+            out << node.data().toString() + u' ' + node.data(XmlElementTree::KeyRole).toString();
+            out << nodes(tree, node);
+        }
+        return out;
+    }
+    std::unique_ptr<frmqdimportxml> loaded(const QByteArray &document, bool skipBlankEmails = false)
+    {
+        auto w = window<frmqdimportxml>(skipBlankEmails);
+        w->txtFileName->setText(file("contacts.xml", document));
+        EXPECT_TRUE(next(*w));
+        return w;
+    }
+};
+
+} // namespace
+
+TEST_F(XmlWindow, TheTreeListsEveryElementAndTheRootOffersTheFirstRecordsTags)
+{
+    auto w = window<frmqdimportxml>();
+    {
+        DialogScript script;
+        script.ok();
+        EXPECT_FALSE(next(*w));
+        EXPECT_EQ(script.prompts(), QStringList{"Cannot Continue Process.  No File Name Specified."});
+    }
+    w->txtFileName->setText(file("contacts.xml", Contacts));
+    ASSERT_TRUE(next(*w));
+    const QStringList tree = nodes(*w->TreeView1->model());
+    EXPECT_EQ(tree.mid(0, 7), (QStringList{"<ROOT> k1", "<CONTACT> k2", "<EMAIL> k3", "<FIRST> k4", "<LAST> k5",
+                                           "<ADDR> k6", "<CITY> k7"}));
+    EXPECT_EQ(tree.size(), 19);
+    EXPECT_EQ(XmlElementTree::numberOf(w->TreeView1->currentIndex()), 1);
+
+    ASSERT_TRUE(next(*w));
+    EXPECT_EQ(offered(*w->mappingStep), (QStringList{"|", "<EMAIL>|ann@example.com", "<FIRST>|Ann", "<LAST>|Lee",
+                                                     "<ADDR>|Springfield"}));
+    EXPECT_TRUE(w->CommandFinish->isEnabled());
+}
+
+TEST_F(XmlWindow, AParentThatHoldsTextIsRefused)
+{
+    for (int parent : {2 /* a record: its first field holds text */, 3 /* a field */}) {
+        auto w = loaded(Contacts);
+        select(*w, parent);
+        DialogScript script;
+        script.ok();
+        EXPECT_FALSE(next(*w));
+        EXPECT_EQ(script.prompts(), QStringList{"There Was An Error Loading The XML Data.  Please Ensure That The "
+                                                "Parent Tag Selected Is Valid."});
+    }
+}
+
+TEST_F(XmlWindow, FinishReadsEveryRecordByItsTagsAndPaths)
+{
+    auto w = loaded(Contacts, true);
+    ASSERT_TRUE(next(*w));
+    type(*w->mappingStep, 1, QStringLiteral("<EMAIL>"));
+    type(*w->mappingStep, 2, QStringLiteral("<FIRST>"));
+    type(*w->mappingStep, 3, QStringLiteral("LAST"));
+    type(*w->mappingStep, 8, QStringLiteral("ADDR/CITY"));
+    QStringList rows;
+    DialogScript script;
+    script.yes().window(readPreview(rows));
+    w->CommandFinish->click();
+    // address, last, first, ..., city: the blank address is skipped.
+    EXPECT_EQ(rows, (QStringList{"ann@example.com|Lee|Ann|||||Springfield||||||||",
+                                 "bob@example.com|Ray|Bob|||||Shelbyville||||||||"}));
+
+    // Back to the tree keeps the mapping; a tag one record lacks fails the run.
+    w->CommandBack->click();
+    ASSERT_TRUE(next(*w));
+    type(*w->mappingStep, 16, QStringLiteral("<TITLE>"));
+    rows.clear();
+    DialogScript failing;
+    failing.yes().ok();
+    w->CommandFinish->click();
+    EXPECT_EQ(failing.prompts().last(), QStringLiteral("There Was A Critical Error During The Import File.  Please "
+                                                       "Check The Integrity Of The File And Also Check Your Tag "
+                                                       "Mappings."));
+    EXPECT_TRUE(rows.isEmpty());
+    EXPECT_EQ(w->CurrentStep, 2);
+}
+
+TEST_F(XmlWindow, ADocumentThatCannotBeReadStaysOnTheFileStep)
+{
+    const QString message = QStringLiteral("Error Loading And Or Processing XML File.  Please verify integrity of "
+                                           "XML File.");
+    const QString cases[] = {
+        dir.filePath(QStringLiteral("none.xml")),
+        dir.path(),
+        file("broken.xml", "<ROOT><CONTACT></ROOT>"),
+        file("comment.xml", "<ROOT><!-- note --><CONTACT/></ROOT>"),
+    };
+    for (const QString &path : cases) {
+        auto w = window<frmqdimportxml>();
+        w->txtFileName->setText(path);
+        DialogScript script;
+        script.ok();
+        EXPECT_FALSE(next(*w)) << path.toStdString();
+        EXPECT_EQ(script.prompts(), QStringList{message}) << path.toStdString();
+    }
+}
