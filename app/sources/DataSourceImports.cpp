@@ -1,6 +1,7 @@
 #include "app/sources/DataSourceImports.h"
 
 #include "app/import/ImportSources.h"
+#include "app/sources/SourcesCommands.h"
 #include "app/sources/frmqdImportQuickbooks.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
@@ -32,4 +33,5 @@ void openQuickBooks(const ImportSources::Request &request)
 void ConnectDataSourceImports(frmQDMain &)
 {
     ImportSources::registerSource(ImportSources::QuickBooks, {openQuickBooks, {}});
+    registerMailFolderImport();
 }
