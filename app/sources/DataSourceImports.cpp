@@ -1,6 +1,7 @@
 #include "app/sources/DataSourceImports.h"
 
 #include "app/import/ImportSources.h"
+#include "app/sources/SourcesCommands.h"
 #include "app/sources/frmqdImportExcel.h"
 #include "app/sources/frmqdImportQuickbooks.h"
 #include "app/sources/frmqdimportxml.h"
@@ -48,4 +49,5 @@ void ConnectDataSourceImports(frmQDMain &)
     ImportSources::registerSource(ImportSources::QuickBooks, {openQuickBooks, {}});
     ImportSources::registerSource(ImportSources::Excel, {openWizard<frmqdImportExcel>, {}});
     ImportSources::registerSource(ImportSources::Xml, {openWizard<frmqdimportxml>, {}});
+    registerMailFolderImport();
 }

@@ -82,5 +82,4 @@ void ConnectSourcesCommands(frmQDMain &window)
     commands.handle(QStringLiteral("setupm_archiveoutlookmessages"), [w] { openMailArchive(w); });
     commands.handle(QStringLiteral("setup_archivemaintenance"), [w] { openMailArchiveMaintenance(w); });
     ContactMessages::history = openMessageHistory;
-    registerMailFolderImport();
 }

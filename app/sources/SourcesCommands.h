@@ -4,9 +4,8 @@ class frmQDMain;
 class QWidget;
 
 // The mail archive's commands: Setup's "Archive Mail Messages" and "Mail
-// Message Archive Maintenance", the contact editor's message history
-// (connected to its "Messages" link here) and the import chooser's mail
-// store source.
+// Message Archive Maintenance", and the contact editor's message history
+// (connected to its "Messages" link here).
 void ConnectSourcesCommands(frmQDMain &window);
 
 // What the windows say when no mail store opens: the main window and the
