@@ -96,13 +96,8 @@ void frmEditorSend::send()
         ShowErrorMessage(QStringLiteral("Cannot Send Message.  No Send To Email Address Specified."));
         return;
     }
-    std::shared_ptr<qdsmtpaccounts> account;
-    try {
-        account = MailAccounts::byEmail(m_connection, accountText);
-    } catch (const HbqdError &) {
-        account = nullptr; // an account that cannot be read cannot send either
-    }
-    if (!account) {
+    const std::shared_ptr<qdsmtpaccounts> account = MailAccounts::sendingAccount(m_connection, accountText);
+        if (!account) {
         ShowErrorMessage(QStringLiteral("Cannot Send Message.  A Valid Sending Account has Not Been Specified.  "
                                         "Define The Sending Accounts In The Main Application."));
         return;

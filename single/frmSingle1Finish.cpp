@@ -50,11 +50,7 @@ void frmSingle1::finish()
     std::shared_ptr<qdsmtpaccounts> account;
     qdMessage message;
     if (send) {
-        try {
-            account = MailAccounts::byEmail(m_connection, cmbMailAccounts->currentText());
-        } catch (const HbqdError &) {
-            account = nullptr; // an account that cannot be read cannot send either
-        }
+        account = MailAccounts::sendingAccount(m_connection, cmbMailAccounts->currentText());
         if (!account) {
             ShowErrorMessage(QStringLiteral("Cannot Send Message.  No Default Mail Account Has Been Specified."));
             return;

@@ -188,13 +188,8 @@ void frmSingleSend::send()
         return;
     }
     const QString accountText = cmbMailAccounts->currentText();
-    std::shared_ptr<qdsmtpaccounts> account;
-    try {
-        account = MailAccounts::byEmail(m_connection, accountText);
-    } catch (const HbqdError &) {
-        account = nullptr; // an account that cannot be read cannot send either
-    }
-    if (!account) {
+    const std::shared_ptr<qdsmtpaccounts> account = MailAccounts::sendingAccount(m_connection, accountText);
+        if (!account) {
         ShowErrorMessage(QStringLiteral("Cannot Send Message.  Invalid Account Has Been Specified."));
         return;
     }

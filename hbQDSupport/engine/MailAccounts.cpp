@@ -55,6 +55,16 @@ std::shared_ptr<qdsmtpaccounts> byEmail(const std::shared_ptr<db::Connection> &c
     return account;
 }
 
+std::shared_ptr<qdsmtpaccounts> sendingAccount(const std::shared_ptr<db::Connection> &connection,
+                                               const QString &email)
+{
+    try {
+        return byEmail(connection, email);
+    } catch (const HbqdError &) {
+        return nullptr;
+    }
+}
+
 bool exists(const std::shared_ptr<db::Connection> &connection, const QString &recID)
 {
     if (recID.trimmed().isEmpty() || !connection)

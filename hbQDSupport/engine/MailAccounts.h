@@ -36,6 +36,11 @@ AccountList list(const std::shared_ptr<db::Connection> &connection, const QStrin
 // The account whose address is exactly the text; nullptr when none is.
 std::shared_ptr<qdsmtpaccounts> byEmail(const std::shared_ptr<db::Connection> &connection, const QString &email);
 
+// The account a window sends through: as byEmail, and nullptr too when the
+// accounts cannot be read (an account that cannot be read cannot send).
+std::shared_ptr<qdsmtpaccounts> sendingAccount(const std::shared_ptr<db::Connection> &connection,
+                                               const QString &email);
+
 // True when an account has this key; false for a blank key and when the
 // accounts cannot be read (an account that cannot be read cannot send).
 bool exists(const std::shared_ptr<db::Connection> &connection, const QString &recID);
