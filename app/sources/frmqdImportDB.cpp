@@ -71,6 +71,7 @@ frmqdImportDB::frmqdImportDB(QWidget *parent) : ImportChooserFrame(QStringLitera
         button->setObjectName(QLatin1String(name));
         button->setToolTip(tip);
         button->setAutoDefault(false);
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 16);
         return button;
     };
     box(lblDBFileName, txtDBFileName, "txtDBFileName", QStringLiteral("Data:"));
