@@ -8,7 +8,6 @@
 #include "common/GeneralModule.h"
 #include "common/ui/DataGrid.h"
 #include "common/ui/DialogHelpers.h"
-#include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
 
 #include <QComboBox>
@@ -236,14 +235,8 @@ void frmqdImportDB::continueCommand()
     if (!AskYesNo(QStringLiteral("Confirm Running Import?")))
         return;
     ShowWaitPointer();
-    frmImportPreview preview(this);
-    openDialogIf(
-        dialogData(), preview,
-        [this](frmImportPreview &p) {
-            p.CurrentNode = CurrentNode;
-            p.CampaignRecID = CampaignRecID;
-        },
-        [this, &table, &mapping](frmImportPreview &p) { return readTable(p, table, mapping); });
+    runImportPreview(*this, CurrentNode, CampaignRecID, 0,
+                     [this, &table, &mapping](frmImportPreview &p) { return readTable(p, table, mapping); });
     QCoreApplication::processEvents();
     ShowNormalPointer();
 }
