@@ -1,7 +1,9 @@
 #include "app/sources/DataSourceImports.h"
 
 #include "app/import/ImportSources.h"
+#include "app/sources/HarborlynLists.h"
 #include "app/sources/SourcesCommands.h"
+#include "app/sources/access/MdbDatabase.h"
 #include "app/sources/frmqdImportExcel.h"
 #include "app/sources/frmqdImportQuickbooks.h"
 #include "app/sources/frmqdimportxml.h"
@@ -50,4 +52,5 @@ void ConnectDataSourceImports(frmQDMain &)
     ImportSources::registerSource(ImportSources::Excel, {openWizard<frmqdImportExcel>, {}});
     ImportSources::registerSource(ImportSources::Xml, {openWizard<frmqdimportxml>, {}});
     registerMailFolderImport();
+    HarborlynLists::registerHarborlynSources(MdbDatabase::open);
 }

@@ -4,5 +4,6 @@ class frmQDMain;
 
 // Gives the import chooser its data sources that have windows here: the
 // QuickBooks lists, Excel workbooks, XML documents and the mail store's
-// folders. Called at the program's start.
+// folders, and the Harborlyn System's lists read from its Access database.
+// Called at the program's start.
 void ConnectDataSourceImports(frmQDMain &window);
