@@ -1,7 +1,9 @@
 #include "app/sources/DataSourceImports.h"
 
 #include "app/import/ImportSources.h"
+#include "app/sources/HarborlynLists.h"
 #include "app/sources/SourcesCommands.h"
+#include "app/sources/access/MdbDatabase.h"
 #include "app/sources/frmqdImportDB.h"
 #include "app/sources/frmqdImportExcel.h"
 #include "app/sources/frmqdImportQuickbooks.h"
@@ -58,4 +60,5 @@ void registerDataSourceWindows()
     ImportSources::registerSource(ImportSources::Excel, {openWizard<frmqdImportExcel>, {}});
     ImportSources::registerSource(ImportSources::Xml, {openWizard<frmqdimportxml>, {}});
     registerMailFolderImport();
+    HarborlynLists::registerHarborlynSources(MdbDatabase::open);
 }
