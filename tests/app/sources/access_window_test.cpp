@@ -1,4 +1,5 @@
 #include "app/import/ImportSources.h"
+#include "app/sources/AccessTableImport.h"
 #include "app/sources/DataSourceImports.h"
 #include "app/sources/frmqdImportDB.h"
 #include "tests/app/sources/SourceWindowFixture.h"
@@ -280,4 +281,27 @@ TEST_F(AccessWindow, TheChoosersAccessEntryOpensTheWindowWithTheChoosersKeys)
         dialog->close();
     });
     source->openWindow(request);
+}
+
+TEST(AccessValueTexts, NumbersReadAsTheLocaleWritesThemWithFifteenDigits)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    struct Case {
+        const char *stored;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"2.5", "2,5"},         {"-0.125", "-0,125"},
+        {"123.4500", "123,45"}, // currency comes with four places
+        {"42", "42"},           {"0.3333333333333333", "0,333333333333333"},
+        {"1e-07", "1E-07"},
+    };
+    const AccessTableImport::ValueTexts texts;
+    for (const Case &c : cases) {
+        AccessRow row;
+        row.resize(1);
+        row.set(0, QLatin1String(c.stored));
+        EXPECT_EQ(texts.text(row, 0, AccessColumn::Kind::Real), QLatin1String(c.shown)) << c.stored;
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
