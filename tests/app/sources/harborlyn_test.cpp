@@ -166,14 +166,14 @@ TEST_F(HarborlynSources, BlankAddressesAreSkippedOnlyWhenAsked)
 
     // The reader hands each address on as stored; judging it is the preview's.
     AccessDatabase::OpenFailure failure;
-    HarborlynLists::Reader reader(SqliteTableDatabase::open(database, failure), ImportSources::HarborlynAllClients,
-                                  QString(), false);
-    ASSERT_TRUE(reader.open());
+    const std::unique_ptr<ImportReader> reader = HarborlynLists::LoadHarborlynClients(
+        SqliteTableDatabase::open(database, failure), ImportSources::HarborlynAllClients, QString(), false);
+    ASSERT_TRUE(reader->open());
     QStringList addresses;
-    while (const std::optional<ImportRecord> record = reader.next())
+    while (const std::optional<ImportRecord> record = reader->next())
         addresses << (*record)[ImportRecord::Email];
     EXPECT_EQ(addresses, (QStringList{"john@x.com", "", "   ", " ann@x.com "}));
-    EXPECT_EQ(reader.errorText(), QString());
+    EXPECT_EQ(reader->errorText(), QString());
 }
 
 TEST_F(HarborlynSources, ADatabaseThatDoesNotOpenIsSaidWithItsPathAndNothingIsRead)
