@@ -40,6 +40,7 @@
 #include "app/sources/frmArchiveOutlookMaint.h"
 #include "app/sources/frmArchiveOutlookMessages.h"
 #include "app/sources/frmPreviewOutlookMessages.h"
+#include "app/sources/frmqdImportDB.h"
 #include "app/sources/frmqdImportOutlook.h"
 #include "app/sources/frmqdImportQuickbooks.h"
 #include "common/ui/frmAbout.h"
@@ -93,6 +94,7 @@ TEST(WindowFit, EveryWindowsButtonsAreReachableOnA1024By700Screen)
         window<frmArchiveOutlookMaint>("frmArchiveOutlookMaint"),
         window<frmArchiveOutlookMessages>("frmArchiveOutlookMessages"),
         window<frmPreviewOutlookMessages>("frmPreviewOutlookMessages"),
+        window<frmqdImportDB>("frmqdImportDB"),
         window<frmqdImportOutlook>("frmqdImportOutlook"),
         window<frmqdImportQuickbooks>("frmqdImportQuickbooks"),
         window<frmAdvancedListOps>("frmAdvancedListOps"),
