@@ -94,36 +94,43 @@ QString quoted(const char *name)
     return u'"' + QLatin1String(name) + u'"';
 }
 
-} // namespace
-
-QString FormatPhoneNumber(const QString &phone)
+// The reader of one list (see LoadHarborlynClients).
+class Reader : public ImportReader
 {
-    double number = 0;
-    if (!GeneralUtilities::isNumeric(QVariant(phone), &number) || !std::isfinite(number))
-        return phone;
-    return u'(' + phone.mid(0, 3) + QStringLiteral(") ") + phone.mid(3, 3) + u'-' + phone.mid(6);
-}
+public:
+    Reader(std::unique_ptr<AccessDatabase> database, int code, QString listKey, bool skipBlankEmails);
 
-struct Reader::Mapping
-{
-    const Layout *layout = nullptr;
-    std::array<int, ImportRecord::FieldCount> columns{}; // -1: empty
-    int listFlag = -1;
-    int account = -1;
+    bool open() override;
+    std::optional<ImportRecord> next() override;
+    ImportProgress progress() const override;
+    QString errorText() const override { return m_errorText; }
+
+private:
+    bool readListMembers();
+    bool fail(const QString &text);
+
+    std::unique_ptr<AccessDatabase> m_database;
+    int m_code = 0;
+    QString m_listKey;
+    bool m_skipBlankEmails = false;
+    std::unique_ptr<AccessTableRows> m_rows; // after the database: released first
+    const Layout *m_layout = nullptr;
+    std::array<int, ImportRecord::FieldCount> m_columns{}; // -1: empty
+    int m_listFlag = -1;
+    int m_account = -1;
     // A user list's members by account, each with the number of times the
     // list names it (a client is joined once per naming).
-    QHash<QString, int> members;
-    ImportRecord repeated;
-    int repeats = 0;
+    QHash<QString, int> m_members;
+    ImportRecord m_repeated;
+    int m_repeats = 0;
+    qint64 m_done = 0;
+    QString m_errorText;
 };
 
 Reader::Reader(std::unique_ptr<AccessDatabase> database, int code, QString listKey, bool skipBlankEmails)
-    : m_database(std::move(database)), m_code(code), m_listKey(std::move(listKey)), m_skipBlankEmails(skipBlankEmails),
-      m_mapping(std::make_unique<Mapping>())
+    : m_database(std::move(database)), m_code(code), m_listKey(std::move(listKey)), m_skipBlankEmails(skipBlankEmails)
 {
 }
-
-Reader::~Reader() = default;
 
 bool Reader::fail(const QString &text)
 {
@@ -146,7 +153,7 @@ bool Reader::readListMembers()
     while (links->next()) {
         const AccessRow &row = links->row();
         if (!row.isNull(list) && !row.isNull(account) && keyOf(row.text(list)) == key)
-            ++m_mapping->members[keyOf(row.text(account))];
+            ++m_members[keyOf(row.text(account))];
     }
     if (links->failed())
         return fail(QStringLiteral("Cannot Read The Harborlyn Table \"ClientQualifiedLists\": ") + links->errorText());
@@ -155,14 +162,13 @@ bool Reader::readListMembers()
 
 bool Reader::open()
 {
-    Mapping &map = *m_mapping;
     if (m_code == ImportSources::HarborlynUserList && !readListMembers())
         return false;
-    map.layout = &layoutFor(m_code);
-    const QString table = QLatin1String(map.layout->table);
+    m_layout = &layoutFor(m_code);
+    const QString table = QLatin1String(m_layout->table);
     m_rows = m_database->openTable(table);
     if (!m_rows)
-        return fail(QStringLiteral("The Harborlyn Database Has No Table ") + quoted(map.layout->table) + u'.');
+        return fail(QStringLiteral("The Harborlyn Database Has No Table ") + quoted(m_layout->table) + u'.');
     const auto resolve = [this, &table](const char *column, int &index) {
         index = m_rows->columnIndex(QLatin1String(column));
         if (index < 0)
@@ -171,56 +177,55 @@ bool Reader::open()
         return index >= 0;
     };
     for (int f = 0; f < ImportRecord::FieldCount; ++f) {
-        map.columns[size_t(f)] = -1;
-        const char *column = map.layout->fields[size_t(f)].column;
-        if (column && !resolve(column, map.columns[size_t(f)]))
+        m_columns[size_t(f)] = -1;
+        const char *column = m_layout->fields[size_t(f)].column;
+        if (column && !resolve(column, m_columns[size_t(f)]))
             return false;
     }
-    if (const char *flag = listFlagFor(m_code); flag && !resolve(flag, map.listFlag))
+    if (const char *flag = listFlagFor(m_code); flag && !resolve(flag, m_listFlag))
         return false;
-    if (m_code == ImportSources::HarborlynUserList && !resolve("Account", map.account))
+    if (m_code == ImportSources::HarborlynUserList && !resolve("Account", m_account))
         return false;
     return true;
 }
 
 std::optional<ImportRecord> Reader::next()
 {
-    Mapping &map = *m_mapping;
-    if (map.repeats > 0) {
-        --map.repeats;
-        return map.repeated;
+    if (m_repeats > 0) {
+        --m_repeats;
+        return m_repeated;
     }
     if (!m_rows)
         return std::nullopt;
     while (m_rows->next()) {
         ++m_done;
         const AccessRow &row = m_rows->row();
-        if (map.listFlag >= 0 && !isYes(row, map.listFlag))
+        if (m_listFlag >= 0 && !isYes(row, m_listFlag))
             continue;
         int times = 1;
-        if (map.account >= 0) {
-            times = row.isNull(map.account) ? 0 : map.members.value(keyOf(row.text(map.account)));
+        if (m_account >= 0) {
+            times = row.isNull(m_account) ? 0 : m_members.value(keyOf(row.text(m_account)));
             if (times == 0)
                 continue;
         }
         ImportRecord record;
         for (int f = 0; f < ImportRecord::FieldCount; ++f) {
-            const int column = map.columns[size_t(f)];
+            const int column = m_columns[size_t(f)];
             if (column < 0)
                 continue;
             const QString &value = row.text(column); // a null reads as empty text
-            record.values[size_t(f)] = map.layout->fields[size_t(f)].phone ? FormatPhoneNumber(value) : value;
+            record.values[size_t(f)] = m_layout->fields[size_t(f)].phone ? FormatPhoneNumber(value) : value;
         }
         if (m_skipBlankEmails && blankAddress(record[ImportRecord::Email]))
             continue;
         if (times > 1) {
-            map.repeated = record;
-            map.repeats = times - 1;
+            m_repeated = record;
+            m_repeats = times - 1;
         }
         return record;
     }
     if (m_rows->failed())
-        fail(QStringLiteral("Cannot Read The Harborlyn Table ") + quoted(map.layout->table) + QStringLiteral(": ")
+        fail(QStringLiteral("Cannot Read The Harborlyn Table ") + quoted(m_layout->table) + QStringLiteral(": ")
              + m_rows->errorText());
     m_rows.reset();
     return std::nullopt;
@@ -229,6 +234,33 @@ std::optional<ImportRecord> Reader::next()
 ImportProgress Reader::progress() const
 {
     return {m_done, m_rows ? m_rows->rowCount() : m_done};
+}
+
+} // namespace
+
+QString FormatPhoneNumber(const QString &phone)
+{
+    double number = 0;
+    if (!GeneralUtilities::isNumeric(QVariant(phone), &number) || !std::isfinite(number))
+        return phone;
+    return u'(' + phone.mid(0, 3) + QStringLiteral(") ") + phone.mid(3, 3) + u'-' + phone.mid(6);
+}
+
+std::unique_ptr<ImportReader> LoadHarborlynClients(std::unique_ptr<AccessDatabase> database, int code,
+                                                   const QString &listRecID, bool skipBlankEmails)
+{
+    return std::make_unique<Reader>(std::move(database), code,
+                                    code == ImportSources::HarborlynUserList ? listRecID : QString(), skipBlankEmails);
+}
+
+std::unique_ptr<ImportReader> LoadHarborlynVendors(std::unique_ptr<AccessDatabase> database, bool skipBlankEmails)
+{
+    return std::make_unique<Reader>(std::move(database), ImportSources::HarborlynVendors, QString(), skipBlankEmails);
+}
+
+std::unique_ptr<ImportReader> LoadHarborlynAgents(std::unique_ptr<AccessDatabase> database, bool skipBlankEmails)
+{
+    return std::make_unique<Reader>(std::move(database), ImportSources::HarborlynAgents, QString(), skipBlankEmails);
 }
 
 QList<ImportSources::Entry> userLists(AccessDatabaseOpener opener)
@@ -269,8 +301,15 @@ void registerHarborlynSources(AccessDatabaseOpener opener)
                              + QStringLiteral("\r\n\r\nEnsure Location Is Correct."));
             return nullptr;
         }
-        return std::make_unique<Reader>(std::move(database), request.entry.code, request.entry.listKey,
+        switch (request.entry.code) {
+        case ImportSources::HarborlynVendors:
+            return LoadHarborlynVendors(std::move(database), request.skipBlankEmails);
+        case ImportSources::HarborlynAgents:
+            return LoadHarborlynAgents(std::move(database), request.skipBlankEmails);
+        default:
+            return LoadHarborlynClients(std::move(database), request.entry.code, request.entry.listKey,
                                         request.skipBlankEmails);
+        }
     };
     for (const int code : {ImportSources::HarborlynAllClients, ImportSources::HarborlynEmailList,
                            ImportSources::HarborlynMailingList, ImportSources::HarborlynHotSheet,

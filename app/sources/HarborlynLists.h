@@ -23,36 +23,17 @@ namespace HarborlynLists {
 // returned unchanged.
 QString FormatPhoneNumber(const QString &phone);
 
-// The reader of one list: sources 100 to 104 (every client, or those whose
-// list flag holds yes) and 110 (the clients of the user list listKey) read
-// Clients, 105 vdr and 106 Agents. A record whose address is blank (spaces
-// only) is skipped when skipBlankEmails is set; the address handed on is
-// untrimmed.
-class Reader : public ImportReader
-{
-public:
-    Reader(std::unique_ptr<AccessDatabase> database, int code, QString listKey, bool skipBlankEmails);
-    ~Reader() override;
-
-    bool open() override;
-    std::optional<ImportRecord> next() override;
-    ImportProgress progress() const override;
-    QString errorText() const override { return m_errorText; }
-
-private:
-    struct Mapping;
-    bool readListMembers();
-    bool fail(const QString &text);
-
-    std::unique_ptr<AccessDatabase> m_database;
-    int m_code = 0;
-    QString m_listKey;
-    bool m_skipBlankEmails = false;
-    std::unique_ptr<AccessTableRows> m_rows;
-    std::unique_ptr<Mapping> m_mapping;
-    qint64 m_done = 0;
-    QString m_errorText;
-};
+// The chooser's three readers, each on an opened database: the clients of
+// sources 100 to 104 (every client, or those whose list flag holds yes) or
+// of the user list listRecID (110); the vendors (105); the agents (106). A
+// record whose address is blank (spaces only) is skipped when
+// skipBlankEmails is set; the address handed on is untrimmed. A missing
+// table or column, or a table that cannot be read to its end, is the
+// reader's error, naming the table.
+std::unique_ptr<ImportReader> LoadHarborlynClients(std::unique_ptr<AccessDatabase> database, int code,
+                                                   const QString &listRecID, bool skipBlankEmails);
+std::unique_ptr<ImportReader> LoadHarborlynVendors(std::unique_ptr<AccessDatabase> database, bool skipBlankEmails);
+std::unique_ptr<ImportReader> LoadHarborlynAgents(std::unique_ptr<AccessDatabase> database, bool skipBlankEmails);
 
 // The chooser's user-list entries: "Harborlyn User List - " and the list's
 // Description, code 110, the list's RecID kept in the entry; none when the

@@ -15,6 +15,7 @@
 #include "app/contacts/frmqdcustomfielddef.h"
 #include "app/contacts/frmqdcustomsortorder.h"
 #include "app/import/frmImportPreview.h"
+#include "app/import/frmqdExportHarborlyn.h"
 #include "app/import/frmqdImport.h"
 #include "app/import/frmqdImportCustCommaDel.h"
 #include "app/import/frmqdImportCustTabDel.h"
@@ -89,6 +90,7 @@ TEST(WindowFit, EveryWindowsButtonsAreReachableOnA1024By700Screen)
         window<frmqdImportCustCommaDel>("frmqdImportCustCommaDel"),
         window<frmqdImportCustTabDel>("frmqdImportCustTabDel"),
         window<frmqdUpdate>("frmqdUpdate"),
+        window<frmqdExportHarborlyn>("frmqdExportHarborlyn"),
         window<frmArchiveOutlookMaint>("frmArchiveOutlookMaint"),
         window<frmArchiveOutlookMessages>("frmArchiveOutlookMessages"),
         window<frmPreviewOutlookMessages>("frmPreviewOutlookMessages"),

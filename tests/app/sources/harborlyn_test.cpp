@@ -166,14 +166,14 @@ TEST_F(HarborlynSources, BlankAddressesAreSkippedOnlyWhenAsked)
 
     // The reader hands each address on as stored; judging it is the preview's.
     AccessDatabase::OpenFailure failure;
-    HarborlynLists::Reader reader(SqliteTableDatabase::open(database, failure), ImportSources::HarborlynAllClients,
-                                  QString(), false);
-    ASSERT_TRUE(reader.open());
+    const std::unique_ptr<ImportReader> reader = HarborlynLists::LoadHarborlynClients(
+        SqliteTableDatabase::open(database, failure), ImportSources::HarborlynAllClients, QString(), false);
+    ASSERT_TRUE(reader->open());
     QStringList addresses;
-    while (const std::optional<ImportRecord> record = reader.next())
+    while (const std::optional<ImportRecord> record = reader->next())
         addresses << (*record)[ImportRecord::Email];
     EXPECT_EQ(addresses, (QStringList{"john@x.com", "", "   ", " ann@x.com "}));
-    EXPECT_EQ(reader.errorText(), QString());
+    EXPECT_EQ(reader->errorText(), QString());
 }
 
 TEST_F(HarborlynSources, ADatabaseThatDoesNotOpenIsSaidWithItsPathAndNothingIsRead)
@@ -256,6 +256,42 @@ TEST_F(HarborlynSources, AReadThroughARealAccessFile)
     EXPECT_EQ(run(QStringLiteral("Harborlyn System - Vendors List")),
               QStringList{"sales@supply.com||||Supply Co|||||||(800) 555-0100||||"});
     EXPECT_EQ(run(QStringLiteral("Harborlyn User List - Golfers")), QStringList{"zed@x.com|Zee|Zed|||||||||||||"});
+}
+
+TEST_F(HarborlynSources, ATableThatCannotBeReadToItsEndStopsTheImportNamingIt)
+{
+    // A client table over several pages, the last of which is lost.
+    QStringList columns, patterns;
+    for (const char *name : {"Account", "Email", "Company", "First", "Last", "Middle", "Address", "PO", "city", "state",
+                             "Country", "zip", "HomePhone", "WorkPhone", "CellPhone", "FaxPhone", "Title"}) {
+        columns << QStringLiteral(R"({"name": "%1", "type": "text"})").arg(QLatin1String(name));
+        patterns << QStringLiteral("\"%1 {i}\"").arg(QLatin1String(name));
+    }
+    for (const char *flag : {"EmailList", "MailingList", "HotSheetList", "LastMinuteList"}) {
+        columns << QStringLiteral(R"({"name": "%1", "type": "yesno"})").arg(QLatin1String(flag));
+        patterns << QStringLiteral("\"{odd}\"");
+    }
+    const QString json = QStringLiteral(R"({"tables": [{"name": "Clients", "columns": [%1],
+        "generate": {"count": 2000, "patterns": [%2]}}]})")
+                             .arg(columns.join(u','), patterns.join(u','));
+    const QString file = dir.filePath(QStringLiteral("damaged.mdb"));
+    writeJetDatabase(file, json.toUtf8());
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(damaged.seek(damaged.size() - 4096));
+    damaged.write(QByteArray(4096, '\0'));
+    damaged.close();
+    Settings::HarborlynDataPath.setValue(file);
+    HarborlynLists::registerHarborlynSources(MdbDatabase::open);
+
+    auto w = chooser();
+    w->cmbImportType->setCurrentIndex(w->cmbImportType->findText(QStringLiteral("Harborlyn System - All Clients")));
+    DialogScript script;
+    script.yes().ok();
+    w->CommandSave->click();
+    ASSERT_EQ(script.prompts().size(), 2);
+    EXPECT_TRUE(script.prompts()[1].startsWith("Cannot Run Import.  Cannot Read The Harborlyn Table \"Clients\": "))
+        << script.prompts()[1].toStdString();
 }
 
 } // namespace
