@@ -283,6 +283,25 @@ TEST_F(AccessWindow, TheChoosersAccessEntryOpensTheWindowWithTheChoosersKeys)
     source->openWindow(request);
 }
 
+TEST_F(AccessWindow, BrowsingStartsWhereTheBoxesPointAndCancelLeavesThem)
+{
+    auto w = window<frmqdImportDB>();
+    w->txtDBFileName->setText(QStringLiteral("/data/shop/contacts.mdb"));
+    DialogScript script;
+    script.cancel().file(QStringLiteral("/data/shop/secure.mdw")).file(path);
+    w->CommandBrowseDBFileName->click(); // cancelled
+    w->CommandBrowseSecurityFileName->click();
+    w->CommandBrowseDBFileName->click();
+    ASSERT_EQ(script.asked().size(), 3);
+    EXPECT_EQ(script.asked()[0].value, QStringLiteral("/data/shop/contacts.mdb"));
+    EXPECT_EQ(script.asked()[0].filter, QStringLiteral("Access Database Files (*.mdb);;All Files (*)"));
+    // A blank workgroup box starts in the database's folder.
+    EXPECT_EQ(script.asked()[1].value, QStringLiteral("/data/shop"));
+    EXPECT_EQ(script.asked()[1].filter, QStringLiteral("Workgroup Files (*.mdw);;All Files (*)"));
+    EXPECT_EQ(w->txtSecurityFileName->text(), QStringLiteral("/data/shop/secure.mdw"));
+    EXPECT_EQ(w->txtDBFileName->text(), path);
+}
+
 TEST(AccessValueTexts, NumbersReadAsTheLocaleWritesThemWithFifteenDigits)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
