@@ -13,9 +13,11 @@ class Connection;
 // format writes the same sixteen values per contact (ContactExportRecord:
 // the address first, then first name before last name), or the address
 // alone; a temporary "~tmp" address is written blank and stays stored. The
-// members are written in the order given, duplicates kept, read a chunk of
-// accounts at a time with one bound statement per chunk. The file is written through a save file, so a
-// failure leaves any earlier file of that name as it was.
+// members are written in the order given, duplicates kept, read a window of
+// accounts at a time: looked up by account when they are few beside the
+// contacts, else found in one pass over the table. The file is written
+// through a save file, so a failure leaves any earlier file of that name as
+// it was.
 namespace ContactExport {
 
 enum Format { CommaDelimited = 1, TabDelimited = 2, Xml = 3 };
