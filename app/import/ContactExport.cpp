@@ -3,12 +3,15 @@
 #include "hbQDSupport/db/JsonList.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/TemporaryEmailAddress.h"
+#include "common/core/AnsiText.h"
 #include "common/core/HbqdError.h"
 
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 namespace ContactExport {
@@ -52,14 +55,6 @@ char *put(char *out, QByteArrayView bytes)
     return out + bytes.size();
 }
 
-qsizetype textBytes(const Values &values, int fields)
-{
-    qsizetype n = 0;
-    for (int f = 0; f < fields; ++f)
-        n += values[size_t(f)].size();
-    return n;
-}
-
 // Bytes gathered for the file and handed to it in large pieces. A writer
 // asks for room for the most it can write, writes straight into it and
 // says where it stopped: no call per piece of a value.
@@ -94,7 +89,7 @@ private:
 // Comma values always stand between double quotes, a double quote inside
 // doubled (RFC 4180), so values holding quotes, commas or line breaks read
 // back whole.
-char *quotedText(char *out, QByteArrayView value)
+char *quotedText(char *out, QByteArrayView value, int &)
 {
     const char *at = value.data();
     const char *const end = at + value.size();
@@ -109,9 +104,29 @@ char *quotedText(char *out, QByteArrayView value)
     return put(out, QByteArrayView(at, end));
 }
 
+bool isAscii(QByteArrayView value)
+{
+    for (const char c : value)
+        if (uchar(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// A comma value in Windows-1252 (never longer than its UTF-8); a value with
+// a character the code page lacks is counted.
+char *windows1252Text(char *out, QByteArrayView value, int &replacedValues)
+{
+    if (isAscii(value))
+        return quotedText(out, value, replacedValues);
+    bool replaced = false;
+    out = quotedText(out, AnsiText::encodeWindows1252(QString::fromUtf8(value), &replaced), replacedValues);
+    replacedValues += replaced ? 1 : 0;
+    return out;
+}
+
 // A tab or line break (a CR LF pair as one) would split a tab file's value:
 // each becomes one blank.
-char *tabText(char *out, QByteArrayView value)
+char *tabText(char *out, QByteArrayView value, int &)
 {
     for (qsizetype i = 0; i < value.size(); ++i) {
         const char c = value[i];
@@ -125,7 +140,7 @@ char *tabText(char *out, QByteArrayView value)
 // Element text: the markup characters as entities, a CR as a character
 // reference (so it reads back), and the control characters XML cannot hold
 // left out.
-char *xmlText(char *out, QByteArrayView value)
+char *xmlText(char *out, QByteArrayView value, int &)
 {
     for (const char c : value) {
         switch (c) {
@@ -144,13 +159,14 @@ char *xmlText(char *out, QByteArrayView value)
     return out;
 }
 
-// How a format writes a contact: the fixed bytes around and between its
-// values (joints) and how a value is written, at most expansion bytes for
-// each byte of it. The file's start and end are the format's own.
+// How a format writes a contact: which values in which order, the fixed
+// bytes around and between them (joints) and how a value is written, at
+// most expansion bytes for each byte of it. The file's start and end are
+// the format's own.
 class ContactFormat
 {
 public:
-    using ValueWriter = char *(*)(char *out, QByteArrayView value);
+    using ValueWriter = char *(*)(char *out, QByteArrayView value, int &replacedValues);
 
     static ContactFormat delimited(bool comma, int fields)
     {
@@ -189,15 +205,54 @@ public:
         return f;
     }
 
+    // The Harborlyn System's import file: an empty first column, then
+    // fourteen of the values in that product's order and the grouping, each
+    // quoted, in Windows-1252 (the product runs on Windows).
+    static ContactFormat harborlyn(const QString &grouping)
+    {
+        // Company, Title, First, Last, Middle, Address, PO, city, state,
+        // Country, zip, HomePhone, WorkPhone, Email.
+        ContactFormat f({4, 15, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 0}, windows1252Text, 2);
+        f.m_joints.push_back(",\"");
+        for (size_t i = 1; i < f.m_columns.size(); ++i)
+            f.m_joints.push_back("\",\"");
+        bool replaced = false;
+        const QByteArray text = AnsiText::encodeWindows1252(grouping, &replaced);
+        QByteArray last(2 * text.size(), Qt::Uninitialized);
+        int none = 0;
+        last.truncate(quotedText(last.data(), text, none) - last.constData());
+        f.m_joints.push_back("\",\"" + last + "\"\r\n");
+        f.m_replacedPerContact = replaced ? 1 : 0;
+        f.measureJoints();
+        return f;
+    }
+
     const QByteArray &start() const { return m_start; }
     const QByteArray &end() const { return m_end; }
-    void contact(FileBytes &out, const Values &values) const { out.written(write(out.room(bound(values)), values)); }
+    void contact(FileBytes &out, const Values &values)
+    {
+        out.written(write(out.room(bound(values)), values));
+        m_replacedValues += m_replacedPerContact;
+    }
+    int replacedValues() const { return m_replacedValues; }
+    // How many values a contact takes from the start of ContactExportRecord.
+    int valuesRead() const { return *std::max_element(m_columns.begin(), m_columns.end()) + 1; }
 
 private:
     static constexpr int LongestEntity = 5; // "&amp;" and "&#13;" for one byte
-    ContactFormat(int fields, ValueWriter writer, int expansion)
-        : m_fields(fields), m_writer(writer), m_expansion(expansion)
+    ContactFormat(std::vector<int> columns, ValueWriter writer, int expansion)
+        : m_columns(std::move(columns)), m_writer(writer), m_expansion(expansion)
     {
+    }
+    ContactFormat(int fields, ValueWriter writer, int expansion)
+        : ContactFormat(firstColumns(fields), writer, expansion)
+    {
+    }
+    static std::vector<int> firstColumns(int fields)
+    {
+        std::vector<int> columns(static_cast<size_t>(fields));
+        std::iota(columns.begin(), columns.end(), 0);
+        return columns;
     }
     void measureJoints()
     {
@@ -206,22 +261,79 @@ private:
     }
     qsizetype bound(const Values &values) const
     {
-        return m_jointBytes + m_expansion * textBytes(values, m_fields);
+        qsizetype bytes = 0;
+        for (const int column : m_columns)
+            bytes += values[size_t(column)].size();
+        return m_jointBytes + m_expansion * bytes;
     }
-    char *write(char *out, const Values &values) const
+    char *write(char *out, const Values &values)
     {
-        for (int i = 0; i < m_fields; ++i)
-            out = m_writer(put(out, m_joints[size_t(i)]), values[size_t(i)]);
-        return put(out, m_joints[size_t(m_fields)]);
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            out = m_writer(put(out, m_joints[i]), values[size_t(m_columns[i])], m_replacedValues);
+        return put(out, m_joints.back());
     }
 
-    int m_fields;
+    std::vector<int> m_columns; // the values written, in order
     ValueWriter m_writer;
     int m_expansion;
     std::vector<QByteArray> m_joints; // before each value, then after the last
     qsizetype m_jointBytes = 0;
     QByteArray m_start, m_end;
+    int m_replacedPerContact = 0; // a grouping the code page lacks a character of
+    int m_replacedValues = 0;
 };
+
+// Writes the members in format into a save file at path.
+Result writeMembers(const std::shared_ptr<db::Connection> &connection, const QStringList &accounts,
+                    ContactFormat format, const QString &path, const Progress &progress)
+{
+    Result result;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.errorText = file.errorString();
+        return result;
+    }
+    const int fields = format.valuesRead();
+    const qint64 total = accounts.size();
+    FileBytes out(file);
+    try {
+        out.append(format.start());
+        Values values{};
+        for (qint64 first = 0; first < total; first += ChunkSize) {
+            const QStringList chunk = accounts.mid(first, ChunkSize);
+            db::Recordset rs;
+            rs.Open(MembersQuery, connection, {db::jsonList(chunk)});
+            qsizetype position = 0;
+            for (; !rs.Eof(); rs.MoveNext(), ++position) {
+                if (!isPosition(rs.TextField(KeyColumn), position))
+                    throw outOfOrder();
+                for (int f = 0; f < fields; ++f)
+                    values[size_t(f)] = rs.TextField(f);
+                if (TemporaryEmailAddress::beginsWithPlaceholder(values[0]))
+                    values[0] = QByteArrayView();
+                format.contact(out, values);
+                ++result.count;
+                if (progress)
+                    progress(result.count, total);
+            }
+            if (position != chunk.size())
+                throw outOfOrder();
+        }
+        out.append(format.end());
+        out.flush();
+    } catch (const HbqdError &error) {
+        file.cancelWriting();
+        result.errorText = error.message();
+        return result;
+    }
+    if (!file.commit()) {
+        result.errorText = file.errorString();
+        return result;
+    }
+    result.replacedValues = format.replacedValues();
+    return result;
+}
+
 
 } // namespace
 
@@ -237,52 +349,17 @@ const QStringList &ExportFieldNames()
 Result writeContactFile(const std::shared_ptr<db::Connection> &connection, const QStringList &accounts,
                         Format format, bool emailOnly, const QString &path, const Progress &progress)
 {
-    Result result;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.errorText = file.errorString();
-        return result;
-    }
     const int fields = emailOnly ? 1 : FieldCount;
-    const ContactFormat contactFormat = format == Xml ? ContactFormat::xml(fields)
-                                                      : ContactFormat::delimited(format == CommaDelimited, fields);
-    const qint64 total = accounts.size();
-    FileBytes out(file);
-    try {
-        out.append(contactFormat.start());
-        Values values{};
-        for (qint64 first = 0; first < total; first += ChunkSize) {
-            const QStringList chunk = accounts.mid(first, ChunkSize);
-            db::Recordset rs;
-            rs.Open(MembersQuery, connection, {db::jsonList(chunk)});
-            qsizetype position = 0;
-            for (; !rs.Eof(); rs.MoveNext(), ++position) {
-                if (!isPosition(rs.TextField(KeyColumn), position))
-                    throw outOfOrder();
-                for (int f = 0; f < fields; ++f)
-                    values[size_t(f)] = rs.TextField(f);
-                if (TemporaryEmailAddress::beginsWithPlaceholder(values[0]))
-                    values[0] = QByteArrayView();
-                contactFormat.contact(out, values);
-                ++result.count;
-                if (progress)
-                    progress(result.count, total);
-            }
-            if (position != chunk.size())
-                throw outOfOrder();
-        }
-        out.append(contactFormat.end());
-        out.flush();
-    } catch (const HbqdError &error) {
-        file.cancelWriting();
-        result.errorText = error.message();
-        return result;
-    }
-    if (!file.commit()) {
-        result.errorText = file.errorString();
-        return result;
-    }
-    return result;
+    return writeMembers(connection, accounts,
+                        format == Xml ? ContactFormat::xml(fields)
+                                      : ContactFormat::delimited(format == CommaDelimited, fields),
+                        path, progress);
+}
+
+Result writeHarborlynFile(const std::shared_ptr<db::Connection> &connection, const QStringList &accounts,
+                          const QString &grouping, const QString &path, const Progress &progress)
+{
+    return writeMembers(connection, accounts, ContactFormat::harborlyn(grouping), path, progress);
 }
 
 } // namespace ContactExport
