@@ -9,7 +9,6 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -35,13 +34,6 @@ const QString MembersQuery = QStringLiteral(
     "SELECT c.Email, c.First, c.Last, c.Middle, c.Company, c.Address, c.PO, c.city, c.state, c.Country, c.zip, "
     "c.HomePhone, c.WorkPhone, c.CellPhone, c.FaxPhone, c.Title, a.key "
     "FROM json_each(?) AS a LEFT JOIN qdclients AS c ON c.Account = a.value");
-
-bool isPosition(QByteArrayView key, qsizetype position)
-{
-    qsizetype value = -1;
-    const auto [end, error] = std::from_chars(key.begin(), key.end(), value);
-    return error == std::errc() && end == key.end() && value == position;
-}
 
 HbqdError outOfOrder()
 {
@@ -142,21 +134,30 @@ char *tabText(char *out, QByteArrayView value, int &)
 // left out.
 char *xmlText(char *out, QByteArrayView value, int &)
 {
-    for (const char c : value) {
+    // The bytes written as they are: all but the markup characters and the
+    // control characters other than tab and line feed.
+    static constexpr auto plain = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0x20; c < 0x100; ++c)
+            table[size_t(c)] = c != '&' && c != '<' && c != '>';
+        table['\t'] = table['\n'] = true;
+        return table;
+    }();
+    const char *run = value.data();
+    for (const char &c : value) {
+        if (plain[uchar(c)])
+            continue;
+        out = put(out, QByteArrayView(run, &c));
+        run = &c + 1;
         switch (c) {
         case '&': out = put(out, "&amp;"); break;
         case '<': out = put(out, "&lt;"); break;
         case '>': out = put(out, "&gt;"); break;
         case '\r': out = put(out, "&#13;"); break;
-        case '\t':
-        case '\n': *out++ = c; break;
-        default:
-            if (uchar(c) >= 0x20)
-                *out++ = c;
-            break;
+        default: break;
         }
     }
-    return out;
+    return put(out, QByteArrayView(run, value.data() + value.size()));
 }
 
 // How a format writes a contact: which values in which order, the fixed
@@ -305,7 +306,7 @@ Result writeMembers(const std::shared_ptr<db::Connection> &connection, const QSt
             rs.Open(MembersQuery, connection, {db::jsonList(chunk)});
             qsizetype position = 0;
             for (; !rs.Eof(); rs.MoveNext(), ++position) {
-                if (!isPosition(rs.TextField(KeyColumn), position))
+                if (rs.Fields(KeyColumn).toLongLong() != position)
                     throw outOfOrder();
                 for (int f = 0; f < fields; ++f)
                     values[size_t(f)] = rs.TextField(f);
@@ -333,7 +334,6 @@ Result writeMembers(const std::shared_ptr<db::Connection> &connection, const QSt
     result.replacedValues = format.replacedValues();
     return result;
 }
-
 
 } // namespace
 
