@@ -2,6 +2,7 @@
 
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/TemporaryEmailAddress.h"
+#include "common/core/AnsiText.h"
 #include "common/core/HbqdError.h"
 
 #include <QHash>
@@ -148,6 +149,8 @@ public:
     virtual void begin(int fields) = 0;
     virtual void contact(const Values &values, int fields) = 0;
     virtual void end() = 0;
+    // Values written with a character replaced; only the Windows-1252 file replaces.
+    virtual int replacedValues() const { return 0; }
     void flush()
     {
         m_out.write(m_buffer);
@@ -229,19 +232,60 @@ private:
     QList<QByteArray> m_open, m_close;
 };
 
-} // namespace
-
-const QStringList &ExportFieldNames()
+// The Harborlyn System's import file: an empty first column, then fourteen
+// of the values in that product's order and the grouping, each quoted, in
+// Windows-1252 (the product runs on Windows); a character the code page
+// lacks is written as "?" and counted.
+class HarborlynWriter : public Writer
 {
-    static const QStringList names = {
-        "EMAIL",   "FIRST",  "LAST",   "MIDDLE", "COMPANY",      "ADDRESS1", "ADDRESS2",    "CITY",
-        "STATE",   "COUNTRY", "POSTAL", "PRIMARYPHONE", "ALTPHONE", "MOBILEPHONE", "FAXPHONE", "TITLE",
-    };
-    return names;
-}
+public:
+    HarborlynWriter(QIODevice &out, const QString &grouping) : Writer(out)
+    {
+        m_grouping = AnsiText::encodeWindows1252(grouping, &m_groupingReplaced);
+    }
+    void begin(int) override {}
+    void contact(const Values &values, int) override
+    {
+        // Company, Title, First, Last, Middle, Address, PO, city, state,
+        // Country, zip, HomePhone, WorkPhone, Email.
+        static constexpr int Columns[] = {4, 15, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 0};
+        for (const int column : Columns) {
+            m_buffer += ',';
+            const QByteArrayView value = values[size_t(column)];
+            if (isAscii(value)) {
+                QuoteValue(m_buffer, value);
+                continue;
+            }
+            bool replaced = false;
+            QuoteValue(m_buffer, AnsiText::encodeWindows1252(QString::fromUtf8(value), &replaced));
+            m_replaced += replaced ? 1 : 0;
+        }
+        m_buffer += ',';
+        QuoteValue(m_buffer, m_grouping);
+        m_replaced += m_groupingReplaced ? 1 : 0;
+        m_buffer += "\r\n";
+        written();
+    }
+    void end() override {}
+    int replacedValues() const override { return m_replaced; }
 
-Result writeContactFile(const std::shared_ptr<db::Connection> &connection, const QStringList &accounts,
-                        Format format, bool emailOnly, const QString &path, const Progress &progress)
+private:
+    static bool isAscii(QByteArrayView value)
+    {
+        for (const char c : value)
+            if (uchar(c) >= 0x80)
+                return false;
+        return true;
+    }
+    QByteArray m_grouping;
+    bool m_groupingReplaced = false;
+    int m_replaced = 0;
+};
+
+// Writes the members through writer into a save file at path.
+Result writeMembers(const std::shared_ptr<db::Connection> &connection, const QStringList &accounts, int fields,
+                    const QString &path, const Progress &progress,
+                    const std::function<std::unique_ptr<Writer>(QIODevice &)> &makeWriter)
 {
     Result result;
     QSaveFile file(path);
@@ -249,12 +293,7 @@ Result writeContactFile(const std::shared_ptr<db::Connection> &connection, const
         result.errorText = file.errorString();
         return result;
     }
-    std::unique_ptr<Writer> writer;
-    if (format == Xml)
-        writer = std::make_unique<XmlWriter>(file);
-    else
-        writer = std::make_unique<DelimitedWriter>(file, format == CommaDelimited);
-    const int fields = emailOnly ? 1 : FieldCount;
+    const std::unique_ptr<Writer> writer = makeWriter(file);
     const qint64 total = accounts.size();
     try {
         writer->begin(fields);
@@ -283,7 +322,37 @@ Result writeContactFile(const std::shared_ptr<db::Connection> &connection, const
         result.errorText = file.errorString();
         return result;
     }
+    result.replacedValues = writer->replacedValues();
     return result;
+}
+
+} // namespace
+
+const QStringList &ExportFieldNames()
+{
+    static const QStringList names = {
+        "EMAIL",   "FIRST",  "LAST",   "MIDDLE", "COMPANY",      "ADDRESS1", "ADDRESS2",    "CITY",
+        "STATE",   "COUNTRY", "POSTAL", "PRIMARYPHONE", "ALTPHONE", "MOBILEPHONE", "FAXPHONE", "TITLE",
+    };
+    return names;
+}
+
+Result writeContactFile(const std::shared_ptr<db::Connection> &connection, const QStringList &accounts,
+                        Format format, bool emailOnly, const QString &path, const Progress &progress)
+{
+    return writeMembers(connection, accounts, emailOnly ? 1 : FieldCount, path, progress,
+                        [format](QIODevice &file) -> std::unique_ptr<Writer> {
+                            if (format == Xml)
+                                return std::make_unique<XmlWriter>(file);
+                            return std::make_unique<DelimitedWriter>(file, format == CommaDelimited);
+                        });
+}
+
+Result writeHarborlynFile(const std::shared_ptr<db::Connection> &connection, const QStringList &accounts,
+                          const QString &grouping, const QString &path, const Progress &progress)
+{
+    return writeMembers(connection, accounts, FieldCount, path, progress,
+                        [&grouping](QIODevice &file) { return std::make_unique<HarborlynWriter>(file, grouping); });
 }
 
 } // namespace ContactExport
