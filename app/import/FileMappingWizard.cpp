@@ -4,7 +4,6 @@
 #include "app/import/frmImportPreview.h"
 #include "common/GeneralModule.h"
 #include "common/ui/DialogHelpers.h"
-#include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
 
 #include <QCoreApplication>
@@ -72,13 +71,7 @@ void FileMappingWizard::finishCommand()
     if (!AskYesNo(QStringLiteral("Confirm Running Process?")))
         return;
     ShowWaitPointer();
-    frmImportPreview preview(this);
-    openDialogIf(
-        dialogData(), preview,
-        [this](frmImportPreview &p) {
-            p.CampaignRecID = CampaignRecID;
-            p.setMode(previewMode());
-        },
-        [this](frmImportPreview &p) { return readPreview(p); });
+    runImportPreview(*this, CurrentNode, CampaignRecID, previewMode(),
+                     [this](frmImportPreview &p) { return readPreview(p); });
     QCoreApplication::processEvents();
 }

@@ -426,3 +426,17 @@ void frmImportPreview::updateCommit()
                  + QStringLiteral(" Contacts Updated.  Do You Wish To Exit?")))
         accept();
 }
+
+void runImportPreview(DialogFrame &source, const QString &currentNode, const QString &campaignRecID, qint16 mode,
+                      const std::function<bool(frmImportPreview &)> &fill)
+{
+    frmImportPreview preview(&source);
+    openDialogIf(
+        source.dialogData(), preview,
+        [&](frmImportPreview &p) {
+            p.CurrentNode = currentNode;
+            p.CampaignRecID = campaignRecID;
+            p.setMode(mode);
+        },
+        fill);
+}

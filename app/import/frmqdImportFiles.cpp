@@ -6,7 +6,6 @@
 #include "common/GeneralModule.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/DialogHelpers.h"
-#include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
 #include "common/ui/dvoClipboard.h"
 
@@ -286,17 +285,10 @@ void frmqdImportFiles::Continue()
     if (!AskYesNo(QStringLiteral("Confirm Parsing Selected Files?")))
         return;
     ShowWaitPointer();
-    frmImportPreview preview(this);
-    openDialogIf(
-        dialogData(), preview,
-        [this](frmImportPreview &p) {
-            p.CurrentNode = CurrentNode;
-            p.CampaignRecID = CampaignRecID;
-        },
-        [this](frmImportPreview &p) {
-            readFiles(p);
-            return true; // shown also when nothing was found
-        });
+    runImportPreview(*this, CurrentNode, CampaignRecID, 0, [this](frmImportPreview &p) {
+        readFiles(p);
+        return true; // shown also when nothing was found
+    });
     ShowNormalPointer();
 }
 

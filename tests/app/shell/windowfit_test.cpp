@@ -16,6 +16,7 @@
 #include "app/contacts/frmqdcustomsortorder.h"
 #include "app/import/frmImportPreview.h"
 #include "app/import/frmqdExport.h"
+#include "app/import/frmqdExportHarborlyn.h"
 #include "app/import/frmqdImport.h"
 #include "app/import/frmqdImportCustCommaDel.h"
 #include "app/import/frmqdImportCustTabDel.h"
@@ -41,6 +42,7 @@
 #include "app/sources/frmArchiveOutlookMaint.h"
 #include "app/sources/frmArchiveOutlookMessages.h"
 #include "app/sources/frmPreviewOutlookMessages.h"
+#include "app/sources/frmqdImportDB.h"
 #include "app/sources/frmqdImportExcel.h"
 #include "app/sources/frmqdImportOutlook.h"
 #include "app/sources/frmqdImportQuickbooks.h"
@@ -94,9 +96,11 @@ TEST(WindowFit, EveryWindowsButtonsAreReachableOnA1024By700Screen)
         window<frmqdImportCustTabDel>("frmqdImportCustTabDel"),
         window<frmqdImportFiles>("frmqdImportFiles"),
         window<frmqdUpdate>("frmqdUpdate"),
+        window<frmqdExportHarborlyn>("frmqdExportHarborlyn"),
         window<frmArchiveOutlookMaint>("frmArchiveOutlookMaint"),
         window<frmArchiveOutlookMessages>("frmArchiveOutlookMessages"),
         window<frmPreviewOutlookMessages>("frmPreviewOutlookMessages"),
+        window<frmqdImportDB>("frmqdImportDB"),
         window<frmqdImportExcel>("frmqdImportExcel"),
         window<frmqdImportOutlook>("frmqdImportOutlook"),
         window<frmqdImportQuickbooks>("frmqdImportQuickbooks"),
