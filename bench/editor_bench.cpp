@@ -21,7 +21,6 @@
 #include "common/ui/CommandTable.h"
 #include "editor/EditorStartup.h"
 #include "editor/TextLines.h"
-#include "editor/TextFileWriter.h"
 #include "editor/frmDocument.h"
 #include "editor/frmMDI.h"
 #include "hbQDSupport/db/Connection.h"
@@ -83,10 +82,10 @@ double documentOpenSave(const QString &from, const QString &to)
 {
     return bench::timedMs([&] {
         qdMessage message;
-        message.setMessageFileName(from);
+        message.setMessageFileName(from, qdMessage::WholeText::NotKept);
         MessageDocument document;
         const MessageTexts texts = document.readMessage(message);
-        TextFileWriter::write(to, document.CreateMessage(texts));
+        document.writeMessageFile(to, texts);
     });
 }
 

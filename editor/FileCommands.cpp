@@ -124,7 +124,7 @@ void saveTextOnly(frmMDI &frame, frmDocument &document)
     if (!chosen || !mayWrite(*chosen))
         return;
     if (const std::optional<QString> failure =
-            TextFileWriter::write(*chosen, MessageDocument::fileText(document.rtfText->toPlainText())))
+            TextFileWriter::writeWithCrLf(*chosen, {}, document.rtfText->toPlainText()))
         ShowErrorMessage(QStringLiteral("Error Saving Document ") + *chosen + QStringLiteral(".  ") + *failure);
 }
 
