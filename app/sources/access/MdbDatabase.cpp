@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <clocale>
+#include <cstring>
 #include <locale.h>
 #include <mdbtools.h>
 
@@ -76,6 +77,27 @@ struct TableDefinition {
     MdbTableDef *table = nullptr;
     ~TableDefinition() { mdb_free_tabledef(table); }
 };
+
+// libmdb walks a table's pages through its usage map without checking that
+// one was found: a damaged definition whose map row is missing would send it
+// through a null map. The shortest map holds its type and a first page.
+bool hasUsageMap(const MdbTableDef *table)
+{
+    return table->usage_map && table->map_sz >= 5;
+}
+
+// The catalog is itself a table (MSysObjects, defined on page 2), which
+// libmdb reads without that check: its definition is read and checked first.
+bool catalogReadable(MdbHandle *mdb)
+{
+    MdbCatalogEntry catalog{};
+    catalog.mdb = mdb;
+    catalog.object_type = MDB_TABLE;
+    catalog.table_pg = 2;
+    std::strcpy(catalog.object_name, "MSysObjects");
+    TableDefinition definition{mdb_read_table(&catalog)};
+    return definition.table && hasUsageMap(definition.table);
+}
 
 std::vector<AccessColumn> columnsOf(MdbTableDef *table)
 {
@@ -196,8 +218,9 @@ private:
         if (!definition)
             return nullptr;
         // libmdb cracks a row into a fixed array of MDB_MAX_COLS fields; a
-        // damaged definition claiming more must not reach it.
-        if (definition->num_cols > MDB_MAX_COLS) {
+        // damaged definition claiming more must not reach it, nor one
+        // without a usage map.
+        if (definition->num_cols > MDB_MAX_COLS || !hasUsageMap(definition)) {
             mdb_free_tabledef(definition);
             return nullptr;
         }
@@ -239,6 +262,10 @@ std::unique_ptr<AccessDatabase> open(const QString &path, AccessDatabase::OpenFa
     auto handle = std::make_shared<Handle>();
     handle->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!handle->mdb) {
+        failure = AccessDatabase::OpenFailure::NotDatabase;
+        return nullptr;
+    }
+    if (!catalogReadable(handle->mdb)) {
         failure = AccessDatabase::OpenFailure::NotDatabase;
         return nullptr;
     }

@@ -298,3 +298,36 @@ TEST_F(LongJetTable, ADamagedOrCutFileStopsTheReadAndSaysSo)
         database.reset();
     }
 }
+
+// A definition whose usage map cannot be found (its pointer names a row the
+// page does not hold) would send libmdb through a null map: the table is
+// not read, and a catalog so damaged is not a database.
+TEST(JetTestFiles, ATableWithoutItsUsageMapIsNotRead)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char *name;
+        int definitionPage; // the catalog's is page 2, Contacts' page 3
+        bool opens;
+    };
+    for (const Case c : {Case{"table", 3, true}, Case{"catalog", 2, false}}) {
+        const QString path = dir.filePath(QLatin1String(c.name) + QStringLiteral(".mdb"));
+        ASSERT_TRUE(QFile::copy(sampleJetFile(), path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(qint64(c.definitionPage) * 4096 + 55);
+        file.write(QByteArray("\xC8\x08\x00\x00", 4)); // page 8, row 200
+        file.close();
+        Failure failure = Failure::None;
+        const std::unique_ptr<AccessDatabase> database = MdbDatabase::open(path, failure);
+        ASSERT_EQ(bool(database), c.opens) << c.name;
+        if (!database) {
+            EXPECT_EQ(failure, Failure::NotDatabase);
+            continue;
+        }
+        EXPECT_FALSE(database->openTable(QStringLiteral("Contacts")));
+        EXPECT_TRUE(database->openTable(QStringLiteral("Orders")));
+    }
+}
+
