@@ -1,6 +1,5 @@
 #include "app/import/ContactExport.h"
 
-#include "hbQDSupport/db/JsonList.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/TemporaryEmailAddress.h"
 #include "common/core/AnsiText.h"
@@ -11,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace ContactExport {
@@ -20,20 +20,131 @@ namespace {
 constexpr int FieldCount = 16;
 using Values = std::array<QByteArrayView, FieldCount>;
 
-// The members a chunk at a time, one bound statement each: the accounts go
-// in as one JSON array, each joined to its contact row through the Account
-// index (matched as the column compares; an account without a row gives
-// Nulls), duplicates kept. The join's outer loop reads the array in order,
-// so the rows come in the members' order without a sort; json_each's key
-// is read along and checked, so that a database engine that ever read
-// otherwise fails the export instead of writing a wrong file. A chunk keeps
-// the bound text short.
+// Each member's contact row is found by its rowid: one pass over the
+// Account index (read in order, no seek) gives the rowid of every account
+// the members name, matched as the column compares (NOCASE folds the ASCII
+// letters only). The rows are then read a chunk of members at a time, one
+// bound statement each: the rowids go in as one JSON array joined to their
+// rows, so the rows come in the members' order, duplicates kept, an
+// unknown account as Nulls. The join's outer loop reads the array in
+// order, so no sort is needed; json_each's key is read along and checked,
+// so that a database engine that ever read otherwise fails the export
+// instead of writing a wrong file, and each row's account is checked
+// against its member's, so that a contact changed by another program
+// between the two reads is never written in another's place.
 constexpr int ChunkSize = 2000;
-constexpr int KeyColumn = 16;
-const QString MembersQuery = QStringLiteral(
+constexpr int AccountColumn = 16;
+constexpr int KeyColumn = 17;
+const QString RowsQuery = QStringLiteral(
     "SELECT c.Email, c.First, c.Last, c.Middle, c.Company, c.Address, c.PO, c.city, c.state, c.Country, c.zip, "
-    "c.HomePhone, c.WorkPhone, c.CellPhone, c.FaxPhone, c.Title, a.key "
-    "FROM json_each(?) AS a LEFT JOIN qdclients AS c ON c.Account = a.value");
+    "c.HomePhone, c.WorkPhone, c.CellPhone, c.FaxPhone, c.Title, c.Account, a.key "
+    "FROM json_each(?) AS a LEFT JOIN qdclients AS c ON c.rowid = a.value");
+
+constexpr char foldedByte(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
+// The account's UTF-8 bytes into out (reused, so no allocation per member
+// once it has grown).
+void utf8Into(QByteArray &out, const QString &text)
+{
+    const auto *units = text.utf16();
+    out.resize(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (units[i] >= 0x80) {
+            out = text.toUtf8();
+            return;
+        }
+        out[i] = char(units[i]);
+    }
+}
+
+size_t foldedHash(QByteArrayView bytes)
+{
+    size_t h = 14695981039346656037ull;
+    for (const char c : bytes)
+        h = (h ^ uchar(foldedByte(c))) * 1099511628211ull;
+    return h;
+}
+
+bool foldedEqual(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (foldedByte(a[i]) != foldedByte(b[i]))
+            return false;
+    return true;
+}
+
+// The members' accounts, each distinct one (as the column compares) once,
+// in an open-addressed table of member positions: no allocation per
+// account, the accounts read where the caller holds them.
+class MemberRowids
+{
+public:
+    explicit MemberRowids(const QStringList &accounts) : m_accounts(accounts)
+    {
+        size_t capacity = 16;
+        while (capacity < 2 * size_t(accounts.size()))
+            capacity *= 2;
+        m_mask = capacity - 1;
+        m_table.assign(capacity, -1);
+        m_first.resize(size_t(accounts.size()));
+        m_rowid.assign(size_t(accounts.size()), std::nullopt);
+        for (qsizetype i = 0; i < accounts.size(); ++i) {
+            utf8Into(m_scratch, accounts.at(i));
+            qint32 &entry = find(m_scratch);
+            if (entry < 0)
+                entry = qint32(i);
+            m_first[size_t(i)] = entry;
+        }
+    }
+    void read(const std::shared_ptr<db::Connection> &connection)
+    {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT Account, rowid FROM qdclients"), connection);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const qint32 entry = find(rs.TextField(0));
+            if (entry >= 0)
+                m_rowid[size_t(entry)] = rs.Fields(1).toLongLong();
+        }
+    }
+    // The member's row as JSON: its rowid, or null when it has none.
+    void appendRowid(QByteArray &json, qsizetype member) const
+    {
+        const std::optional<qint64> &rowid = m_rowid[size_t(m_first[size_t(member)])];
+        json += rowid ? QByteArray::number(*rowid) : QByteArray("null");
+    }
+    bool isAccountOf(qsizetype member, QByteArrayView account)
+    {
+        utf8Into(m_scratch, m_accounts.at(member));
+        return foldedEqual(m_scratch, account);
+    }
+
+private:
+    // The table's entry for the account: a member naming it, or the empty
+    // entry where one would go.
+    qint32 &find(QByteArrayView account)
+    {
+        for (size_t at = foldedHash(account) & m_mask;; at = (at + 1) & m_mask) {
+            qint32 &entry = m_table[at];
+            if (entry < 0)
+                return entry;
+            utf8Into(m_probe, m_accounts.at(entry));
+            if (foldedEqual(m_probe, account))
+                return entry;
+        }
+    }
+
+    const QStringList &m_accounts;
+    size_t m_mask = 0;
+    std::vector<qint32> m_table;  // member positions, -1 for none
+    std::vector<qint32> m_first;  // by member: the first member naming its account
+    std::vector<std::optional<qint64>> m_rowid; // by first member: its contact's rowid
+    QByteArray m_scratch, m_probe;
+};
 
 HbqdError outOfOrder()
 {
@@ -299,15 +410,30 @@ Result writeMembers(const std::shared_ptr<db::Connection> &connection, const QSt
     FileBytes out(file);
     try {
         out.append(format.start());
+        MemberRowids rowids(accounts);
+        if (total > 0)
+            rowids.read(connection);
         Values values{};
+        QByteArray json;
         for (qint64 first = 0; first < total; first += ChunkSize) {
-            const QStringList chunk = accounts.mid(first, ChunkSize);
+            const qint64 count = std::min<qint64>(ChunkSize, total - first);
+            json = "[";
+            for (qint64 k = first; k < first + count; ++k) {
+                if (k > first)
+                    json += ',';
+                rowids.appendRowid(json, k);
+            }
+            json += ']';
             db::Recordset rs;
-            rs.Open(MembersQuery, connection, {db::jsonList(chunk)});
-            qsizetype position = 0;
+            rs.Open(RowsQuery, connection, {QString::fromLatin1(json)});
+            qint64 position = 0;
             for (; !rs.Eof(); rs.MoveNext(), ++position) {
                 if (rs.Fields(KeyColumn).toLongLong() != position)
                     throw outOfOrder();
+                const QByteArrayView account = rs.TextField(AccountColumn);
+                if (!account.isNull() && !rowids.isAccountOf(first + position, account))
+                    throw HbqdError(HbqdError::CommandFailed,
+                                    QStringLiteral("The contacts were changed while they were being exported."));
                 for (int f = 0; f < fields; ++f)
                     values[size_t(f)] = rs.TextField(f);
                 if (TemporaryEmailAddress::beginsWithPlaceholder(values[0]))
@@ -317,7 +443,7 @@ Result writeMembers(const std::shared_ptr<db::Connection> &connection, const QSt
                 if (progress)
                     progress(result.count, total);
             }
-            if (position != chunk.size())
+            if (position != count)
                 throw outOfOrder();
         }
         out.append(format.end());
