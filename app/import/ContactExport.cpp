@@ -10,7 +10,6 @@
 #include <array>
 #include <cstring>
 #include <numeric>
-#include <optional>
 #include <vector>
 
 namespace ContactExport {
@@ -45,21 +44,8 @@ constexpr char foldedByte(char c)
     return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
 }
 
-// The account's UTF-8 bytes into out (reused, so no allocation per member
-// once it has grown).
-void utf8Into(QByteArray &out, const QString &text)
-{
-    const auto *units = text.utf16();
-    out.resize(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (units[i] >= 0x80) {
-            out = text.toUtf8();
-            return;
-        }
-        out[i] = char(units[i]);
-    }
-}
-
+// The hash of the account's bytes as the column compares them; a member's
+// account is hashed from its UTF-16 when it is ASCII, as most are.
 size_t foldedHash(QByteArrayView bytes)
 {
     size_t h = 14695981039346656037ull;
@@ -68,19 +54,54 @@ size_t foldedHash(QByteArrayView bytes)
     return h;
 }
 
-bool foldedEqual(QByteArrayView a, QByteArrayView b)
+size_t foldedHash(const QString &text)
+{
+    size_t h = 14695981039346656037ull;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return foldedHash(QByteArrayView(text.toUtf8()));
+        h = (h ^ uchar(foldedByte(char(c.unicode())))) * 1099511628211ull;
+    }
+    return h;
+}
+
+// Whether the member's account and a stored one (UTF-8) are equal as the
+// column compares them.
+bool foldedEqual(const QString &account, QByteArrayView stored)
+{
+    const QChar *units = account.constData();
+    const qsizetype n = account.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (units[i].unicode() >= 0x80) {
+            const QByteArray utf8 = account.toUtf8();
+            if (utf8.size() != stored.size())
+                return false;
+            for (qsizetype k = i; k < utf8.size(); ++k)
+                if (foldedByte(utf8[k]) != foldedByte(stored[k]))
+                    return false;
+            return true;
+        }
+        if (i >= stored.size() || foldedByte(char(units[i].unicode())) != foldedByte(stored[i]))
+            return false;
+    }
+    return n == stored.size();
+}
+
+bool foldedEqual(const QString &a, const QString &b)
 {
     if (a.size() != b.size())
         return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (foldedByte(a[i]) != foldedByte(b[i]))
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x != y && (x >= 0x80 || y >= 0x80 || foldedByte(char(x)) != foldedByte(char(y))))
             return false;
+    }
     return true;
 }
 
 // The members' accounts, each distinct one (as the column compares) once,
-// in an open-addressed table of member positions: no allocation per
-// account, the accounts read where the caller holds them.
+// in an open-addressed table of member positions tagged with their hash:
+// no allocation per account, the accounts read where the caller holds them.
 class MemberRowids
 {
 public:
@@ -90,15 +111,17 @@ public:
         while (capacity < 2 * size_t(accounts.size()))
             capacity *= 2;
         m_mask = capacity - 1;
-        m_table.assign(capacity, -1);
+        m_table.assign(capacity, Entry{});
         m_first.resize(size_t(accounts.size()));
-        m_rowid.assign(size_t(accounts.size()), std::nullopt);
+        m_rowid.resize(size_t(accounts.size()));
+        m_found.assign(size_t(accounts.size()), false);
         for (qsizetype i = 0; i < accounts.size(); ++i) {
-            utf8Into(m_scratch, accounts.at(i));
-            qint32 &entry = find(m_scratch);
-            if (entry < 0)
-                entry = qint32(i);
-            m_first[size_t(i)] = entry;
+            const QString &account = accounts.at(i);
+            const size_t hash = foldedHash(account);
+            Entry &entry = find(hash, [&](qint32 member) { return foldedEqual(m_accounts.at(member), account); });
+            if (entry.member < 0)
+                entry = {quint32(hash >> 32), qint32(i)};
+            m_first[size_t(i)] = entry.member;
         }
     }
     void read(const std::shared_ptr<db::Connection> &connection)
@@ -106,44 +129,54 @@ public:
         db::Recordset rs;
         rs.Open(QStringLiteral("SELECT Account, rowid FROM qdclients"), connection);
         for (; !rs.Eof(); rs.MoveNext()) {
-            const qint32 entry = find(rs.TextField(0));
-            if (entry >= 0)
-                m_rowid[size_t(entry)] = rs.Fields(1).toLongLong();
+            const QByteArrayView account = rs.TextField(0);
+            const qint32 member = find(foldedHash(account), [&](qint32 m) {
+                return foldedEqual(m_accounts.at(m), account);
+            }).member;
+            if (member >= 0) {
+                m_rowid[size_t(member)] = rs.Fields(1).toLongLong();
+                m_found[size_t(member)] = true;
+            }
         }
     }
     // The member's row as JSON: its rowid, or null when it has none.
     void appendRowid(QByteArray &json, qsizetype member) const
     {
-        const std::optional<qint64> &rowid = m_rowid[size_t(m_first[size_t(member)])];
-        json += rowid ? QByteArray::number(*rowid) : QByteArray("null");
+        const size_t first = size_t(m_first[size_t(member)]);
+        json += m_found[first] ? QByteArray::number(m_rowid[first]) : QByteArray("null");
     }
-    bool isAccountOf(qsizetype member, QByteArrayView account)
+    bool isAccountOf(qsizetype member, QByteArrayView account) const
     {
-        utf8Into(m_scratch, m_accounts.at(member));
-        return foldedEqual(m_scratch, account);
+        return foldedEqual(m_accounts.at(member), account);
     }
 
 private:
+    struct Entry
+    {
+        quint32 tag = 0;
+        qint32 member = -1;
+    };
     // The table's entry for the account: a member naming it, or the empty
     // entry where one would go.
-    qint32 &find(QByteArrayView account)
+    template <class Same>
+    Entry &find(size_t hash, Same &&same)
     {
-        for (size_t at = foldedHash(account) & m_mask;; at = (at + 1) & m_mask) {
-            qint32 &entry = m_table[at];
-            if (entry < 0)
+        const auto tag = quint32(hash >> 32);
+        for (size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+            Entry &entry = m_table[at];
+            if (entry.member < 0)
                 return entry;
-            utf8Into(m_probe, m_accounts.at(entry));
-            if (foldedEqual(m_probe, account))
+            if (entry.tag == tag && same(entry.member))
                 return entry;
         }
     }
 
     const QStringList &m_accounts;
     size_t m_mask = 0;
-    std::vector<qint32> m_table;  // member positions, -1 for none
-    std::vector<qint32> m_first;  // by member: the first member naming its account
-    std::vector<std::optional<qint64>> m_rowid; // by first member: its contact's rowid
-    QByteArray m_scratch, m_probe;
+    std::vector<Entry> m_table;
+    std::vector<qint32> m_first; // by member: the first member naming its account
+    std::vector<qint64> m_rowid; // by first member: its contact's rowid, when found
+    std::vector<bool> m_found;
 };
 
 HbqdError outOfOrder()
