@@ -5,8 +5,9 @@
 
 namespace {
 
-// Small enough that the buffer and its bytes stay in the cache.
-constexpr qsizetype BufferUnits = 16 * 1024;
+// Large enough that a file of megabytes takes few writes to the system, small
+// beside the text.
+constexpr qsizetype BufferUnits = 128 * 1024;
 
 } // namespace
 
