@@ -206,6 +206,12 @@ private:
         MdbTableDef *definition = mdb_read_table(m_entries[size_t(at)]);
         if (!definition)
             return nullptr;
+        // libmdb cracks a row into a fixed array of MDB_MAX_COLS fields; a
+        // damaged definition claiming more must not reach it.
+        if (definition->num_cols > MDB_MAX_COLS) {
+            mdb_free_tabledef(definition);
+            return nullptr;
+        }
         if (!mdb_read_columns(definition) || definition->num_cols == 0 || !definition->columns
             || definition->columns->len != definition->num_cols) {
             mdb_free_tabledef(definition);

@@ -26,20 +26,12 @@ INSERT INTO Contacts VALUES ('carl@example.com', '', 'Ray', -7, -0.125, '1899-12
 INSERT INTO "O""Brien's [list]" VALUES ('o@example.com');
 )";
 
-const char *const SampleJet = R"({"tables": [
- {"name": "Contacts", "columns": [
-   {"name": "Mail", "type": "text"}, {"name": "Given", "type": "text", "size": 50},
-   {"name": "Family", "type": "text"}, {"name": "Visits", "type": "long"},
-   {"name": "Balance", "type": "double"}, {"name": "Since", "type": "date"},
-   {"name": "Active", "type": "yesno"}],
-  "rows": [["ann@example.com", " Ann ", "Lee", 3, 2.5, "2024-03-05", true],
-           [null, "Bob", null, null, null, null, false],
-           ["carl@example.com", "", "Ray", -7, -0.125, "1899-12-30 13:30:00", true]]},
- {"name": "tblMSysCopy", "columns": [{"name": "Id", "type": "long"}], "rows": [[1]]},
- {"name": "O\"Brien's [list]", "columns": [{"name": "Mail", "type": "text"}], "rows": [["o@example.com"]]},
- {"name": "msysnotes", "system": true, "columns": [{"name": "Note", "type": "text"}]},
- {"name": "Orders", "columns": [{"name": "Item", "type": "text"}]}],
- "objects": [{"name": "qryContacts", "type": 5}, {"name": "Linked", "type": 6}]})";
+// The same tables as an Access file, made by the generator from
+// files/sample.json and committed beside it.
+QString sampleJetFile()
+{
+    return QStringLiteral(HBQD_SOURCE_DIR "/tests/app/sources/access/files/sample.mdb");
+}
 
 struct Implementation {
     const char *name;
@@ -50,7 +42,7 @@ struct Implementation {
 };
 
 const Implementation Implementations[] = {
-    {"libmdb", &MdbDatabase::open, [](const QString &path) { writeJetDatabase(path, SampleJet); }, true},
+    {"libmdb", &MdbDatabase::open, [](const QString &path) { ASSERT_TRUE(QFile::copy(sampleJetFile(), path)); }, true},
     {"sqlite", &SqliteTableDatabase::open, [](const QString &path) { writeSqliteTables(path, SampleSql); }, false},
 };
 
@@ -203,8 +195,7 @@ TEST(AccessDatabaseOpen, RefusesWhatIsNotADatabaseFile)
 TEST(JetTestFiles, MdbtoolsReadTheGeneratedFile)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("tables.mdb"));
-    writeJetDatabase(path, SampleJet);
+    const QString path = sampleJetFile();
     auto run = [](const QString &program, const QStringList &arguments) {
         QProcess process;
         process.start(program, arguments);
@@ -220,4 +211,90 @@ TEST(JetTestFiles, MdbtoolsReadTheGeneratedFile)
                              ",\"Bob\",,,,,0\n"
                              "\"carl@example.com\",,\"Ray\",-7,-0.125,\"1899-12-30 13:30:00\",1\n"));
     EXPECT_TRUE(run(QStringLiteral("mdb-schema"), {path}).contains(QStringLiteral("[Active]\t\t\tBoolean NOT NULL")));
+}
+
+TEST(JetTestFiles, TheCommittedSampleIsWhatTheGeneratorWrites)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("again.mdb"));
+    writeJetDatabase(path,
+                     testFileBytes(QStringLiteral(HBQD_SOURCE_DIR "/tests/app/sources/access/files/sample.json")));
+    EXPECT_EQ(testFileBytes(path), testFileBytes(sampleJetFile()));
+}
+
+namespace {
+
+const char *const LongTable = R"({"tables": [{"name": "People", "columns": [
+  {"name": "Id", "type": "long"}, {"name": "Mail", "type": "text"}, {"name": "Member", "type": "yesno"}],
+  "generate": {"count": 10000, "patterns": ["{i}", "user{i}@example.com", "{odd}"]}}]})";
+
+class LongJetTable : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = dir.filePath(QStringLiteral("long.mdb"));
+        writeJetDatabase(path, LongTable);
+    }
+    std::unique_ptr<AccessTableRows> openPeople()
+    {
+        Failure failure = Failure::None;
+        database = MdbDatabase::open(path, failure);
+        return database ? database->openTable(QStringLiteral("People")) : nullptr;
+    }
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<AccessDatabase> database;
+};
+
+} // namespace
+
+TEST_F(LongJetTable, ReadsEveryRowInOrder)
+{
+    std::unique_ptr<AccessTableRows> rows = openPeople();
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->rowCount(), 10000);
+    qint64 read = 0;
+    while (rows->next()) {
+        ++read;
+        const AccessRow &row = rows->row();
+        if (row.text(0) != QString::number(read) || row.text(1) != QStringLiteral("user%1@example.com").arg(read)
+            || row.text(2) != (read % 2 ? QStringLiteral("true") : QStringLiteral("false"))) {
+            ADD_FAILURE() << "row " << read << " reads " << row.text(0).toStdString() << " "
+                          << row.text(1).toStdString() << " " << row.text(2).toStdString();
+            break;
+        }
+    }
+    EXPECT_EQ(read, 10000);
+    EXPECT_FALSE(rows->failed());
+}
+
+TEST_F(LongJetTable, ADamagedOrCutFileStopsTheReadAndSaysSo)
+{
+    struct Case {
+        const char *name;
+        void (*damage)(const QString &path);
+    };
+    const Case cases[] = {
+        {"pages zeroed mid-table", [](const QString &p) { zeroFilePages(p, 40, 3); }},
+        {"file cut short",
+         [](const QString &p) {
+             QFile file(p);
+             ASSERT_TRUE(file.resize(file.size() / 2));
+         }},
+    };
+    for (const Case &c : cases) {
+        writeJetDatabase(path, LongTable);
+        c.damage(path);
+        std::unique_ptr<AccessTableRows> rows = openPeople();
+        ASSERT_TRUE(rows) << c.name;
+        qint64 read = 0;
+        while (rows->next())
+            ++read;
+        EXPECT_LT(read, 10000) << c.name;
+        EXPECT_TRUE(rows->failed()) << c.name;
+        EXPECT_FALSE(rows->errorText().isEmpty()) << c.name;
+        rows.reset();
+        database.reset();
+    }
 }
