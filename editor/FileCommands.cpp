@@ -6,6 +6,7 @@
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
+#include "common/ui/ExactText.h"
 #include "common/ui/frmqdCatalogSelect.h"
 #include "editor/EditorModule.h"
 #include "editor/TextFileWriter.h"
@@ -124,7 +125,7 @@ void saveTextOnly(frmMDI &frame, frmDocument &document)
     if (!chosen || !mayWrite(*chosen))
         return;
     TextFileWriter file(*chosen);
-    file.writeWithCrLf(document.rtfText->toPlainText());
+    file.writeWithCrLf(exactText(document.rtfText));
     if (const std::optional<QString> failure = file.commit())
         ShowErrorMessage(QStringLiteral("Error Saving Document ") + *chosen + QStringLiteral(".  ") + *failure);
 }
