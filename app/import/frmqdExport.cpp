@@ -37,9 +37,7 @@ frmqdExport::frmqdExport(QWidget *parent) : DialogFrame(QStringLiteral("frmqdExp
     body()->addLayout(form);
     body()->addStretch(1);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
+    ProgressBar1 = makeProgressBar();
     buttonRow()->insertWidget(0, ProgressBar1, 1);
     CommandHelp = addHelpButton();
     CommandCancel = addCommandButton(QStringLiteral("CommandCancel"), QStringLiteral("E&xit"));
