@@ -10,13 +10,14 @@ class Connection;
 }
 
 // Contacts written out as a comma, tab or XML file, or as the Harborlyn
-// System's import file, without widgets. Every
-// format writes the same sixteen values per contact (ContactExportRecord:
-// the address first, then first name before last name), or the address
-// alone; a temporary "~tmp" address is written blank and stays stored. The
-// members are written in the order given, duplicates kept, read a chunk of
-// accounts at a time with one bound statement per chunk. The file is written through a save file, so a
-// failure leaves any earlier file of that name as it was.
+// System's import file, without widgets. Every format writes from the same
+// sixteen values per contact (ContactExportRecord: the address first, then
+// first name before last name), or the address alone; a temporary "~tmp"
+// address is written blank and stays stored. The members are written in the
+// order given, duplicates kept, an unknown account as a contact of empty
+// values; they are read a chunk of accounts at a time, one joined statement
+// each. The file is written through a save file, so a failure leaves any
+// earlier file of that name as it was.
 namespace ContactExport {
 
 enum Format { CommaDelimited = 1, TabDelimited = 2, Xml = 3 };

@@ -49,10 +49,7 @@ FileMappingWizard::FileMappingWizard(const QString &windowName, const QString &b
     m_fileGrid->setColumnStretch(1, 1);
     Frame1->addWidget(m_fileStep);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->hide();
+    ProgressBar1 = makeProgressBar();
     buttonRow()->insertWidget(0, ProgressBar1, 1);
 
     connect(CommandBrowseDBFileName, &QPushButton::clicked, this, &FileMappingWizard::browseCommand);

@@ -92,9 +92,7 @@ frmqdImportFiles::frmqdImportFiles(QWidget *parent) : DialogFrame(QStringLiteral
     });
     body()->addWidget(ListView1, 1);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
+    ProgressBar1 = makeProgressBar();
     lblCurrentFile = new QLabel(this);
     lblCurrentFile->setObjectName(QStringLiteral("lblCurrentFile"));
     buttonRow()->insertWidget(0, ProgressBar1, 1);
