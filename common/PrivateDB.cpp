@@ -91,16 +91,6 @@ bool PrivateDB::OpenDBUsingConnectionString(db::Connection &connection) const
     return openWith(connection, ConnectionString);
 }
 
-QString PrivateDB::GetAccessHarborlynUID()
-{
-    return secretSetting(Settings::HarborlynAccountName);
-}
-
-QString PrivateDB::GetAccessHarborlynPWD()
-{
-    return secretSetting(Settings::HarborlynAccountPassword);
-}
-
 QString PrivateDB::GetAccessOrvaneUID()
 {
     return DefaultAccountName();

@@ -33,10 +33,8 @@ public:
     QString odbcConnectionString() const;
     QString oledbConnectionString() const;
 
-    // The account under which the import dialogs open the other product's
-    // database: settings with the other product's built-in values.
-    static QString GetAccessHarborlynUID();
-    static QString GetAccessHarborlynPWD();
+    // The Harborlyn System's database is read without a login (no
+    // workgroup security applies to its reader), so no account is kept for it.
     static QString GetAccessOrvaneUID();
     static QString GetAccessOrvanePWD();
 };

@@ -123,8 +123,9 @@ void saveTextOnly(frmMDI &frame, frmDocument &document)
         saveDialog(frame, QStringLiteral("Save As Text Only File"), TextOnlyFilters, 1, document.FileName);
     if (!chosen || !mayWrite(*chosen))
         return;
-    if (const std::optional<QString> failure =
-            TextFileWriter::write(*chosen, MessageDocument::fileText(document.rtfText->toPlainText())))
+    TextFileWriter file(*chosen);
+    file.writeWithCrLf(document.rtfText->toPlainText());
+    if (const std::optional<QString> failure = file.commit())
         ShowErrorMessage(QStringLiteral("Error Saving Document ") + *chosen + QStringLiteral(".  ") + *failure);
 }
 

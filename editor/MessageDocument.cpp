@@ -1,6 +1,7 @@
 #include "editor/MessageDocument.h"
 
 #include "common/core/HbqdError.h"
+#include "editor/TextFileWriter.h"
 #include "hbQDSupport/engine/MessageFileFormat.h"
 #include "hbQDSupport/engine/qdMessage.h"
 
@@ -114,13 +115,35 @@ void MessageDocument::GetCurrentReservedHeaders(const MessageTexts &texts)
                 m_currentReservedHeaders.append(parm(line.name, line.value));
 }
 
+QString MessageDocument::headText(const MessageTexts &texts) const
+{
+    return Format::compose(Format::lines(header(texts)), QString());
+}
+
 QString MessageDocument::CreateMessage(const MessageTexts &texts)
 {
     // The body goes into the text once, its line breaks made CR LF on the way.
-    const QString head = Format::compose(Format::lines(header(texts)), QString());
-    m_message = head;
-    appendFileText(m_message, texts.Body);
+    m_message = headText(texts);
+    const qsizetype start = m_message.size();
+    const QString &body = texts.Body;
+    m_message.resize(start + body.size() + body.count(u'\n'));
+    QChar *out = m_message.data() + start;
+    qsizetype from = 0;
+    for (qsizetype lineEnd; (lineEnd = body.indexOf(u'\n', from)) >= 0; from = lineEnd + 1) {
+        out = std::copy(body.constData() + from, body.constData() + lineEnd, out);
+        *out++ = u'\r';
+        *out++ = u'\n';
+    }
+    std::copy(body.constData() + from, body.constData() + body.size(), out);
     return m_message;
+}
+
+std::optional<QString> MessageDocument::writeMessageFile(const QString &path, const MessageTexts &texts) const
+{
+    TextFileWriter file(path);
+    file.write(headText(texts));
+    file.writeWithCrLf(texts.Body);
+    return file.commit();
 }
 
 MessageTexts MessageDocument::readMessage(qdMessage &message)
@@ -156,32 +179,10 @@ MessageTexts MessageDocument::readMessage(qdMessage &message)
     return {read.subject, read.friendly, read.replyTo, body};
 }
 
-// Both conversions copy the text between its line breaks in blocks, with no
-// second copy of it: a message body can be megabytes long.
-void MessageDocument::appendFileText(QString &text, const QString &body)
-{
-    const qsizetype start = text.size();
-    text.resize(start + body.size() + body.count(u'\n'));
-    QChar *out = text.data() + start;
-    qsizetype from = 0;
-    for (qsizetype lineEnd; (lineEnd = body.indexOf(u'\n', from)) >= 0; from = lineEnd + 1) {
-        out = std::copy(body.constData() + from, body.constData() + lineEnd, out);
-        *out++ = u'\r';
-        *out++ = u'\n';
-    }
-    std::copy(body.constData() + from, body.constData() + body.size(), out);
-}
-
-QString MessageDocument::fileText(const QString &body)
-{
-    QString text;
-    appendFileText(text, body);
-    return text;
-}
-
 void MessageDocument::toBoxText(QString &fileBody)
 {
-    // Each CR that a LF follows goes; the text between moves down in blocks.
+    // Each CR that a LF follows goes; the text between moves down in blocks,
+    // in place: a message body can be megabytes long.
     const qsizetype size = fileBody.size();
     qsizetype out = -1;
     qsizetype kept = 0; // where the text still to move starts

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class qdMessage;
 
@@ -80,13 +81,16 @@ public:
 
     // The message file's text for these texts; kept in Message.
     QString CreateMessage(const MessageTexts &texts);
-    // A body as a file holds it: every line break as CR LF.
-    static QString fileText(const QString &body);
+    // Writes the text CreateMessage would build to `path` (TextFileWriter)
+    // without building it: the body goes from its text to the file. Nothing
+    // on success; otherwise why the file could not be written.
+    std::optional<QString> writeMessageFile(const QString &path, const MessageTexts &texts) const;
     // A file's body made as the box holds it: each CR LF pair one "\n".
     static void toBoxText(QString &fileBody);
 
     // Loads a read message file into the fields and lists and gives its
-    // texts, taking the body out of the message. The fields are what the
+    // texts, taking the body out of the message. The editor reads with
+    // qdMessage::WholeText::NotKept, so the body is never copied. The fields are what the
     // file says: a line it lacks leaves its field empty, whatever the
     // document held before.
     MessageTexts readMessage(qdMessage &message);
@@ -96,7 +100,8 @@ public:
     bool isInUse(const QString &body) const;
 
 private:
-    static void appendFileText(QString &text, const QString &body);
+    // The file's text up to the body.
+    QString headText(const MessageTexts &texts) const;
     // What the file's header says, as the message file's format takes it.
     MessageFileFormat::Header header(const MessageTexts &texts) const;
     static Parm item(const ParmList &list, qint32 n);

@@ -2,7 +2,6 @@
 
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
-#include "editor/TextFileWriter.h"
 #include "editor/TextLines.h"
 #include "editor/frmMDI.h"
 #include "hbQDSupport/engine/MailAccounts.h"
@@ -198,7 +197,7 @@ bool frmDocument::SaveCheck()
 
 bool frmDocument::SaveMessage()
 {
-    const std::optional<QString> failure = TextFileWriter::write(FileName, CreateMessage());
+    const std::optional<QString> failure = writeMessageFile(FileName, texts());
     if (failure) {
         ShowErrorMessage(QStringLiteral("Error Saving Document ") + FileName + QStringLiteral(".  ") + *failure);
         return false;
@@ -211,7 +210,7 @@ bool frmDocument::SaveMessage()
 void frmDocument::OpenMessageFile()
 {
     qdMessage message;
-    message.setMessageFileName(FileName);
+    message.setMessageFileName(FileName, qdMessage::WholeText::NotKept);
     // A file that is not there opens as a new message bearing its name; one
     // that is there and cannot be read is never shown empty, or a save
     // would replace it.

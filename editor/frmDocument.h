@@ -68,7 +68,7 @@ public:
     void OpenMessageFile();
     QString CreateMessage();
     void GetCurrentReservedHeaders();
-    // Writes CreateMessage's text to FileName. A failure is said in the
+    // Writes the text CreateMessage would build to FileName. A failure is said in the
     // error box; the document and the old file stay as they were.
     bool SaveMessage();
     // The subject rule: false (and the message said) for a blank subject.

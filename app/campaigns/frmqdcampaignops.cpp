@@ -105,10 +105,7 @@ void frmqdcampaignops::buildFields()
     ListView1->setColumnHidden(AccountColumn, true);
     body()->addWidget(ListView1, 1);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->hide();
+    ProgressBar1 = makeProgressBar();
     body()->addWidget(ProgressBar1);
 }
 

@@ -93,10 +93,8 @@ void frmqdFindItem::buildList()
 
     lblMsg = new QLabel(QStringLiteral("* Right Click the mouse for additional options."), this);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
-    pbar1 = new QProgressBar(this);
-    pbar1->setObjectName(QStringLiteral("pbar1"));
+    pbar1 = makeProgressBar(QStringLiteral("pbar1"));
     pbar1->setTextVisible(false);
-    pbar1->hide();
     auto *row = new QHBoxLayout;
     row->addWidget(lblMsg, 1);
     row->addWidget(pbar1, 1);

@@ -40,9 +40,7 @@ frmqdSetMultipleProperties::frmqdSetMultipleProperties(QWidget *parent)
             [this](int) { rebuildDropDown(TDBGrid1->currentColumn()); });
     connect(TDBGrid1, &DataGrid::dropDownOpened, this, &frmqdSetMultipleProperties::rebuildDropDown);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
+    ProgressBar1 = makeProgressBar();
     body()->addWidget(ProgressBar1);
 
     CommandSave = addCommandButton(QStringLiteral("CommandSave"), QStringLiteral("&Save"));

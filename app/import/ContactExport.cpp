@@ -1,12 +1,16 @@
 #include "app/import/ContactExport.h"
 
+#include "hbQDSupport/db/JsonList.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/TemporaryEmailAddress.h"
+#include "common/core/AnsiText.h"
 #include "common/core/HbqdError.h"
 
-#include <QHash>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <numeric>
 #include <vector>
 
 namespace ContactExport {
@@ -14,220 +18,322 @@ namespace ContactExport {
 namespace {
 
 constexpr int FieldCount = 16;
-
-// The qdclients columns in ExportFieldNames' order, then the key; members
-// are read in chunks of accounts, each chunk one statement.
-constexpr int ChunkSize = 2000;
-QString chunkQuery(int accounts)
-{
-    QString sql = QStringLiteral(
-        "SELECT Email, First, Last, Middle, Company, Address, PO, city, state, Country, zip, HomePhone, "
-        "WorkPhone, CellPhone, FaxPhone, Title, Account FROM qdclients WHERE Account IN (?");
-    sql += QStringLiteral(",?").repeated(accounts - 1);
-    sql += u')';
-    return sql;
-}
-
 using Values = std::array<QByteArrayView, FieldCount>;
 
-// The rows of one chunk of accounts, their values side by side in one
-// buffer, found by account without regard to case (as the column compares).
-class MemberChunk
+// The members a chunk at a time, one bound statement each: the accounts go
+// in as one JSON array, each joined to its contact row through the Account
+// index (matched as the column compares; an account without a row gives
+// Nulls), duplicates kept. The join's outer loop reads the array in order,
+// so the rows come in the members' order without a sort; json_each's key
+// is read along and checked, so that a database engine that ever read
+// otherwise fails the export instead of writing a wrong file. A chunk keeps
+// the bound text short.
+constexpr int ChunkSize = 2000;
+constexpr int KeyColumn = 16;
+const QString MembersQuery = QStringLiteral(
+    "SELECT c.Email, c.First, c.Last, c.Middle, c.Company, c.Address, c.PO, c.city, c.state, c.Country, c.zip, "
+    "c.HomePhone, c.WorkPhone, c.CellPhone, c.FaxPhone, c.Title, a.key "
+    "FROM json_each(?) AS a LEFT JOIN qdclients AS c ON c.Account = a.value");
+
+HbqdError outOfOrder()
+{
+    return HbqdError(HbqdError::CommandFailed, QStringLiteral("The members were not read in their order."));
+}
+
+char *put(char *out, QByteArrayView bytes)
+{
+    if (!bytes.isEmpty())
+        std::memcpy(out, bytes.data(), size_t(bytes.size()));
+    return out + bytes.size();
+}
+
+// Bytes gathered for the file and handed to it in large pieces. A writer
+// asks for room for the most it can write, writes straight into it and
+// says where it stopped: no call per piece of a value.
+class FileBytes
 {
 public:
-    void read(const std::shared_ptr<db::Connection> &connection, const QStringList &accounts)
+    explicit FileBytes(QIODevice &file) : m_file(file) { m_data.resize(BufferBytes); }
+    char *room(qsizetype n)
     {
-        m_text.clear();
-        m_rows.clear();
-        m_byAccount.clear();
-        QVariantList params;
-        params.reserve(accounts.size());
-        for (const QString &account : accounts)
-            params << account;
-        db::Recordset rs;
-        rs.Open(chunkQuery(int(accounts.size())), connection, params);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            std::array<qsizetype, FieldCount + 1> ends{};
-            ends[0] = m_text.size();
-            for (int f = 0; f < FieldCount; ++f) {
-                m_text += rs.TextField(f);
-                ends[size_t(f + 1)] = m_text.size();
-            }
-            m_byAccount.insert(rs.TextField(FieldCount).toByteArray().toLower(), int(m_rows.size()));
-            m_rows.push_back(ends);
+        if (m_size + n > m_data.size()) {
+            flush();
+            if (n > m_data.size())
+                m_data.resize(n);
         }
+        return m_data.data() + m_size;
     }
-    // The account's values; all empty when it has no contact row.
-    Values values(const QString &account) const
+    void written(const char *end) { m_size = end - m_data.constData(); }
+    void append(QByteArrayView bytes) { written(put(room(bytes.size()), bytes)); }
+    void flush()
     {
-        Values values{};
-        const auto it = m_byAccount.constFind(account.toUtf8().toLower());
-        if (it == m_byAccount.cend())
-            return values;
-        const auto &ends = m_rows[size_t(*it)];
-        for (int f = 0; f < FieldCount; ++f)
-            values[size_t(f)] = QByteArrayView(m_text).sliced(ends[size_t(f)], ends[size_t(f + 1)] - ends[size_t(f)]);
-        return values;
+        m_file.write(m_data.constData(), m_size);
+        m_size = 0;
     }
 
 private:
-    QByteArray m_text;
-    std::vector<std::array<qsizetype, FieldCount + 1>> m_rows;
-    QHash<QByteArray, int> m_byAccount;
+    static constexpr qsizetype BufferBytes = 256 * 1024;
+    QIODevice &m_file;
+    QByteArray m_data;
+    qsizetype m_size = 0;
 };
 
-// Appends value to out, each byte that stop marks written by escape, the
-// runs between them at once.
-template <class Stop, class Escape>
-void appendEscaped(QByteArray &out, QByteArrayView value, Stop &&stop, Escape &&escape)
+// Comma values always stand between double quotes, a double quote inside
+// doubled (RFC 4180), so values holding quotes, commas or line breaks read
+// back whole.
+char *quotedText(char *out, QByteArrayView value, int &)
 {
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (!stop(value[i]))
-            continue;
-        out.append(value.data() + run, i - run);
-        i = escape(out, value, i);
-        run = i + 1;
+    const char *at = value.data();
+    const char *const end = at + value.size();
+    while (at != end) {
+        const auto *quote = static_cast<const char *>(std::memchr(at, '"', size_t(end - at)));
+        if (!quote)
+            break;
+        out = put(out, QByteArrayView(at, quote + 1));
+        *out++ = '"';
+        at = quote + 1;
     }
-    out.append(value.data() + run, value.size() - run);
+    return put(out, QByteArrayView(at, end));
 }
 
-// The value between double quotes; a double quote inside is doubled (RFC
-// 4180), so values holding quotes, commas or line breaks read back whole.
-void QuoteValue(QByteArray &out, QByteArrayView value)
+bool isAscii(QByteArrayView value)
 {
-    out += '"';
-    appendEscaped(
-        out, value, [](char c) { return c == '"'; },
-        [](QByteArray &o, QByteArrayView, qsizetype i) {
-            o += "\"\"";
-            return i;
-        });
-    out += '"';
+    for (const char c : value)
+        if (uchar(c) >= 0x80)
+            return false;
+    return true;
 }
 
-// A tab or line break would split a tab file's value: each (a CR LF pair
-// as one) becomes one blank.
-void appendTabValue(QByteArray &out, QByteArrayView value)
+// A comma value in Windows-1252 (never longer than its UTF-8); a value with
+// a character the code page lacks is counted.
+char *windows1252Text(char *out, QByteArrayView value, int &replacedValues)
 {
-    appendEscaped(
-        out, value, [](char c) { return c == '\t' || c == '\r' || c == '\n'; },
-        [](QByteArray &o, QByteArrayView v, qsizetype i) {
-            o += ' ';
-            return v[i] == '\r' && i + 1 < v.size() && v[i + 1] == '\n' ? i + 1 : i;
-        });
+    if (isAscii(value))
+        return quotedText(out, value, replacedValues);
+    bool replaced = false;
+    out = quotedText(out, AnsiText::encodeWindows1252(QString::fromUtf8(value), &replaced), replacedValues);
+    replacedValues += replaced ? 1 : 0;
+    return out;
+}
+
+// A tab or line break (a CR LF pair as one) would split a tab file's value:
+// each becomes one blank.
+char *tabText(char *out, QByteArrayView value, int &)
+{
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n')
+            ++i;
+        *out++ = c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
+    }
+    return out;
 }
 
 // Element text: the markup characters as entities, a CR as a character
 // reference (so it reads back), and the control characters XML cannot hold
 // left out.
-void appendXmlText(QByteArray &out, QByteArrayView value)
+char *xmlText(char *out, QByteArrayView value, int &)
 {
-    appendEscaped(
-        out, value,
-        [](char c) { return c == '&' || c == '<' || c == '>' || (uchar(c) < 0x20 && c != '\t' && c != '\n'); },
-        [](QByteArray &o, QByteArrayView v, qsizetype i) {
-            switch (v[i]) {
-            case '&': o += "&amp;"; break;
-            case '<': o += "&lt;"; break;
-            case '>': o += "&gt;"; break;
-            case '\r': o += "&#13;"; break;
-            default: break;
-            }
-            return i;
-        });
+    // The bytes written as they are: all but the markup characters and the
+    // control characters other than tab and line feed.
+    static constexpr auto plain = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0x20; c < 0x100; ++c)
+            table[size_t(c)] = c != '&' && c != '<' && c != '>';
+        table['\t'] = table['\n'] = true;
+        return table;
+    }();
+    const char *run = value.data();
+    for (const char &c : value) {
+        if (plain[uchar(c)])
+            continue;
+        out = put(out, QByteArrayView(run, &c));
+        run = &c + 1;
+        switch (c) {
+        case '&': out = put(out, "&amp;"); break;
+        case '<': out = put(out, "&lt;"); break;
+        case '>': out = put(out, "&gt;"); break;
+        case '\r': out = put(out, "&#13;"); break;
+        default: break;
+        }
+    }
+    return put(out, QByteArrayView(run, value.data() + value.size()));
 }
 
-// Writes one format into a buffer handed to the file in large pieces; the
-// values of a contact are views that live until the next chunk is read.
-class Writer
+// How a format writes a contact: which values in which order, the fixed
+// bytes around and between them (joints) and how a value is written, at
+// most expansion bytes for each byte of it. The file's start and end are
+// the format's own.
+class ContactFormat
 {
 public:
-    explicit Writer(QIODevice &out) : m_out(out) { m_buffer.reserve(BufferBytes + 4096); }
-    virtual ~Writer() = default;
-    virtual void begin(int fields) = 0;
-    virtual void contact(const Values &values, int fields) = 0;
-    virtual void end() = 0;
-    void flush()
-    {
-        m_out.write(m_buffer);
-        m_buffer.clear();
-    }
+    using ValueWriter = char *(*)(char *out, QByteArrayView value, int &replacedValues);
 
-protected:
-    void written()
+    static ContactFormat delimited(bool comma, int fields)
     {
-        if (m_buffer.size() >= BufferBytes)
-            flush();
-    }
-    static constexpr qsizetype BufferBytes = 256 * 1024;
-    QByteArray m_buffer;
-
-private:
-    QIODevice &m_out;
-};
-
-class DelimitedWriter : public Writer
-{
-public:
-    DelimitedWriter(QIODevice &out, bool comma) : Writer(out), m_comma(comma) {}
-    void begin(int fields) override
-    {
+        const QByteArray quote = comma ? "\"" : "";
+        ContactFormat f(fields, comma ? quotedText : tabText, comma ? 2 : 1);
+        f.m_joints.push_back(quote);
+        for (int i = 1; i < fields; ++i)
+            f.m_joints.push_back(quote + (comma ? ',' : '\t') + quote);
+        f.m_joints.push_back(quote + "\r\n");
+        f.measureJoints();
+        // The header line: the field names written as a contact.
         Values names{};
         std::array<QByteArray, FieldCount> utf8;
         for (int i = 0; i < fields; ++i)
             names[size_t(i)] = utf8[size_t(i)] = ExportFieldNames().at(i).toUtf8();
-        contact(names, fields);
+        f.m_start.resize(f.bound(names));
+        f.m_start.truncate(f.write(f.m_start.data(), names) - f.m_start.constData());
+        return f;
     }
-    void contact(const Values &values, int fields) override
+    // No declaration: the file is UTF-8 without one. One element per value,
+    // inside an ITEM when a contact has more than one.
+    static ContactFormat xml(int fields)
     {
+        ContactFormat f(fields, xmlText, LongestEntity);
+        const QByteArray item = fields > 1 ? "ITEM>" : "";
+        QByteArray previous = item.isEmpty() ? QByteArray() : '<' + item;
         for (int i = 0; i < fields; ++i) {
-            if (i > 0)
-                m_buffer += m_comma ? ',' : '\t';
-            if (m_comma)
-                QuoteValue(m_buffer, values[size_t(i)]);
-            else
-                appendTabValue(m_buffer, values[size_t(i)]);
+            const QByteArray name = ExportFieldNames().at(i).toUtf8();
+            f.m_joints.push_back(previous + '<' + name + '>');
+            previous = "</" + name + '>';
         }
-        m_buffer += "\r\n";
-        written();
+        f.m_joints.push_back(item.isEmpty() ? previous : previous + "</" + item);
+        f.measureJoints();
+        f.m_start = "<ROOT>";
+        f.m_end = "</ROOT>";
+        return f;
     }
-    void end() override {}
+
+    // The Harborlyn System's import file: an empty first column, then
+    // fourteen of the values in that product's order and the grouping, each
+    // quoted, in Windows-1252 (the product runs on Windows).
+    static ContactFormat harborlyn(const QString &grouping)
+    {
+        // Company, Title, First, Last, Middle, Address, PO, city, state,
+        // Country, zip, HomePhone, WorkPhone, Email.
+        ContactFormat f({4, 15, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 0}, windows1252Text, 2);
+        f.m_joints.push_back(",\"");
+        for (size_t i = 1; i < f.m_columns.size(); ++i)
+            f.m_joints.push_back("\",\"");
+        bool replaced = false;
+        const QByteArray text = AnsiText::encodeWindows1252(grouping, &replaced);
+        QByteArray last(2 * text.size(), Qt::Uninitialized);
+        int none = 0;
+        last.truncate(quotedText(last.data(), text, none) - last.constData());
+        f.m_joints.push_back("\",\"" + last + "\"\r\n");
+        f.m_replacedPerContact = replaced ? 1 : 0;
+        f.measureJoints();
+        return f;
+    }
+
+    const QByteArray &start() const { return m_start; }
+    const QByteArray &end() const { return m_end; }
+    void contact(FileBytes &out, const Values &values)
+    {
+        out.written(write(out.room(bound(values)), values));
+        m_replacedValues += m_replacedPerContact;
+    }
+    int replacedValues() const { return m_replacedValues; }
+    // How many values a contact takes from the start of ContactExportRecord.
+    int valuesRead() const { return *std::max_element(m_columns.begin(), m_columns.end()) + 1; }
 
 private:
-    bool m_comma;
+    static constexpr int LongestEntity = 5; // "&amp;" and "&#13;" for one byte
+    ContactFormat(std::vector<int> columns, ValueWriter writer, int expansion)
+        : m_columns(std::move(columns)), m_writer(writer), m_expansion(expansion)
+    {
+    }
+    ContactFormat(int fields, ValueWriter writer, int expansion)
+        : ContactFormat(firstColumns(fields), writer, expansion)
+    {
+    }
+    static std::vector<int> firstColumns(int fields)
+    {
+        std::vector<int> columns(static_cast<size_t>(fields));
+        std::iota(columns.begin(), columns.end(), 0);
+        return columns;
+    }
+    void measureJoints()
+    {
+        for (const QByteArray &joint : m_joints)
+            m_jointBytes += joint.size();
+    }
+    qsizetype bound(const Values &values) const
+    {
+        qsizetype bytes = 0;
+        for (const int column : m_columns)
+            bytes += values[size_t(column)].size();
+        return m_jointBytes + m_expansion * bytes;
+    }
+    char *write(char *out, const Values &values)
+    {
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            out = m_writer(put(out, m_joints[i]), values[size_t(m_columns[i])], m_replacedValues);
+        return put(out, m_joints.back());
+    }
+
+    std::vector<int> m_columns; // the values written, in order
+    ValueWriter m_writer;
+    int m_expansion;
+    std::vector<QByteArray> m_joints; // before each value, then after the last
+    qsizetype m_jointBytes = 0;
+    QByteArray m_start, m_end;
+    int m_replacedPerContact = 0; // a grouping the code page lacks a character of
+    int m_replacedValues = 0;
 };
 
-// No declaration: the file is UTF-8 without one.
-class XmlWriter : public Writer
+// Writes the members in format into a save file at path.
+Result writeMembers(const std::shared_ptr<db::Connection> &connection, const QStringList &accounts,
+                    ContactFormat format, const QString &path, const Progress &progress)
 {
-public:
-    explicit XmlWriter(QIODevice &out) : Writer(out)
-    {
-        for (const QString &name : ExportFieldNames()) {
-            m_open << '<' + name.toUtf8() + '>';
-            m_close << "</" + name.toUtf8() + '>';
-        }
+    Result result;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.errorText = file.errorString();
+        return result;
     }
-    void begin(int) override { m_buffer += "<ROOT>"; }
-    void contact(const Values &values, int fields) override
-    {
-        if (fields > 1)
-            m_buffer += "<ITEM>";
-        for (int i = 0; i < fields; ++i) {
-            m_buffer += m_open.at(i);
-            appendXmlText(m_buffer, values[size_t(i)]);
-            m_buffer += m_close.at(i);
+    const int fields = format.valuesRead();
+    const qint64 total = accounts.size();
+    FileBytes out(file);
+    try {
+        out.append(format.start());
+        Values values{};
+        for (qint64 first = 0; first < total; first += ChunkSize) {
+            const QStringList chunk = accounts.mid(first, ChunkSize);
+            db::Recordset rs;
+            rs.Open(MembersQuery, connection, {db::jsonList(chunk)});
+            qsizetype position = 0;
+            for (; !rs.Eof(); rs.MoveNext(), ++position) {
+                if (rs.Fields(KeyColumn).toLongLong() != position)
+                    throw outOfOrder();
+                for (int f = 0; f < fields; ++f)
+                    values[size_t(f)] = rs.TextField(f);
+                if (TemporaryEmailAddress::beginsWithPlaceholder(values[0]))
+                    values[0] = QByteArrayView();
+                format.contact(out, values);
+                ++result.count;
+                if (progress)
+                    progress(result.count, total);
+            }
+            if (position != chunk.size())
+                throw outOfOrder();
         }
-        if (fields > 1)
-            m_buffer += "</ITEM>";
-        written();
+        out.append(format.end());
+        out.flush();
+    } catch (const HbqdError &error) {
+        file.cancelWriting();
+        result.errorText = error.message();
+        return result;
     }
-    void end() override { m_buffer += "</ROOT>"; }
-
-private:
-    QList<QByteArray> m_open, m_close;
-};
+    if (!file.commit()) {
+        result.errorText = file.errorString();
+        return result;
+    }
+    result.replacedValues = format.replacedValues();
+    return result;
+}
 
 } // namespace
 
@@ -243,47 +349,17 @@ const QStringList &ExportFieldNames()
 Result writeContactFile(const std::shared_ptr<db::Connection> &connection, const QStringList &accounts,
                         Format format, bool emailOnly, const QString &path, const Progress &progress)
 {
-    Result result;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.errorText = file.errorString();
-        return result;
-    }
-    std::unique_ptr<Writer> writer;
-    if (format == Xml)
-        writer = std::make_unique<XmlWriter>(file);
-    else
-        writer = std::make_unique<DelimitedWriter>(file, format == CommaDelimited);
     const int fields = emailOnly ? 1 : FieldCount;
-    const qint64 total = accounts.size();
-    try {
-        writer->begin(fields);
-        MemberChunk chunk;
-        for (qint64 first = 0; first < total; first += ChunkSize) {
-            const QStringList some = accounts.mid(first, ChunkSize);
-            chunk.read(connection, some);
-            for (qsizetype k = 0; k < some.size(); ++k) {
-                if (progress)
-                    progress(first + k + 1, total);
-                Values values = chunk.values(some.at(k));
-                if (TemporaryEmailAddress::beginsWithPlaceholder(values[0]))
-                    values[0] = QByteArrayView();
-                writer->contact(values, fields);
-                ++result.count;
-            }
-        }
-        writer->end();
-        writer->flush();
-    } catch (const HbqdError &error) {
-        file.cancelWriting();
-        result.errorText = error.message();
-        return result;
-    }
-    if (!file.commit()) {
-        result.errorText = file.errorString();
-        return result;
-    }
-    return result;
+    return writeMembers(connection, accounts,
+                        format == Xml ? ContactFormat::xml(fields)
+                                      : ContactFormat::delimited(format == CommaDelimited, fields),
+                        path, progress);
+}
+
+Result writeHarborlynFile(const std::shared_ptr<db::Connection> &connection, const QStringList &accounts,
+                          const QString &grouping, const QString &path, const Progress &progress)
+{
+    return writeMembers(connection, accounts, ContactFormat::harborlyn(grouping), path, progress);
 }
 
 } // namespace ContactExport

@@ -4,7 +4,6 @@
 #include "app/import/frmImportPreview.h"
 #include "common/GeneralModule.h"
 #include "common/ui/DialogHelpers.h"
-#include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
 
 #include <QCoreApplication>
@@ -50,10 +49,7 @@ FileMappingWizard::FileMappingWizard(const QString &windowName, const QString &b
     m_fileGrid->setColumnStretch(1, 1);
     Frame1->addWidget(m_fileStep);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->hide();
+    ProgressBar1 = makeProgressBar();
     buttonRow()->insertWidget(0, ProgressBar1, 1);
 
     connect(CommandBrowseDBFileName, &QPushButton::clicked, this, &FileMappingWizard::browseCommand);
@@ -75,13 +71,7 @@ void FileMappingWizard::finishCommand()
     if (!AskYesNo(QStringLiteral("Confirm Running Process?")))
         return;
     ShowWaitPointer();
-    frmImportPreview preview(this);
-    openDialogIf(
-        dialogData(), preview,
-        [this](frmImportPreview &p) {
-            p.CampaignRecID = CampaignRecID;
-            p.setMode(previewMode());
-        },
-        [this](frmImportPreview &p) { return readPreview(p); });
+    runImportPreview(*this, CurrentNode, CampaignRecID, previewMode(),
+                     [this](frmImportPreview &p) { return readPreview(p); });
     QCoreApplication::processEvents();
 }

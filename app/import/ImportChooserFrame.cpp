@@ -6,10 +6,7 @@
 
 void ImportChooserFrame::finishChooser(int width, int height)
 {
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->hide();
+    ProgressBar1 = makeProgressBar();
     buttonRow()->insertWidget(0, ProgressBar1, 1);
 
     CommandHelp = addHelpButton();

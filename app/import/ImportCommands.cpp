@@ -1,6 +1,8 @@
 #include "app/import/ImportCommands.h"
 
+#include "app/import/ExportFormats.h"
 #include "app/import/ImportSources.h"
+#include "app/import/frmqdExportHarborlyn.h"
 #include "app/import/frmqdExport.h"
 #include "app/import/frmqdImport.h"
 #include "app/import/frmqdImportCustCommaDel.h"
@@ -108,9 +110,22 @@ void registerFileSources()
     ImportSources::registerSource(ImportSources::MessageFiles, fileScannerSource(1));
 }
 
+void registerHarborlynExport()
+{
+    ExportFormats::registerFormat(ExportFormats::HarborlynImport, [](const ExportFormats::Request &r) {
+        frmqdExportHarborlyn dialog(r.owner);
+        openDialogIf(r.data, dialog, NoDialogKeys(), [&r](frmqdExportHarborlyn &d) {
+            for (const QString &account : r.members)
+                d.AddMember(account);
+            return true;
+        });
+    });
+}
+
 void ConnectImportCommands(frmQDMain &window)
 {
     registerFileSources();
+    registerHarborlynExport();
     CommandTable &commands = window.commands();
     for (const char *entry : {"mnuListMemberOps_Import", "mnuListOps_import"})
         commands.handle(QLatin1String(entry), [w = &window] { openImportChooser(w, w->selectedKey()); });

@@ -17,9 +17,13 @@ void openUpdateChooser(QWidget *owner, const QString &currentNodeKey);
 // "Outlook Express Message Files").
 void registerFileSources();
 
+// Gives the export dialog's "Harborlyn Import File Format" its window.
+void registerHarborlynExport();
+
 // Gives the main window's import entries their handler (File > Import
 // Contacts, the toolbar's Import, the member list's and the campaign list's
 // Import Contacts): the chooser for the node selected in the campaign tree,
 // whatever it is; and Tools > Contact (List) Updates the update chooser.
-// Registers the wizards among the chooser's sources.
+// Registers the wizards among the chooser's sources and the Harborlyn
+// System's export among the export formats.
 void ConnectImportCommands(frmQDMain &window);

@@ -162,10 +162,7 @@ void frmImportPreview::buildBottomRow()
     enableWithReason(CommandNew, bool(ImportHooks::newCampaign), CommandTable::NotAvailableYet);
     chkImportCustom = new QCheckBox(QStringLiteral("With Custom"), this);
     chkImportCustom->setObjectName(QStringLiteral("chkImportCustom"));
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->hide();
+    ProgressBar1 = makeProgressBar();
     int at = 0;
     for (QWidget *w : {static_cast<QWidget *>(lblImportTo), static_cast<QWidget *>(cmbImportTo),
                        static_cast<QWidget *>(CommandNew), static_cast<QWidget *>(chkImportCustom),
@@ -428,4 +425,18 @@ void frmImportPreview::updateCommit()
     if (AskYesNo(QStringLiteral("Update Process Complete. ") + QString::number(outcome.updated)
                  + QStringLiteral(" Contacts Updated.  Do You Wish To Exit?")))
         accept();
+}
+
+void runImportPreview(DialogFrame &source, const QString &currentNode, const QString &campaignRecID, qint16 mode,
+                      const std::function<bool(frmImportPreview &)> &fill)
+{
+    frmImportPreview preview(&source);
+    openDialogIf(
+        source.dialogData(), preview,
+        [&](frmImportPreview &p) {
+            p.CurrentNode = currentNode;
+            p.CampaignRecID = campaignRecID;
+            p.setMode(mode);
+        },
+        fill);
 }

@@ -5,6 +5,7 @@
 #include "common/ui/DialogFrame.h"
 
 #include <QDate>
+#include <functional>
 
 class ImportPreviewModel;
 class ImportRows;
@@ -120,3 +121,11 @@ private:
     QDate m_today;
     qint64 m_todaySecond = -1;
 };
+
+// One run of a source into a new preview, the way every source window runs
+// it: the preview gets the source window's connection and record-ID
+// generator, the tree node, the target list and the mode, loads, is filled
+// by `fill`, and shows modally only when the fill succeeded (false: the fill
+// has said why and the preview is dropped).
+void runImportPreview(DialogFrame &source, const QString &currentNode, const QString &campaignRecID, qint16 mode,
+                      const std::function<bool(frmImportPreview &)> &fill);

@@ -1,6 +1,7 @@
 #include "app/import/frmqdExport.h"
 
 #include "app/import/ContactExport.h"
+#include "app/import/ExportFileSteps.h"
 #include "app/import/ExportFormats.h"
 #include "app/import/ImportSources.h"
 #include "common/ui/CommandTable.h"
@@ -10,14 +11,12 @@
 #include "common/ExtensionLoader.h"
 #include "common/GeneralModule.h"
 #include "common/ui/DialogHelpers.h"
-#include "common/ui/DialogSeam.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 frmqdExport::frmqdExport(QWidget *parent) : DialogFrame(QStringLiteral("frmqdExport"), parent)
@@ -37,10 +36,19 @@ frmqdExport::frmqdExport(QWidget *parent) : DialogFrame(QStringLiteral("frmqdExp
     form->addRow(QString(), chkEmailAddressOnly);
     body()->addLayout(form);
     body()->addStretch(1);
+    // Only the file formats can hold the addresses alone; the Harborlyn
+    // System's file and the extension ignore the box, so it is not offered
+    // for them.
+    connect(cmbExportType, &QComboBox::currentIndexChanged, this, [this] {
+        const int code = cmbExportType->currentData().toInt();
+        const bool file = code == ExportFormats::CommaDelimited || code == ExportFormats::TabDelimited
+                          || code == ExportFormats::Xml;
+        chkEmailAddressOnly->setEnabled(file);
+        chkEmailAddressOnly->setToolTip(
+            file ? QString() : QStringLiteral("Only comma, tab and XML files can hold the addresses alone."));
+    });
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
+    ProgressBar1 = makeProgressBar();
     buttonRow()->insertWidget(0, ProgressBar1, 1);
     CommandHelp = addHelpButton();
     CommandCancel = addCommandButton(QStringLiteral("CommandCancel"), QStringLiteral("E&xit"));
@@ -82,38 +90,21 @@ void frmqdExport::continueCommand()
         ShowInfoMessage(CommandTable::NotAvailableYet);
 }
 
-QString frmqdExport::AskExportFileName(const QString &proposedPath)
-{
-    const QString text = QStringLiteral("Text Files (*.txt)");
-    const QString xml = QStringLiteral("XML Files (*.xml)");
-    const bool proposesXml = proposedPath.contains(QLatin1String(".xml"), Qt::CaseInsensitive);
-    return DialogSeam::saveFileName(this, QString(), proposedPath,
-                                    text + QStringLiteral(";;") + xml + QStringLiteral(";;All Files (*)"),
-                                    proposesXml ? xml : text)
-        .value_or(QString());
-}
-
 void frmqdExport::exportFile(int format)
 {
     const bool emailOnly = chkEmailAddressOnly->isChecked();
     const QString proposed = GetMyDocumentsFolder(this)
         + (format == ExportFormats::Xml ? QStringLiteral("/Export.xml") : QStringLiteral("/Export.txt"));
-    ExportFileName = AskExportFileName(proposed);
-    if (ExportFileName.trimmed().isEmpty() || !ConfirmOverwriteFile(ExportFileName))
-        return;
-    ShowWaitPointer();
-    const ContactExport::Result result = ContactExport::writeContactFile(
-        m_connection, m_members, ContactExport::Format(format), emailOnly, ExportFileName,
-        [this](qint64 done, qint64 total) { SetProgressPercent(ProgressBar1, done, total); });
-    ProgressBar1->hide();
-    ShowNormalPointer();
-    if (!result.ok()) {
-        ShowErrorMessage(QStringLiteral("Cannot Export Contacts.  ") + result.errorText);
-        return;
-    }
-    if (AskYesNo(QStringLiteral("Export Process Complete.  ") + QString::number(result.count)
-                 + QStringLiteral(" Records Processed.  Do You Wish To Open The File?")))
-        DialogSeam::openUrl(QUrl::fromLocalFile(ExportFileName));
+    ExportFileName = ExportFileSteps::exportToFile(
+        this, ProgressBar1, proposed,
+        [this, format, emailOnly](const QString &path, const ContactExport::Progress &progress) {
+            return ContactExport::writeContactFile(m_connection, m_members, ContactExport::Format(format), emailOnly,
+                                                   path, progress);
+        },
+        [](const ContactExport::Result &result) {
+            return QStringLiteral("Export Process Complete.  ") + QString::number(result.count)
+                   + QStringLiteral(" Records Processed.  Do You Wish To Open The File?");
+        });
 }
 
 void frmqdExport::runExtension()

@@ -43,8 +43,6 @@ private:
     void continueCommand();
     void exportFile(int format);
     void runExtension();
-    // The chosen path, or empty text when the user cancelled.
-    QString AskExportFileName(const QString &proposedPath);
 
     QStringList m_members;
     bool m_harborlynInstalled = false;

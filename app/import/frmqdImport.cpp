@@ -14,7 +14,6 @@
 #include "common/core/Settings.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/DialogHelpers.h"
-#include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
 
 #include <QCheckBox>
@@ -142,20 +141,13 @@ void frmqdImport::continueCommand()
 void frmqdImport::withPreview(const QString &target, const std::function<bool()> &fill)
 {
     ShowWaitPointer();
-    frmImportPreview preview(this);
-    openDialogIf(
-        dialogData(), preview,
-        [this, &target](frmImportPreview &p) {
-            p.CurrentNode = CurrentNode;
-            p.CampaignRecID = target;
-        },
-        [this, &fill](frmImportPreview &p) {
-            m_preview = &p;
-            const bool filled = fill();
-            m_preview = nullptr;
-            ShowNormalPointer();
-            return filled;
-        });
+    runImportPreview(*this, CurrentNode, target, 0, [this, &fill](frmImportPreview &p) {
+        m_preview = &p;
+        const bool filled = fill();
+        m_preview = nullptr;
+        ShowNormalPointer();
+        return filled;
+    });
 }
 
 bool frmqdImport::readIntoPreview(ImportReader &reader)

@@ -6,7 +6,6 @@
 #include "common/GeneralModule.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/DialogHelpers.h"
-#include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
 #include "common/ui/dvoClipboard.h"
 
@@ -93,9 +92,7 @@ frmqdImportFiles::frmqdImportFiles(QWidget *parent) : DialogFrame(QStringLiteral
     });
     body()->addWidget(ListView1, 1);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
+    ProgressBar1 = makeProgressBar();
     lblCurrentFile = new QLabel(this);
     lblCurrentFile->setObjectName(QStringLiteral("lblCurrentFile"));
     buttonRow()->insertWidget(0, ProgressBar1, 1);
@@ -288,17 +285,10 @@ void frmqdImportFiles::Continue()
     if (!AskYesNo(QStringLiteral("Confirm Parsing Selected Files?")))
         return;
     ShowWaitPointer();
-    frmImportPreview preview(this);
-    openDialogIf(
-        dialogData(), preview,
-        [this](frmImportPreview &p) {
-            p.CurrentNode = CurrentNode;
-            p.CampaignRecID = CampaignRecID;
-        },
-        [this](frmImportPreview &p) {
-            readFiles(p);
-            return true; // shown also when nothing was found
-        });
+    runImportPreview(*this, CurrentNode, CampaignRecID, 0, [this](frmImportPreview &p) {
+        readFiles(p);
+        return true; // shown also when nothing was found
+    });
     ShowNormalPointer();
 }
 

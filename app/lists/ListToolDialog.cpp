@@ -26,10 +26,7 @@ ListToolDialog::ListToolDialog(const QString &windowName, const QString &saveCap
     m_target->setObjectName(targetLabelName);
     addChoiceRow(QStringLiteral("lblTarget"), QStringLiteral("Target:"), m_target);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->hide();
+    ProgressBar1 = makeProgressBar();
 
     CommandSave = addCommandButton(QStringLiteral("CommandSave"), saveCaption);
     CommandCancel = addCommandButton(QStringLiteral("CommandCancel"), QStringLiteral("E&xit"));

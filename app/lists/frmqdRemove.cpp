@@ -49,10 +49,7 @@ frmqdRemove::frmqdRemove(QWidget *parent) : DialogFrame(QStringLiteral("frmqdRem
     buildTargets();
     buildMenu();
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->hide();
+    ProgressBar1 = makeProgressBar();
     body()->addWidget(ProgressBar1);
 
     CommandSave = addCommandButton(QStringLiteral("CommandSave"), QStringLiteral("&Remove"));

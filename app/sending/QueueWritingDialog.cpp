@@ -46,11 +46,8 @@ void QueueWritingDialog::buildSharedControls()
     chkSaveHistory->setObjectName(QStringLiteral("chkSaveHistory"));
     chkPreview->setChecked(true);
     chkSaveHistory->setChecked(true);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
+    ProgressBar1 = makeProgressBar();
     ProgressBar1->setTextVisible(false);
-    ProgressBar1->hide();
 }
 
 void QueueWritingDialog::fillAccounts()

@@ -50,10 +50,8 @@ frmCampaignSendPreview::frmCampaignSendPreview(QWidget *parent)
         ListView1->setColumnTwips(c, Columns[c].twips);
     body()->addWidget(ListView1, 1);
     statusPanel = addStatusBar(StatusBar1);
-    progressBar = new QProgressBar(this);
-    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar = makeProgressBar(QStringLiteral("progressBar"));
     progressBar->setTextVisible(false);
-    progressBar->hide();
     StatusBar1->addPermanentWidget(progressBar, 1);
 
     CommandSave = addCommandButton(QStringLiteral("CommandSave"), QStringLiteral("&Send"));

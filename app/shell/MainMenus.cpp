@@ -194,11 +194,6 @@ std::span<const char *const> commandsWithoutEntry()
     return CommandsWithoutEntry;
 }
 
-QStringList commandsNotInThisVersion()
-{
-    return {}; // every command has its window in this version
-}
-
 QList<QMenu *> buildMenuBar(QMenuBar *bar, CommandTable &commands)
 {
     const QList<QMenu *> menus = MenuTables::buildMenuBar(bar, MenuBar, commands);

@@ -29,8 +29,6 @@ extern const Menu MemberPopup;
 std::span<const ToolbarButton> toolbar();
 // The commands that have no entry of their own.
 std::span<const char *const> commandsWithoutEntry();
-// The commands whose windows this version of the program does not have.
-QStringList commandsNotInThisVersion();
 
 // Adds the menu bar's menus to bar; returns them in order.
 QList<QMenu *> buildMenuBar(QMenuBar *bar, CommandTable &commands);

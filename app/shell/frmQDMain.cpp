@@ -52,7 +52,7 @@ frmQDMain::frmQDMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmQDMain"));
     setWindowIcon(AppPictures::programIcon());
-    m_commands = new CommandTable(this, MainMenus::commandsNotInThisVersion());
+    m_commands = new CommandTable(this);
     buildMenus();
     buildToolbar();
     buildPanes();

@@ -1,7 +1,10 @@
 #include "app/sources/DataSourceImports.h"
 
 #include "app/import/ImportSources.h"
+#include "app/sources/HarborlynLists.h"
 #include "app/sources/SourcesCommands.h"
+#include "app/sources/access/MdbDatabase.h"
+#include "app/sources/frmqdImportDB.h"
 #include "app/sources/frmqdImportExcel.h"
 #include "app/sources/frmqdImportQuickbooks.h"
 #include "app/sources/frmqdimportxml.h"
@@ -30,7 +33,8 @@ void openQuickBooks(const ImportSources::Request &request)
     ShowNormalPointer();
 }
 
-// The spreadsheet and XML wizards: the chooser's keys, then modally.
+// The database import and the spreadsheet and XML wizards: the chooser's
+// keys, then modally.
 template <class Wizard>
 void openWizard(const ImportSources::Request &request)
 {
@@ -46,8 +50,15 @@ void openWizard(const ImportSources::Request &request)
 
 void ConnectDataSourceImports(frmQDMain &)
 {
+    registerDataSourceWindows();
+}
+
+void registerDataSourceWindows()
+{
     ImportSources::registerSource(ImportSources::QuickBooks, {openQuickBooks, {}});
+    ImportSources::registerSource(ImportSources::AccessDatabase, {openWizard<frmqdImportDB>, {}});
     ImportSources::registerSource(ImportSources::Excel, {openWizard<frmqdImportExcel>, {}});
     ImportSources::registerSource(ImportSources::Xml, {openWizard<frmqdimportxml>, {}});
     registerMailFolderImport();
+    HarborlynLists::registerHarborlynSources(MdbDatabase::open);
 }

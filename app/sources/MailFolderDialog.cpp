@@ -18,9 +18,7 @@ MailFolderDialog::~MailFolderDialog() = default;
 
 void MailFolderDialog::addRunControls()
 {
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
+    ProgressBar1 = makeProgressBar();
     body()->addWidget(ProgressBar1);
 
     CommandSave = addCommandButton(QStringLiteral("CommandSave"), QStringLiteral("&Continue"));

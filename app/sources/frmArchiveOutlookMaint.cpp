@@ -58,9 +58,7 @@ frmArchiveOutlookMaint::frmArchiveOutlookMaint(QWidget *parent)
     ListView1 = ArchiveList::create(this, true);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     body()->addWidget(ListView1, 1);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
+    ProgressBar1 = makeProgressBar();
     body()->addWidget(ProgressBar1);
 
     CommandHelp = addHelpButton();

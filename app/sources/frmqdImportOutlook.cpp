@@ -6,7 +6,6 @@
 #include "common/GeneralModule.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/DialogHelpers.h"
-#include "common/ui/DialogOpener.h"
 
 #include <QHash>
 #include <QHeaderView>
@@ -85,28 +84,21 @@ void frmqdImportOutlook::importSelectedFolder()
     ShowWaitPointer();
     folder->refresh(); // what came in since the window opened
     const auto progress = [this](int done, int total) { showRunProgress(done, total); };
-    frmImportPreview preview(this);
-    openDialogIf(
-        dialogData(), preview,
-        [this](frmImportPreview &p) {
-            p.CurrentNode = CurrentNode;
-            p.CampaignRecID = CampaignRecID;
-        },
-        [&](frmImportPreview &p) {
-            if (folder->DefaultItemType() == MailStore::FolderKind::Contact) {
-                const int count = folder->count();
-                for (int i = 0; i < count; ++i) {
-                    progress(i + 1, count);
-                    if (const std::optional<MailStore::ContactItem> contact = folder->contact(i))
-                        p.AddLine(recordOf(MailFolderRecords::contactValues(*contact)));
-                }
-            } else {
-                for (const QString &address : MailFolderRecords::senderAddresses(*folder, progress))
-                    p.AddLine(recordOf({address}));
+    runImportPreview(*this, CurrentNode, CampaignRecID, 0, [&](frmImportPreview &p) {
+        if (folder->DefaultItemType() == MailStore::FolderKind::Contact) {
+            const int count = folder->count();
+            for (int i = 0; i < count; ++i) {
+                progress(i + 1, count);
+                if (const std::optional<MailStore::ContactItem> contact = folder->contact(i))
+                    p.AddLine(recordOf(MailFolderRecords::contactValues(*contact)));
             }
-            ProgressBar1->hide();
-            ShowNormalPointer();
-            return true;
-        });
+        } else {
+            for (const QString &address : MailFolderRecords::senderAddresses(*folder, progress))
+                p.AddLine(recordOf({address}));
+        }
+        ProgressBar1->hide();
+        ShowNormalPointer();
+        return true;
+    });
     ShowNormalPointer();
 }

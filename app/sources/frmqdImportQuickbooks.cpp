@@ -7,7 +7,6 @@
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
 #include "common/ui/DialogHelpers.h"
-#include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
 
 #include <QComboBox>
@@ -117,20 +116,13 @@ void frmqdImportQuickbooks::continueCommand()
         return;
     }
     raise();
-    frmImportPreview preview(this);
-    openDialogIf(
-        dialogData(), preview,
-        [this](frmImportPreview &p) {
-            p.CurrentNode = CurrentNode;
-            p.CampaignRecID = CampaignRecID;
-        },
-        [this, &entry](frmImportPreview &p) {
-            const bool read = query(entry.type, p);
-            m_session->CloseSession();
-            ProgressBar1->hide();
-            ShowNormalPointer();
-            return read;
-        });
+    runImportPreview(*this, CurrentNode, CampaignRecID, 0, [this, &entry](frmImportPreview &p) {
+        const bool read = query(entry.type, p);
+        m_session->CloseSession();
+        ProgressBar1->hide();
+        ShowNormalPointer();
+        return read;
+    });
     QCoreApplication::processEvents();
 }
 

@@ -10,21 +10,56 @@ QByteArray encode(QStringView text)
     return text.toUtf8();
 }
 
+namespace {
+
+// 0x80..0x9F differ from Latin-1; the five undefined codes map to themselves.
+constexpr char16_t High1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The Windows-1252 byte of a character; 0 when the code page lacks it.
+unsigned char windows1252Byte(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<unsigned char>(c);
+    for (int i = 0; i < 32; ++i)
+        if (High1252[i] == c)
+            return static_cast<unsigned char>(0x80 + i);
+    return 0;
+}
+
+} // namespace
+
 QString decodeWindows1252(QByteArrayView bytes)
 {
-    // 0x80..0x9F differ from Latin-1; the five undefined codes map to themselves.
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     QString out;
     out.resize(bytes.size());
     QChar *dst = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        dst[i] = (b >= 0x80 && b < 0xA0) ? QChar(high[b - 0x80]) : QChar(b);
+        dst[i] = (b >= 0x80 && b < 0xA0) ? QChar(High1252[b - 0x80]) : QChar(b);
     }
+    return out;
+}
+
+QByteArray encodeWindows1252(QStringView text, bool *replaced)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    bool any = false;
+    for (const char32_t c : text.toUcs4()) {
+        const unsigned char b = windows1252Byte(c);
+        if (b == 0 && c != 0) {
+            out += '?';
+            any = true;
+        } else {
+            out += char(b);
+        }
+    }
+    if (replaced)
+        *replaced = any;
     return out;
 }
 

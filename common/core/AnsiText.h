@@ -15,6 +15,10 @@ namespace AnsiText {
 QByteArray encode(QStringView text);             // UTF-8
 QString decodeExternal(const QByteArray &bytes); // UTF-8 if valid, else Windows-1252
 QString decodeWindows1252(QByteArrayView bytes);
+// Text for a program that reads Windows-1252: each character the code page
+// lacks (a character beyond the Basic Multilingual Plane counts as one) is
+// written as "?", and *replaced says whether any was.
+QByteArray encodeWindows1252(QStringView text, bool *replaced = nullptr);
 
 // How a file from outside is read: decided once from all of its bytes.
 enum class Encoding { Utf8, Windows1252 };

@@ -156,10 +156,8 @@ inline constexpr SettingValue<QString> ImportDocumentSizeLimitMB{u"ImportDocumen
 // settings; set means the product is installed.
 inline constexpr SettingValue<QString> HarborlynDataPath{u"Data34", u"", &OtherProductSettingsKey};
 
-// Passwords and accounts the old programs had built in. The first read
-// stores the built-in value, so it can be changed without a new build.
+// The password the old programs had built in. The first read stores the
+// built-in value, so it can be changed without a new build.
 inline constexpr SettingValue<QString> DatabasePassword{u"DatabasePassword", u"tsl#qd2004"};
-inline constexpr SettingValue<QString> HarborlynAccountName{u"HarborlynAccountName", u"hbsys"};
-inline constexpr SettingValue<QString> HarborlynAccountPassword{u"HarborlynAccountPassword", u"hbsys%2004"};
 
 } // namespace Settings

@@ -75,9 +75,7 @@ bool CommandTable::isAvailable(const QString &name) const
 
 QString CommandTable::unavailableReason(const QString &name) const
 {
-    if (isAvailable(name))
-        return QString();
-    return isNotInThisVersion(target(name)) ? NotInThisVersion : NotAvailableYet;
+    return isAvailable(name) ? QString() : NotAvailableYet;
 }
 
 void CommandTable::setApplicable(const QString &name, bool applicable, const QString &whyNot)

@@ -16,9 +16,7 @@ class QAction;
 // entries; the code that owns a command gives it its handler, and from then
 // on the command's entries are enabled. Until then every entry of the
 // command is disabled with a tooltip saying why, so nothing the user can
-// click is silently inert: NotInThisVersion for the commands whose windows
-// this version of the program does not have (each program gives its list),
-// NotAvailableYet for every other.
+// click is silently inert (NotAvailableYet).
 class CommandTable : public QObject
 {
     Q_OBJECT
@@ -27,14 +25,8 @@ public:
     using Handler = std::function<void()>;
 
     inline static const QString NotAvailableYet = QStringLiteral("Not available yet");
-    inline static const QString NotInThisVersion = QStringLiteral("Not available in this version");
 
-    // notInThisVersion: the commands whose windows this version of the
-    // program does not have; a handler given to one later still enables it.
-    explicit CommandTable(QObject *parent = nullptr, const QStringList &notInThisVersion = {})
-        : QObject(parent), m_notInThisVersion(notInThisVersion)
-    {
-    }
+    explicit CommandTable(QObject *parent = nullptr) : QObject(parent) {}
 
     // Registers an entry. With runs, the entry runs (and is available with)
     // that command, as a toolbar button runs a menu command; busyPointer
@@ -51,11 +43,8 @@ public:
     // Runs the command's handler; false when it has none (or no such command).
     bool run(const QString &name) const;
     bool isAvailable(const QString &name) const;
-    // Whether the command (or the one the entry runs) is one this version
-    // of the program does not have.
-    bool isNotInThisVersion(const QString &name) const { return m_notInThisVersion.contains(name); }
-    // Why an entry is disabled now: NotInThisVersion, NotAvailableYet, or
-    // empty when it has a handler.
+    // Why an entry is disabled now: NotAvailableYet, or empty when it has a
+    // handler.
     QString unavailableReason(const QString &name) const;
 
     // Whether an entry applies to what is selected now; an entry whose
@@ -87,5 +76,4 @@ private:
 
     QHash<QString, Entry> m_entries;
     QStringList m_order;
-    QStringList m_notInThisVersion;
 };

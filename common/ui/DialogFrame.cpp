@@ -14,6 +14,7 @@
 #include <QLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -184,6 +185,14 @@ QLabel *DialogFrame::addStatusBar(QStatusBar *&bar)
     bar->addWidget(panel, 1);
     m_body->addWidget(bar);
     return panel;
+}
+
+QProgressBar *DialogFrame::makeProgressBar(const QString &objectName)
+{
+    auto *bar = new QProgressBar(this);
+    bar->setObjectName(objectName);
+    bar->hide();
+    return bar;
 }
 
 QPushButton *DialogFrame::addHelpButton(const QString &objectName, const QString &caption)

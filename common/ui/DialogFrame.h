@@ -16,6 +16,7 @@ class QAbstractButton;
 class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QVBoxLayout;
@@ -85,6 +86,8 @@ protected:
     // A status bar below the body's widgets, made into bar, with one panel
     // (the returned label, "statusPanel") across its width.
     QLabel *addStatusBar(QStatusBar *&bar);
+    // A progress bar, hidden until a long run shows it; the caller places it.
+    QProgressBar *makeProgressBar(const QString &objectName = QStringLiteral("ProgressBar1"));
     // A Help button that opens this dialog's help page.
     QPushButton *addHelpButton(const QString &objectName = QStringLiteral("CommandHelp"),
                                const QString &caption = QStringLiteral("&Help"));

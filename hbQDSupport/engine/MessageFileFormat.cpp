@@ -61,22 +61,46 @@ QString compose(const QList<HeaderLine> &lines, const QString &body)
     return text + HeaderEnd + CrLf + body;
 }
 
-Parts split(const QString &text)
+namespace {
+
+// Where the header's text starts and ends and where the body starts; the
+// header is empty without the marker.
+struct Bounds {
+    qsizetype headerFrom = 0, headerTo = 0, bodyFrom = 0;
+};
+
+Bounds bounds(const QString &text)
 {
     const qsizetype end = text.indexOf(HeaderEnd, 0, Qt::CaseInsensitive);
     if (end < 0)
-        return {QString(), text};
-    QString header = text.left(end);
-    const qsizetype start = header.indexOf(HeaderStart, 0, Qt::CaseInsensitive);
-    if (start >= 0)
-        header.remove(0, start + HeaderStart.size());
-
+        return {};
+    const qsizetype start = QStringView(text).first(end).indexOf(HeaderStart, 0, Qt::CaseInsensitive);
     // The rest of the "[/HEADER]" line goes with it. A line ends at its line
-    // feed, so a file written with LF alone reads like one with CR LF. The
-    // body, which may be megabytes, is copied once.
+    // feed, so a file written with LF alone reads like one with CR LF.
     const qsizetype markerEnd = end + HeaderEnd.size();
     const qsizetype lineEnd = text.indexOf(u'\n', markerEnd);
-    return {header + CrLf, text.mid(lineEnd >= 0 ? lineEnd + 1 : markerEnd)};
+    return {start >= 0 ? start + HeaderStart.size() : 0, end, lineEnd >= 0 ? lineEnd + 1 : markerEnd};
+}
+
+} // namespace
+
+Parts split(const QString &text)
+{
+    const Bounds b = bounds(text);
+    if (b.headerTo == 0 && b.bodyFrom == 0)
+        return {QString(), text};
+    return {text.sliced(b.headerFrom, b.headerTo - b.headerFrom) + CrLf, text.sliced(b.bodyFrom)};
+}
+
+Parts split(QString &&text)
+{
+    const Bounds b = bounds(text);
+    if (b.headerTo == 0 && b.bodyFrom == 0)
+        return {QString(), std::move(text)};
+    QString header = text.sliced(b.headerFrom, b.headerTo - b.headerFrom) + CrLf;
+    // Removing from the front moves where the string starts; nothing is copied.
+    text.remove(0, b.bodyFrom);
+    return {std::move(header), std::move(text)};
 }
 
 QList<HeaderLine> headerLines(const QString &header)

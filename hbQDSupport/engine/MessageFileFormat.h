@@ -53,6 +53,9 @@ struct Parts {
     QString body;
 };
 Parts split(const QString &text);
+// The same, the body taken out of the text itself rather than copied: a
+// reader that has no use for the whole text saves a copy of megabytes.
+Parts split(QString &&text);
 
 // The header text's lines that hold a colon: name and value split at the
 // first colon, blanks around each removed. Lines end with CR LF or LF alone.

@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <utility>
 
 std::shared_ptr<qdMessageParm> qdMessage::item(const ParmList &list, qint32 n)
 {
@@ -36,7 +37,7 @@ void qdMessage::setMessage(const QString &text)
     ParseHeader();
 }
 
-void qdMessage::setMessageFileName(const QString &path)
+void qdMessage::setMessageFileName(const QString &path, WholeText wholeText)
 {
     m_error = false;
     m_messageFileName = path;
@@ -76,7 +77,7 @@ void qdMessage::setMessageFileName(const QString &path)
         return;
     }
     m_unreadableFile = false;
-    SplitHeaderAndBody();
+    SplitHeaderAndBody(wholeText);
     ParseHeader();
     const QString extension = dvoESMTPAttachment::GetFileExtension(path).toUpper();
     ContentType = (extension == u"HTML" || extension == u"HTM") ? QStringLiteral("text/html")
@@ -113,9 +114,10 @@ void qdMessage::ClearCollections()
     m_messageParameters.clear();
 }
 
-void qdMessage::SplitHeaderAndBody()
+void qdMessage::SplitHeaderAndBody(WholeText wholeText)
 {
-    MessageFileFormat::Parts parts = MessageFileFormat::split(m_message);
+    MessageFileFormat::Parts parts = wholeText == WholeText::Kept ? MessageFileFormat::split(m_message)
+                                                                  : MessageFileFormat::split(std::exchange(m_message, QString()));
     MessageHeader = std::move(parts.header);
     MessageBody = std::move(parts.body);
 }

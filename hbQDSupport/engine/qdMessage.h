@@ -64,8 +64,12 @@ public:
     QString Message() const { return m_message; }
     void setMessage(const QString &text);
     // Writing loads the file and sets ContentType from its extension.
+    // A reader that needs only the header and the body (the editor, which
+    // may open megabytes) asks for the whole text not to be kept: the body
+    // is then taken out of it, not copied, and Message() stays empty.
+    enum class WholeText { Kept, NotKept };
     QString MessageFileName() const { return m_messageFileName; }
-    void setMessageFileName(const QString &path);
+    void setMessageFileName(const QString &path, WholeText wholeText = WholeText::Kept);
     bool LoadMessageFile();
     // Adds the lines of MessageHeader to the collections.
     void ParseHeader();
@@ -84,7 +88,7 @@ public:
 
 private:
     void ClearCollections();
-    void SplitHeaderAndBody();
+    void SplitHeaderAndBody(WholeText wholeText = WholeText::Kept);
     static std::shared_ptr<qdMessageParm> item(const ParmList &list, qint32 n);
     QString ReplaceMergeFields(const QString &text);
     // The body merged for the contact; through the kept file's prepared

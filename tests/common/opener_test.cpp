@@ -150,10 +150,6 @@ TEST_F(Opener, BuiltInPasswordsBecomeSettingsWithTheSameValue)
     EXPECT_EQ(GetDatabasePassword(), QStringLiteral("changed"));
     EXPECT_EQ(GetDatabaseUserName(), QStringLiteral("Admin"));
 
-    const QString account = PrivateDB::GetAccessHarborlynUID();
-    const QString accountPassword = PrivateDB::GetAccessHarborlynPWD();
-    EXPECT_EQ(read(QStringLiteral("HarborlynAccountName")), account);
-    EXPECT_EQ(read(QStringLiteral("HarborlynAccountPassword")), accountPassword);
     EXPECT_EQ(PrivateDB::GetAccessOrvaneUID(), QStringLiteral("Admin"));
     EXPECT_EQ(PrivateDB::GetAccessOrvanePWD(), QString());
 }

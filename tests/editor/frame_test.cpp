@@ -2,6 +2,11 @@
 #include "editor/EditorModule.h"
 #include "common/ui/frmAbout.h"
 #include "editor/EditorMenus.h"
+#include "editor/frmAttachments.h"
+#include "editor/frmEditorSend.h"
+#include "editor/frmFind.h"
+#include "editor/frmGoTo.h"
+#include "editor/frmMergeFieldsSelect.h"
 #include "editor/frmSaveCatalog.h"
 #include "tests/editor/EditorFixture.h"
 #include "tests/support/WindowFit.h"
@@ -15,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -407,12 +414,25 @@ TEST_F(EditorFrame, TheWindowMenuArrangesAndListsTheDocuments)
 
 } // namespace
 
-TEST_F(EditorFrame, TheFrameWithAMessageAndTheCatalogSaveFitA1024By700Screen)
+TEST_F(EditorFrame, TheFrameWithAMessageAndEachOfItsDialogsFitA1024By700Screen)
 {
     newFrame().CreateNewDocument();
     frame->showNormal();
     expectFitsSmallScreen(*frame, "frmMDI");
-    frmSaveCatalog save;
-    save.show();
-    expectFitsSmallScreen(save, "frmSaveCatalog");
+    const struct {
+        const char *name;
+        std::function<QWidget *()> make;
+    } dialogs[] = {
+        {"frmSaveCatalog", [] { return new frmSaveCatalog; }},
+        {"frmEditorSend", [] { return new frmEditorSend; }},
+        {"frmAttachments", [] { return new frmAttachments; }},
+        {"frmMergeFieldsSelect", [] { return new frmMergeFieldsSelect; }},
+        {"frmFind", [this] { return new frmFind(frame.get()); }},
+        {"frmGoTo", [this] { return new frmGoTo(frame.get()); }},
+    };
+    for (const auto &d : dialogs) {
+        std::unique_ptr<QWidget> dialog(d.make());
+        dialog->show();
+        expectFitsSmallScreen(*dialog, d.name);
+    }
 }

@@ -2,6 +2,8 @@
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/engine/qdMessage.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -176,8 +178,46 @@ TEST(MessageDocumentReading, ABodysLineBreaksAreCrLfInTheFileAndOneBreakInTheBox
         MessageDocument::toBoxText(text);
         EXPECT_EQ(text, box) << file.toStdString();
     }
+    MessageDocument d;
     for (const auto &[file, box] : {cases[2], cases[3]})
-        EXPECT_EQ(MessageDocument::fileText(box), file) << box.toStdString();
+        EXPECT_TRUE(d.CreateMessage({QString(), QString(), QString(), box}).endsWith(QStringLiteral("[/HEADER]\r\n") + file))
+            << box.toStdString();
+}
+
+// The file is written piece by piece from the box's text; its bytes must be
+// those of the whole text CreateMessage builds, encoded at once, wherever a
+// piece ends: within a line, between the halves of a surrogate pair, at a
+// lone surrogate (each becomes "?").
+TEST(MessageDocumentWriting, TheFileHoldsTheTextCreateMessageBuildsInUtf8)
+{
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString longLines = QStringLiteral("ab\u20AC") + emoji + u'\n';
+    const QString cases[] = {
+        QString(),
+        QStringLiteral("a\nb\n"),
+        QStringLiteral("\n\nx\n\n"),
+        QStringLiteral("lone\rreturn\r"),
+        QStringLiteral("Gr\u00FC\u00DFe \u20AC ") + emoji,
+        QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00) + QStringLiteral("\n") + QChar(0xD800),
+        QChar(0xD800) + QStringLiteral("\n") + QChar(0xDC00),
+        // Megabytes of lines, shifted so that pieces end at every place in them.
+        longLines.repeated(200000),
+        u'x' + longLines.repeated(200000),
+        QStringLiteral("xy") + emoji.repeated(300000),
+        QString(700000, u'\u20AC'),
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("m.txt"));
+    MessageDocument d;
+    d.ContentType = 1;
+    d.AddUserDefinedHeader(QStringLiteral("X-Mood"), emoji);
+    for (const QString &body : cases) {
+        const MessageTexts texts{QStringLiteral("Gr\u00FC\u00DFe"), QString(), QString(), body};
+        ASSERT_EQ(d.writeMessageFile(path, texts), std::nullopt);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == d.CreateMessage(texts).toUtf8()) << body.left(20).toStdString();
+    }
 }
 
 TEST(MessageDocumentReading, AFileTheEditorWroteIsWrittenBackLineForLine)

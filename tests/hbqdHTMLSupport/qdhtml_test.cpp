@@ -4,6 +4,7 @@
 #include "hbqdHTMLSupport/frmHTMLTable.h"
 #include "tests/hbqdHTMLSupport/HtmlAidsFixture.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/WindowFit.h"
 
 #include <QDialog>
 #include <QImage>
@@ -197,4 +198,21 @@ TEST_F(HtmlAidsTest, ClosingADialogUnloadsIt)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(symbols.isNull());
     EXPECT_EQ(html.frmSymbols(), nullptr);
+}
+
+// Each aid, opened modeless as a client opens it, fits the small screen.
+TEST_F(HtmlAidsTest, EveryAidFitsA1024By700Screen)
+{
+    html.ShowTable(0);
+    html.ShowColor(0);
+    html.ShowSymbols(0);
+    html.ShowURLEncode(0);
+    const std::pair<QWidget *, const char *> aids[] = {{html.frmTable(), "frmHTMLTable"},
+                                                       {html.frmColorPicker(), "frmHTMLColorPicker"},
+                                                       {html.frmSymbols(), "frmHTMLSymbols"},
+                                                       {html.frmEncode(), "frmHTMLEncode"}};
+    for (const auto &[aid, name] : aids) {
+        ASSERT_NE(aid, nullptr) << name;
+        expectFitsSmallScreen(*aid, name);
+    }
 }

@@ -1,3 +1,4 @@
+#include "single/frmDialog.h"
 #include "single/frmqdFindItem.h"
 #include "tests/single/SingleFixture.h"
 #include "tests/support/WindowFit.h"
@@ -184,10 +185,14 @@ TEST_F(SingleWindow, AddressesDroppedOnTheRecipientBoxGiveTheFirstOne)
     EXPECT_EQ(w.txtEmail->text(), QStringLiteral("ann@x.com"));
 }
 
-TEST_F(SingleWindow, TheWindowAndItsContactPickerFitA1024By700Screen)
+TEST_F(SingleWindow, TheWindowItsContactPickerAndItsQuestionBoxFitA1024By700Screen)
 {
     expectFitsSmallScreen(open(), "frmSingle1");
     frmqdFindItem picker;
     picker.show();
     expectFitsSmallScreen(picker, "frmqdFindItem");
+    frmDialog question;
+    question.setMessage(QStringLiteral("Confirm Sending Message To someone.with.a.long.name@example.com"));
+    question.show();
+    expectFitsSmallScreen(question, "frmDialog");
 }

@@ -136,6 +136,34 @@ TEST_F(ContactExportTest, XmlFileReadsBackAsWritten)
     EXPECT_EQ(bytes("none.xml"), QByteArray("<ROOT></ROOT>"));
 }
 
+TEST_F(ContactExportTest, LongListsKeepTheirOrderDuplicatesAndUnknownAccounts)
+{
+    // Thousands of members, past the reading's chunk edges: each written
+    // in its place, an account in other letter case finds its contact, an
+    // unknown one gives an empty line, repeats are written each time.
+    struct Case
+    {
+        QString account;
+        QByteArray email;
+    };
+    const QList<Case> cycle = {{annAccount, "ann@x.com"},        {tmpAccount, ""},
+                               {annAccount.toLower(), "ann@x.com"}, {QStringLiteral("no such account"), ""},
+                               {annAccount.toUpper(), "ann@x.com"}, {QStringLiteral("\"[1]\""), ""}};
+    QStringList members;
+    QByteArray expected = "EMAIL\r\n";
+    for (int i = 0; i < 4801; ++i) {
+        const Case &c = cycle.at(i % cycle.size());
+        members << c.account;
+        expected += c.email + "\r\n";
+    }
+    const QString path = dir.filePath("long.txt");
+    const ContactExport::Result result =
+        ContactExport::writeContactFile(connection(), members, ContactExport::TabDelimited, true, path);
+    ASSERT_TRUE(result.ok()) << result.errorText.toStdString();
+    EXPECT_EQ(result.count, members.size());
+    EXPECT_EQ(testFileBytes(path), expected);
+}
+
 TEST_F(ContactExportTest, AnExistingFileStaysUnlessTheWriteSucceeds)
 {
     const QString path = writeTestFile(dir.path(), "keep.txt", "earlier\r\n");

@@ -54,7 +54,7 @@ protected:
 
 // Every entry a user can reach either does something (asks, opens a window
 // or an address, changes the selection or the clipboard) or is disabled and
-// says why: not in this version, or not available yet.
+// says why.
 TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
 {
     QList<QAction *> entries;
@@ -106,7 +106,6 @@ TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
                     || shownWindow)
             << name.toStdString() << " did nothing";
         EXPECT_NE(entry->toolTip(), CommandTable::NotAvailableYet) << name.toStdString();
-        EXPECT_NE(entry->toolTip(), CommandTable::NotInThisVersion) << name.toStdString();
         acting << name;
     }
     DialogSeam::setHandler(previous);

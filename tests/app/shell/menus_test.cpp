@@ -22,11 +22,10 @@
 namespace {
 
 // How an entry stands on a node: enabled; disabled because its command
-// waits for its window (Yet) or is not in this version (Ver); disabled
-// because it does not apply to the node (Off); or not shown
-// there at all (Hid: no popup on the root).
-enum class Is { On, Yet, Ver, Off, Hid };
-constexpr Is On = Is::On, Yet = Is::Yet, Ver = Is::Ver, Off = Is::Off, Hid = Is::Hid;
+// waits for its window (Yet); disabled because it does not apply to the
+// node (Off); or not shown there at all (Hid: no popup on the root).
+enum class Is { On, Yet, Off, Hid };
+constexpr Is On = Is::On, Yet = Is::Yet, Off = Is::Off, Hid = Is::Hid;
 
 struct Entry {
     const char *menu;
@@ -190,15 +189,10 @@ TEST_F(Menus, EntriesCaptionsShortcutsAndEnablingPerNode)
             if (expected == Hid)
                 continue;
             EXPECT_EQ(action->isEnabled(), expected == On) << where;
-            const QString reason = expected == Yet   ? CommandTable::NotAvailableYet
-                                   : expected == Ver ? CommandTable::NotInThisVersion
-                                                     : QString();
-            if (!reason.isEmpty())
-                EXPECT_EQ(action->toolTip(), reason) << where;
+            if (expected == Yet)
+                EXPECT_EQ(action->toolTip(), CommandTable::NotAvailableYet) << where;
             else
-                EXPECT_FALSE(action->toolTip() == CommandTable::NotAvailableYet
-                             || action->toolTip() == CommandTable::NotInThisVersion)
-                    << where;
+                EXPECT_NE(action->toolTip(), CommandTable::NotAvailableYet) << where;
         }
     }
 }
@@ -224,9 +218,7 @@ TEST_F(Menus, TheToolbarsTwelveButtons)
         const Case &c = cases[i];
         EXPECT_EQ(buttons[i]->text(), QLatin1String(c.caption)) << c.caption;
         EXPECT_EQ(buttons[i]->isEnabled(), c.is == On) << c.caption;
-        const QString toolTip = c.is == Yet   ? CommandTable::NotAvailableYet
-                                : c.is == Ver ? CommandTable::NotInThisVersion
-                                              : QLatin1String(c.toolTip);
+        const QString toolTip = c.is == Yet ? CommandTable::NotAvailableYet : QLatin1String(c.toolTip);
         // Without a tool tip of its own a button answers with its caption.
         EXPECT_EQ(buttons[i]->toolTip(), toolTip.isEmpty() ? QLatin1String(c.caption) : toolTip) << c.caption;
     }

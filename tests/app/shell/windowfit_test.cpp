@@ -15,9 +15,12 @@
 #include "app/contacts/frmqdcustomfielddef.h"
 #include "app/contacts/frmqdcustomsortorder.h"
 #include "app/import/frmImportPreview.h"
+#include "app/import/frmqdExport.h"
+#include "app/import/frmqdExportHarborlyn.h"
 #include "app/import/frmqdImport.h"
 #include "app/import/frmqdImportCustCommaDel.h"
 #include "app/import/frmqdImportCustTabDel.h"
+#include "app/import/frmqdImportFiles.h"
 #include "app/import/frmqdUpdate.h"
 #include "app/lists/frmAdvancedListOps.h"
 #include "app/lists/frmBldListAddressInfo.h"
@@ -39,8 +42,11 @@
 #include "app/sources/frmArchiveOutlookMaint.h"
 #include "app/sources/frmArchiveOutlookMessages.h"
 #include "app/sources/frmPreviewOutlookMessages.h"
+#include "app/sources/frmqdImportDB.h"
+#include "app/sources/frmqdImportExcel.h"
 #include "app/sources/frmqdImportOutlook.h"
 #include "app/sources/frmqdImportQuickbooks.h"
+#include "app/sources/frmqdimportxml.h"
 #include "common/ui/frmAbout.h"
 #include "common/ui/frmqdCatalogSelect.h"
 #include "tests/support/WindowFit.h"
@@ -84,15 +90,21 @@ TEST(WindowFit, EveryWindowsButtonsAreReachableOnA1024By700Screen)
         window<frmqdcustomfielddef>("frmqdcustomfielddef"),
         window<frmqdcustomsortorder>("frmqdcustomsortorder"),
         window<frmImportPreview>("frmImportPreview"),
+        window<frmqdExport>("frmqdExport"),
         window<frmqdImport>("frmqdImport"),
         window<frmqdImportCustCommaDel>("frmqdImportCustCommaDel"),
         window<frmqdImportCustTabDel>("frmqdImportCustTabDel"),
+        window<frmqdImportFiles>("frmqdImportFiles"),
         window<frmqdUpdate>("frmqdUpdate"),
+        window<frmqdExportHarborlyn>("frmqdExportHarborlyn"),
         window<frmArchiveOutlookMaint>("frmArchiveOutlookMaint"),
         window<frmArchiveOutlookMessages>("frmArchiveOutlookMessages"),
         window<frmPreviewOutlookMessages>("frmPreviewOutlookMessages"),
+        window<frmqdImportDB>("frmqdImportDB"),
+        window<frmqdImportExcel>("frmqdImportExcel"),
         window<frmqdImportOutlook>("frmqdImportOutlook"),
         window<frmqdImportQuickbooks>("frmqdImportQuickbooks"),
+        window<frmqdimportxml>("frmqdimportxml"),
         window<frmAdvancedListOps>("frmAdvancedListOps"),
         window<frmBldListAddressInfo>("frmBldListAddressInfo"),
         window<frmBldListCustom>("frmBldListCustom"),

@@ -122,6 +122,7 @@ TEST_F(MessageFileReading, HeaderAndBodySplit)
         {"[HEADER]\r\n[/HEADER]only", "\r\n\r\n", "only"},
         {"[HEADER]\r\n[/HEADER]", "\r\n\r\n", ""},
         {"[HEADER]\nSubject: a\n[/HEADER]\nline1\r\nline2\n", "\nSubject: a\n\r\n", "line1\r\nline2\n"},
+        {"[/HEADER]\r\nx", "\r\n", "x"},
         {"", "", ""},
     };
     for (const Case &c : cases) {
@@ -130,6 +131,15 @@ TEST_F(MessageFileReading, HeaderAndBodySplit)
         m.setMessage(QString::fromLatin1(c.text));
         EXPECT_EQ(m.MessageHeader, QString::fromLatin1(c.header));
         EXPECT_EQ(m.MessageBody, QString::fromLatin1(c.body));
+        // A file read without keeping its whole text splits alike.
+        const QString path = write(QStringLiteral("split.txt"), c.text);
+        for (const auto kept : {qdMessage::WholeText::Kept, qdMessage::WholeText::NotKept}) {
+            qdMessage f;
+            f.setMessageFileName(path, kept);
+            EXPECT_EQ(f.MessageHeader, QString::fromLatin1(c.header));
+            EXPECT_EQ(f.MessageBody, QString::fromLatin1(c.body));
+            EXPECT_EQ(f.Message(), kept == qdMessage::WholeText::Kept ? QString::fromLatin1(c.text) : QString());
+        }
     }
 }
 

@@ -1,0 +1,44 @@
+#include "app/import/ExportFileSteps.h"
+
+#include "app/shell/hbQDModule.h"
+#include "common/GeneralModule.h"
+#include "common/ui/DialogHelpers.h"
+#include "common/ui/DialogSeam.h"
+
+#include <QProgressBar>
+#include <QUrl>
+
+namespace ExportFileSteps {
+
+QString AskExportFileName(QWidget *owner, const QString &proposedPath)
+{
+    const QString text = QStringLiteral("Text Files (*.txt)");
+    const QString xml = QStringLiteral("XML Files (*.xml)");
+    const bool proposesXml = proposedPath.contains(QLatin1String(".xml"), Qt::CaseInsensitive);
+    return DialogSeam::saveFileName(owner, QString(), proposedPath,
+                                    text + QStringLiteral(";;") + xml + QStringLiteral(";;All Files (*)"),
+                                    proposesXml ? xml : text)
+        .value_or(QString());
+}
+
+QString exportToFile(QWidget *owner, QProgressBar *progressBar, const QString &proposedPath, const Write &write,
+                     const Completion &completion)
+{
+    const QString path = AskExportFileName(owner, proposedPath);
+    if (path.trimmed().isEmpty() || !ConfirmOverwriteFile(path))
+        return path;
+    ShowWaitPointer();
+    const ContactExport::Result result =
+        write(path, [progressBar](qint64 done, qint64 total) { SetProgressPercent(progressBar, done, total); });
+    progressBar->hide();
+    ShowNormalPointer();
+    if (!result.ok()) {
+        ShowErrorMessage(QStringLiteral("Cannot Export Contacts.  ") + result.errorText);
+        return path;
+    }
+    if (AskYesNo(completion(result)))
+        DialogSeam::openUrl(QUrl::fromLocalFile(path));
+    return path;
+}
+
+} // namespace ExportFileSteps
