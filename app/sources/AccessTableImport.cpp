@@ -8,30 +8,80 @@
 
 namespace AccessTableImport {
 
-QString valueText(const AccessRow &row, int column, AccessColumn::Kind kind)
+ValueTexts::ValueTexts() : m_dateFormat(DateValues::shortDateFormat()), m_timeFormat(DateValues::longTimeFormat())
+{
+    m_locale.setNumberOptions(QLocale::OmitGroupSeparator);
+}
+
+QString ValueTexts::text(const AccessRow &row, int column, AccessColumn::Kind kind) const
 {
     if (row.isNull(column))
         return QString();
     const QString &text = row.text(column);
     switch (kind) {
-    case AccessColumn::Kind::Real: {
-        bool ok = false;
-        const double number = text.toDouble(&ok);
-        if (!ok)
-            return text;
-        QLocale locale;
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        return locale.toString(number, 'g', 15);
-    }
+    case AccessColumn::Kind::Real:
+        return numberText(text);
     case AccessColumn::Kind::Boolean:
         return text == QLatin1String("true") ? QStringLiteral("True") : QStringLiteral("False");
-    case AccessColumn::Kind::DateTime: {
-        const QDateTime moment = DateValues::fromStoredText(text);
-        return moment.isValid() ? DateValues::dateOrTimeText(moment) : text;
-    }
+    case AccessColumn::Kind::DateTime:
+        return dateText(text);
     default:
         return text;
     }
+}
+
+QString ValueTexts::numberText(const QString &stored) const
+{
+    // Plain digits, at most 15 of them and no trailing fraction zeros (a
+    // currency value comes with four places), read the same in 'g' form with
+    // 15 digits: only the signs change, which spares the number's round trip.
+    int digits = 0;
+    bool plain = true;
+    for (const QChar c : stored) {
+        if (c.isDigit())
+            ++digits;
+        else if (c != u'.' && c != u'-')
+            plain = false;
+    }
+    const bool trailingZeros = stored.contains(u'.') && stored.endsWith(u'0');
+    const bool leadingZero = stored.startsWith(u'0') && stored.size() > 1 && stored[1] != u'.';
+    if (plain && digits <= 15 && !trailingZeros && !leadingZero) {
+        QString text = stored;
+        text.replace(u'.', m_locale.decimalPoint());
+        text.replace(u'-', m_locale.negativeSign());
+        return text;
+    }
+    bool ok = false;
+    const double number = stored.toDouble(&ok);
+    return ok ? m_locale.toString(number, 'g', 15) : stored;
+}
+
+// The stored "yyyy-MM-dd HH:mm:ss" read by its fixed places: a date-time
+// of the system's time zone would cost a zone look-up for every value.
+QString ValueTexts::dateText(const QString &stored) const
+{
+    auto number = [&stored](int at, int length) {
+        int value = 0;
+        for (int i = at; i < at + length; ++i) {
+            const QChar c = stored[i];
+            if (!c.isDigit())
+                return -1;
+            value = value * 10 + c.digitValue();
+        }
+        return value;
+    };
+    if (stored.size() != 19)
+        return stored;
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (!date.isValid() || !time.isValid())
+        return stored;
+    // As DateValues::dateOrTimeText writes it.
+    const QString timeText = m_locale.toString(time, m_timeFormat);
+    if (date == DateValues::zeroDate().date())
+        return timeText;
+    const QString dateText = m_locale.toString(date, m_dateFormat);
+    return time == QTime(0, 0) ? dateText : dateText + u' ' + timeText;
 }
 
 QStringList unknownNames(const FieldMapping &mapping, const std::vector<AccessColumn> &columns)
@@ -63,6 +113,7 @@ bool readInto(AccessDatabase &database, const QString &table, const FieldMapping
         if (position >= 0 && !needed.contains(position))
             needed << position;
     }
+    const ValueTexts texts;
     QStringList values;
     for (int i = 0; i < mapped.valuesNeeded(); ++i)
         values << QString();
@@ -72,7 +123,7 @@ bool readInto(AccessDatabase &database, const QString &table, const FieldMapping
     while (rows->next()) {
         progress(++done, total);
         for (int position : std::as_const(needed))
-            values[position] = valueText(rows->row(), position, rows->columns()[size_t(position)].kind);
+            values[position] = texts.text(rows->row(), position, rows->columns()[size_t(position)].kind);
         if (const std::optional<ImportRecord> record = mapped.record(values))
             sink.AddLine(*record);
     }

@@ -3,6 +3,7 @@
 #include "app/import/FieldMapping.h"
 #include "app/sources/access/AccessDatabase.h"
 
+#include <QLocale>
 #include <functional>
 
 class ImportSink;
@@ -12,11 +13,25 @@ class ImportSink;
 // the user's locale writes it, neither trimmed nor otherwise changed.
 namespace AccessTableImport {
 
-// A value as the user's locale shows it: text as stored; a number with the
+// Values as the user's locale shows them: text as stored; a number with the
 // locale's decimal sign and no group separators; yes/no as "True" or
 // "False"; a date in the general form (the date alone at midnight, the time
-// alone on the zero date); a null as empty text.
-QString valueText(const AccessRow &row, int column, AccessColumn::Kind kind);
+// alone on the zero date); a null as empty text. The locale and its formats
+// are looked up once, not once a value.
+class ValueTexts
+{
+public:
+    ValueTexts();
+    QString text(const AccessRow &row, int column, AccessColumn::Kind kind) const;
+
+private:
+    QString numberText(const QString &stored) const;
+    QString dateText(const QString &stored) const;
+
+    QLocale m_locale;
+    QString m_dateFormat;
+    QString m_timeFormat;
+};
 
 // The mapping's names that name no column of the table (columns are
 // compared without regard to case), each once.

@@ -3,9 +3,7 @@
 #include "common/core/RegularFile.h"
 
 #include <QFile>
-#include <QLocale>
 #include <clocale>
-#include <cstdlib>
 #include <locale.h>
 #include <mdbtools.h>
 
@@ -40,29 +38,33 @@ AccessColumn::Kind kindOf(int type)
 }
 
 // libmdb formats numbers with printf, which follows the C library's
-// LC_NUMERIC; the read runs in the "C" locale so "." is the decimal point
+// LC_NUMERIC; reads run in the "C" locale so "." is the decimal point
 // whatever the user's locale.
 class CNumericLocale
 {
 public:
-    CNumericLocale() : m_c(newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr)))
-    {
-        if (m_c)
-            m_previous = uselocale(m_c);
-    }
+    CNumericLocale() : m_c(newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr))) {}
     ~CNumericLocale()
     {
-        if (m_c) {
-            uselocale(m_previous);
+        if (m_c)
             freelocale(m_c);
-        }
     }
     CNumericLocale(const CNumericLocale &) = delete;
     CNumericLocale &operator=(const CNumericLocale &) = delete;
 
+    // Runs work in the "C" locale on this thread.
+    template <class Work>
+    auto run(Work &&work) const
+    {
+        const locale_t previous = m_c ? uselocale(m_c) : locale_t(nullptr);
+        auto result = work();
+        if (m_c)
+            uselocale(previous);
+        return result;
+    }
+
 private:
     locale_t m_c;
-    locale_t m_previous = locale_t(nullptr);
 };
 
 struct Handle {
@@ -85,16 +87,6 @@ std::vector<AccessColumn> columnsOf(MdbTableDef *table)
     return columns;
 }
 
-// A single or double as libmdb prints it ("%.*e"), written shortest.
-QString realText(const char *printed)
-{
-    char *end = nullptr;
-    const double value = std::strtod(printed, &end);
-    if (end == printed)
-        return QString::fromUtf8(printed);
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
 class JetRows : public AccessTableRows
 {
 public:
@@ -110,7 +102,6 @@ public:
             m_values[i].reset(new char[BindSize]);
             m_values[i][0] = '\0';
             mdb_bind_column(table, int(i) + 1, m_values[i].get(), &m_lengths[i]);
-            m_types.push_back(static_cast<const MdbColumn *>(g_ptr_array_index(table->columns, i))->col_type);
         }
         mdb_rewind_table(table);
     }
@@ -119,8 +110,7 @@ public:
     {
         if (m_ended)
             return false;
-        const CNumericLocale c;
-        if (!mdb_fetch_row(m_definition.table)) {
+        if (!m_numeric.run([this] { return mdb_fetch_row(m_definition.table); })) {
             m_ended = true;
             if (m_read < m_rowCount) {
                 m_errorText = QStringLiteral("the table ended after %1 of its %2 rows").arg(m_read).arg(m_rowCount);
@@ -140,10 +130,10 @@ public:
             default:
                 // libmdb gives an empty text for a null, and a null for an
                 // empty text: both read as null here.
+                // Numbers come as libmdb prints them in the "C" locale,
+                // as short as they read back ("0.1", "1e+20").
                 if (m_lengths[i] <= 0)
                     m_row.setNull(int(i));
-                else if (m_types[i] == MDB_FLOAT || m_types[i] == MDB_DOUBLE)
-                    m_row.set(int(i), realText(value));
                 else
                     m_row.set(int(i), QString::fromUtf8(value, m_lengths[i]));
             }
@@ -154,9 +144,9 @@ public:
 private:
     std::shared_ptr<Handle> m_handle; // outlives the table definition
     TableDefinition m_definition;
+    CNumericLocale m_numeric;
     std::vector<std::unique_ptr<char[]>> m_values;
     std::vector<int> m_lengths;
-    std::vector<int> m_types;
     qint64 m_read = 0;
     bool m_ended = false;
 };
@@ -202,7 +192,6 @@ private:
         const qsizetype at = m_tables.indexOf(findTableName(m_tables, table));
         if (at < 0)
             return nullptr;
-        const CNumericLocale c;
         MdbTableDef *definition = mdb_read_table(m_entries[size_t(at)]);
         if (!definition)
             return nullptr;

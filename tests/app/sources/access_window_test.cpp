@@ -1,4 +1,5 @@
 #include "app/import/ImportSources.h"
+#include "app/sources/AccessTableImport.h"
 #include "app/sources/DataSourceImports.h"
 #include "app/sources/frmqdImportDB.h"
 #include "tests/app/sources/SourceWindowFixture.h"
@@ -280,4 +281,46 @@ TEST_F(AccessWindow, TheChoosersAccessEntryOpensTheWindowWithTheChoosersKeys)
         dialog->close();
     });
     source->openWindow(request);
+}
+
+TEST_F(AccessWindow, BrowsingStartsWhereTheBoxesPointAndCancelLeavesThem)
+{
+    auto w = window<frmqdImportDB>();
+    w->txtDBFileName->setText(QStringLiteral("/data/shop/contacts.mdb"));
+    DialogScript script;
+    script.cancel().file(QStringLiteral("/data/shop/secure.mdw")).file(path);
+    w->CommandBrowseDBFileName->click(); // cancelled
+    w->CommandBrowseSecurityFileName->click();
+    w->CommandBrowseDBFileName->click();
+    ASSERT_EQ(script.asked().size(), 3);
+    EXPECT_EQ(script.asked()[0].value, QStringLiteral("/data/shop/contacts.mdb"));
+    EXPECT_EQ(script.asked()[0].filter, QStringLiteral("Access Database Files (*.mdb);;All Files (*)"));
+    // A blank workgroup box starts in the database's folder.
+    EXPECT_EQ(script.asked()[1].value, QStringLiteral("/data/shop"));
+    EXPECT_EQ(script.asked()[1].filter, QStringLiteral("Workgroup Files (*.mdw);;All Files (*)"));
+    EXPECT_EQ(w->txtSecurityFileName->text(), QStringLiteral("/data/shop/secure.mdw"));
+    EXPECT_EQ(w->txtDBFileName->text(), path);
+}
+
+TEST(AccessValueTexts, NumbersReadAsTheLocaleWritesThemWithFifteenDigits)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    struct Case {
+        const char *stored;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"2.5", "2,5"},         {"-0.125", "-0,125"},
+        {"123.4500", "123,45"}, // currency comes with four places
+        {"42", "42"},           {"0.3333333333333333", "0,333333333333333"},
+        {"1e-07", "1E-07"},
+    };
+    const AccessTableImport::ValueTexts texts;
+    for (const Case &c : cases) {
+        AccessRow row;
+        row.resize(1);
+        row.set(0, QLatin1String(c.stored));
+        EXPECT_EQ(texts.text(row, 0, AccessColumn::Kind::Real), QLatin1String(c.shown)) << c.stored;
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
