@@ -1,13 +1,15 @@
 // The message editor's two costs the user feels.
 //
 // Opening and saving a 5 MB message file: the document's own way (the
-// message reader, the document's lists and fields, the file's text built
-// through the format and written beside the old file, then put in its place
-// once complete on disk) against reading and writing the same bytes plainly
-// with QFile, and against reading them plainly and writing them the way a
-// save must (beside the old file, flushed to disk, then renamed), which
-// separates the editor's own work from the cost of the flush. Printed also
-// for the window itself (the text in the body box, read back for the save).
+// message reader, the document's lists and fields, the file's text written
+// through the format beside the old file, then put in its place once
+// complete on disk) against reading and writing the same bytes plainly with
+// QFile, and against reading them plainly and writing them the way a save
+// must (beside the old file, flushed to disk, then renamed), which separates
+// the editor's own work from the cost of the flush. The plain write leaves
+// its bytes to be flushed later, often by the next side's flush, which is
+// then charged for both. Printed also for the window itself (the text in the
+// body box, read back for the save) against both plain sides.
 //
 // Typing into a 1,500-line wrapped document: a key press in the middle of the
 // body of an editor window, with its frame's line panels kept current,
@@ -162,6 +164,9 @@ int main(int argc, char **argv)
     bench::alternate(rounds, [&] { return plainReadWrite(source, plainCopy); },
                      [&] { return windowOpenSave(frame, source, savedCopy); })
         .print("open and save 5 MB (window)", "plain read+write", "window");
+    bench::alternate(rounds, [&] { return plainReadSafeWrite(source, plainCopy); },
+                     [&] { return windowOpenSave(frame, source, savedCopy); })
+        .print("open and save 5 MB (window, both writes flushed)", "plain read+safe write", "window");
 
     // Typing: the editor's window in its frame, wrapped, against a bare box.
     constexpr int Keys = 200;

@@ -7,8 +7,8 @@
 // rows and the campaign's sent rows once. Each side runs in a process of its
 // own, so that each one's peak memory is its own; the sides take turns
 // (plain, run, plain, run ...) and the median ratio of the rounds is printed
-// with its range. The aim: within 2.5 times the plain read in time, and
-// within 3 times its peak memory.
+// with its range. The aim: within 2 times the plain read in time, and
+// within 3 times its peak memory; run it with 1000000 members as well.
 //   processor_bench [members] [rounds]   (default 100000 5)
 
 #include "bench/Alternation.h"

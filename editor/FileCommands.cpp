@@ -6,6 +6,7 @@
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
+#include "common/ui/ExactText.h"
 #include "common/ui/frmqdCatalogSelect.h"
 #include "editor/EditorModule.h"
 #include "editor/TextFileWriter.h"
@@ -123,8 +124,9 @@ void saveTextOnly(frmMDI &frame, frmDocument &document)
         saveDialog(frame, QStringLiteral("Save As Text Only File"), TextOnlyFilters, 1, document.FileName);
     if (!chosen || !mayWrite(*chosen))
         return;
-    if (const std::optional<QString> failure =
-            TextFileWriter::writeWithCrLf(*chosen, {}, document.rtfText->toPlainText()))
+    TextFileWriter file(*chosen);
+    file.writeWithCrLf(exactText(document.rtfText));
+    if (const std::optional<QString> failure = file.commit())
         ShowErrorMessage(QStringLiteral("Error Saving Document ") + *chosen + QStringLiteral(".  ") + *failure);
 }
 

@@ -140,7 +140,10 @@ QString MessageDocument::CreateMessage(const MessageTexts &texts)
 
 std::optional<QString> MessageDocument::writeMessageFile(const QString &path, const MessageTexts &texts) const
 {
-    return TextFileWriter::writeWithCrLf(path, headText(texts), texts.Body);
+    TextFileWriter file(path);
+    file.write(headText(texts));
+    file.writeWithCrLf(texts.Body);
+    return file.commit();
 }
 
 MessageTexts MessageDocument::readMessage(qdMessage &message)

@@ -82,8 +82,8 @@ public:
     // The message file's text for these texts; kept in Message.
     QString CreateMessage(const MessageTexts &texts);
     // Writes the text CreateMessage would build to `path` (TextFileWriter)
-    // without building it: the body goes from the box's text to the file.
-    // Nothing on success; otherwise why the file could not be written.
+    // without building it: the body goes from its text to the file. Nothing
+    // on success; otherwise why the file could not be written.
     std::optional<QString> writeMessageFile(const QString &path, const MessageTexts &texts) const;
     // A file's body made as the box holds it: each CR LF pair one "\n".
     static void toBoxText(QString &fileBody);

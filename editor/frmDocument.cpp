@@ -2,6 +2,7 @@
 
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
+#include "common/ui/ExactText.h"
 #include "editor/TextLines.h"
 #include "editor/frmMDI.h"
 #include "hbQDSupport/engine/MailAccounts.h"
@@ -167,7 +168,7 @@ void frmDocument::setFriendly(const QString &text) { txtFrom->setText(text); }
 
 MessageTexts frmDocument::texts() const
 {
-    return {txtSubject->text(), txtFrom->text(), txtReplyTo->text(), rtfText->toPlainText()};
+    return {txtSubject->text(), txtFrom->text(), txtReplyTo->text(), exactText(rtfText)};
 }
 
 void frmDocument::setWordWrap(bool wrap)
@@ -236,7 +237,7 @@ void frmDocument::SetInsertText(const QString &text)
 
 bool frmDocument::isInUse() const
 {
-    return MessageDocument::isInUse(rtfText->toPlainText());
+    return MessageDocument::isInUse(exactText(rtfText));
 }
 
 bool frmDocument::eventFilter(QObject *watched, QEvent *event)

@@ -1,9 +1,10 @@
 #include "hbqdHTMLSupport/frmHTMLEncode.h"
 
+#include "common/ui/ExactText.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -72,12 +73,10 @@ void frmHTMLEncode::encodeInput()
 {
     if (!m_encoder)
         m_encoder = std::make_unique<hbURLEncode>();
-    // The box's raw text keeps what toPlainText would change (a no-break
-    // space would read as a blank); its line breaks are encoded as CR LF,
-    // the line end of text sent in forms and mail.
-    QString text = txtInput->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
-    text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
+    // Line breaks are encoded as CR LF, the line end of text sent in forms
+    // and mail.
+    QString text = exactText(txtInput);
+    text.replace(u'\n', QLatin1String("\r\n"));
     m_encoder->InputValue = text;
     m_encoder->Encode();
     txtOutput->setPlainText(m_encoder->OutputValue());

@@ -36,10 +36,19 @@ frmqdExport::frmqdExport(QWidget *parent) : DialogFrame(QStringLiteral("frmqdExp
     form->addRow(QString(), chkEmailAddressOnly);
     body()->addLayout(form);
     body()->addStretch(1);
+    // Only the file formats can hold the addresses alone; the Harborlyn
+    // System's file and the extension ignore the box, so it is not offered
+    // for them.
+    connect(cmbExportType, &QComboBox::currentIndexChanged, this, [this] {
+        const int code = cmbExportType->currentData().toInt();
+        const bool file = code == ExportFormats::CommaDelimited || code == ExportFormats::TabDelimited
+                          || code == ExportFormats::Xml;
+        chkEmailAddressOnly->setEnabled(file);
+        chkEmailAddressOnly->setToolTip(
+            file ? QString() : QStringLiteral("Only comma, tab and XML files can hold the addresses alone."));
+    });
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
+    ProgressBar1 = makeProgressBar();
     buttonRow()->insertWidget(0, ProgressBar1, 1);
     CommandHelp = addHelpButton();
     CommandCancel = addCommandButton(QStringLiteral("CommandCancel"), QStringLiteral("E&xit"));

@@ -33,9 +33,7 @@ frmqdExportHarborlyn::frmqdExportHarborlyn(QWidget *parent)
     body()->addLayout(form);
     body()->addStretch(1);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->hide();
+    ProgressBar1 = makeProgressBar();
     buttonRow()->insertWidget(0, ProgressBar1, 1);
     CommandHelp = addHelpButton();
     CommandCancel = addCommandButton(QStringLiteral("CommandCancel"), QStringLiteral("E&xit"));

@@ -7,6 +7,7 @@
 #include "common/core/AnsiText.h"
 #include "common/core/RegularFile.h"
 #include "common/ui/DialogSeam.h"
+#include "common/ui/ExactText.h"
 #include "common/ui/ReportList.h"
 #include "hbQDSupport/engine/MessageFileFormat.h"
 #include "hbQDSupport/engine/qdMessageParm.h"
@@ -163,7 +164,7 @@ void frmqdQuickSendText::send()
     if (!takeAccountChoice(CannotSend, QStringLiteral("No Mail Account Specified.")))
         return;
     QuickMessageFile message{txtFrom->text(), txtReplyTo->text(), txtSubject->text(), cmbPriority->currentText(),
-                             rt->toPlainText()};
+                             exactText(rt)};
     if (message.subject.trimmed().isEmpty()) {
         ShowErrorMessage(CannotSend + QStringLiteral("No Subject Specified."));
         return;

@@ -192,8 +192,8 @@ sqlite3_stmt *Connection::acquireStatement(const QString &sql)
     auto it = m_cache.find(sql);
     if (it != m_cache.end() && !it->inUse) {
         it->inUse = true;
-        m_cacheOrder.remove(sql);
-        m_cacheOrder.push_front(sql);
+        // A statement run in a loop is already first: nothing to move.
+        m_cacheOrder.splice(m_cacheOrder.begin(), m_cacheOrder, it->order);
         return it->stmt;
     }
     // Cached statements are found by the text the caller composed, so the
@@ -233,8 +233,8 @@ sqlite3_stmt *Connection::acquireStatement(const QString &sql)
                 }
             }
         }
-        m_cache.insert(sql, CachedStatement{stmt, true});
         m_cacheOrder.push_front(sql);
+        m_cache.insert(sql, CachedStatement{stmt, true, m_cacheOrder.begin()});
         m_stmtKeys.insert(stmt, sql);
     }
     return stmt;

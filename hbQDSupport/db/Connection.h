@@ -83,6 +83,7 @@ private:
     struct CachedStatement {
         sqlite3_stmt *stmt = nullptr;
         bool inUse = false;
+        std::list<QString>::iterator order; // its place in m_cacheOrder
     };
     static constexpr int CacheLimit = 128;
     QHash<QString, CachedStatement> m_cache;

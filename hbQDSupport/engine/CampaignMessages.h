@@ -13,13 +13,15 @@
 // members queues millions whose texts repeat per member and per campaign
 // message, so the collection keeps one record per member (its account, its
 // address and which campaign messages it got) in a SpillBuffer, which moves
-// to a temporary file once it grows past a few megabytes; a message is made
-// whole only when asked for.
+// to a temporary file once it grows past a quarter of a megabyte; a message
+// is made whole only when asked for. The limit is small on purpose: each
+// fresh page of process memory costs a page fault, which the file's page
+// cache writes do not, and the records are read back rarely and in order.
 class CampaignMessages
 {
 public:
     // Records beyond memoryLimit bytes go to the temporary file.
-    explicit CampaignMessages(qsizetype memoryLimit = 4 << 20) : m_records(memoryLimit) {}
+    explicit CampaignMessages(qsizetype memoryLimit = 256 << 10) : m_records(memoryLimit) {}
 
     qint32 Count() const { return qint32(m_count); }
     // 1-based; throws HbqdError (SubscriptOutOfRange) outside 1 to Count.

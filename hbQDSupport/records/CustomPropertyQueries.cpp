@@ -10,6 +10,8 @@
 #include "hbQDSupport/records/idgen.h"
 #include "hbQDSupport/records/qdclientscustom.h"
 
+#include <limits>
+
 namespace CustomPropertyQueries {
 
 static std::vector<CustomProperty> readDefinitions(const Connection &connection, const QString &where,
@@ -90,9 +92,9 @@ QStringList pickList(const Connection &connection, const CustomProperty &propert
                                       listed ? choices(connection, property.RecID) : QStringList());
 }
 
-static QString pairKey(const QString &account, const QString &propertyKey)
+ValueRows::Pair ValueRows::pairOf(const QString &account, const QString &propertyKey)
 {
-    return AsciiCase::fold(account) + u'\n' + AsciiCase::fold(propertyKey);
+    return {AsciiCase::fold(account), AsciiCase::fold(propertyKey)};
 }
 
 ValueRows::ValueRows(const Connection &connection, const QStringList &accounts)
@@ -108,47 +110,52 @@ ValueRows::ValueRows(const Connection &connection, const OfProperties &propertie
 void ValueRows::load(const Connection &connection, const char *keyColumn, const QStringList &keys)
 {
     // One bound JSON array for any number of keys: one statement per load.
+    // No sorting: the earliest row of a pair is found by its rowid.
     const QString list = db::jsonList(keys);
     db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT RecID, Account, CustomRecID, TextValue, NumericValue, DateValue, BoolValue "
-                           "FROM qdclientscustom WHERE %1 IN (SELECT value FROM json_each(?)) "
-                           "ORDER BY CustomRecID, rowid;")
+    rs.Open(QStringLiteral("SELECT RecID, Account, CustomRecID, TextValue, NumericValue, DateValue, BoolValue, rowid "
+                           "FROM qdclientscustom WHERE %1 IN (SELECT value FROM json_each(?));")
                 .arg(QLatin1String(keyColumn)),
             connection, QVariantList{list}, db::adOpenForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
-        auto row = std::make_unique<qdclientscustom>();
-        row->RecID = GeneralUtilities::NCString(rs.Fields(0));
-        row->Account = GeneralUtilities::NCString(rs.Fields(1));
-        row->CustomRecID = GeneralUtilities::NCString(rs.Fields(2));
-        row->TextValue = GeneralUtilities::NCString(rs.Fields(3));
-        row->NumericValue = GeneralUtilities::NCSingle(rs.Fields(4));
+        qdclientscustom &row = m_rows.emplace_back();
+        row.RecID = GeneralUtilities::NCString(rs.Fields(0));
+        row.Account = GeneralUtilities::NCString(rs.Fields(1));
+        row.CustomRecID = GeneralUtilities::NCString(rs.Fields(2));
+        row.TextValue = GeneralUtilities::NCString(rs.Fields(3));
+        row.NumericValue = GeneralUtilities::NCSingle(rs.Fields(4));
         const QVariant date = rs.Fields(5);
-        row->DateValue = date.isNull() ? DateValues::zeroDate() : GeneralUtilities::NCDate(date);
-        row->BoolValue = GeneralUtilities::NCLong(rs.Fields(6));
-        m_rows.push_back(std::move(row));
+        row.DateValue = date.isNull() ? DateValues::zeroDate() : GeneralUtilities::NCDate(date);
+        row.BoolValue = GeneralUtilities::NCLong(rs.Fields(6));
+        const qint64 rowid = rs.Fields(7).toLongLong();
+        First &first = m_first[pairOf(row.Account, row.CustomRecID)];
+        if (!first.row || rowid < first.rowid)
+            first = {&row, rowid};
     }
-    // Keep the first row of each pair: walk backwards so the earliest wins.
-    for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it)
-        m_first.insert(pairKey((*it)->Account, (*it)->CustomRecID), it->get());
 }
 
 ValueRows::~ValueRows() = default;
 
 void ValueRows::remember(const qdclientscustom &row)
 {
-    auto copy = std::make_unique<qdclientscustom>(row);
-    m_first.insert(pairKey(row.Account, row.CustomRecID), copy.get());
-    m_rows.push_back(std::move(copy));
+    // A row written over the pair's first row takes its place; a new row is kept.
+    const auto it = m_first.find(pairOf(row.Account, row.CustomRecID));
+    if (it != m_first.end() && it->row->RecID == row.RecID) {
+        *it->row = row;
+        return;
+    }
+    qdclientscustom &copy = m_rows.emplace_back(row);
+    m_first.insert(pairOf(row.Account, row.CustomRecID), {&copy, std::numeric_limits<qint64>::max()});
 }
 
 void ValueRows::forget(const QString &account, const QString &propertyKey)
 {
-    m_first.remove(pairKey(account, propertyKey));
+    m_first.remove(pairOf(account, propertyKey));
 }
 
 const qdclientscustom *ValueRows::find(const QString &account, const QString &propertyKey) const
 {
-    return m_first.value(pairKey(account, propertyKey), nullptr);
+    return m_first.value(pairOf(account, propertyKey)).row;
 }
 
 void deleteValue(const Connection &connection, const QString &valueKey)
@@ -156,28 +163,23 @@ void deleteValue(const Connection &connection, const QString &valueKey)
     connection->Execute(QStringLiteral("DELETE FROM qdclientscustom WHERE RecID = ?;"), {valueKey});
 }
 
-static QVariantList valueColumns(const qdclientscustom &row)
-{
-    return {row.TextValue, double(row.NumericValue), DateValues::toStoredText(row.DateValue), row.BoolValue};
-}
-
+// Each parameter list is made whole at once: a save writes one per cell, and
+// growing a list by appends costs a reallocation each.
 void updateValue(const Connection &connection, const qdclientscustom &row)
 {
-    QVariantList params = valueColumns(row);
-    params << row.RecID;
     connection->Execute(QStringLiteral("UPDATE qdclientscustom SET TextValue = ?, NumericValue = ?, DateValue = ?, "
                                        "BoolValue = ? WHERE RecID = ?;"),
-                        params);
+                        {row.TextValue, double(row.NumericValue), DateValues::toStoredText(row.DateValue),
+                         row.BoolValue, row.RecID});
 }
 
 void insertValue(const Connection &connection, idgen &ids, qdclientscustom &row)
 {
     row.RecID = ids.GetNextRecordID();
-    QVariantList params{row.RecID, row.Account, row.CustomRecID};
-    params << valueColumns(row);
     connection->Execute(QStringLiteral("INSERT INTO qdclientscustom (RecID, Account, CustomRecID, TextValue, "
                                        "NumericValue, DateValue, BoolValue) VALUES (?, ?, ?, ?, ?, ?, ?);"),
-                        params);
+                        {row.RecID, row.Account, row.CustomRecID, row.TextValue, double(row.NumericValue),
+                         DateValues::toStoredText(row.DateValue), row.BoolValue});
 }
 
 void insertDefinition(const Connection &connection, idgen &ids, CustomProperty &property)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "hbQDSupport/records/qdclientscustom.h"
+
 #include <QHash>
+#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,7 +15,6 @@ namespace db {
 class Connection;
 }
 class idgen;
-class qdclientscustom;
 
 // The statements of the custom property windows, in one place, every key and
 // value bound. All of them throw HbqdError when the database cannot answer;
@@ -64,9 +67,9 @@ QStringList choices(const Connection &connection, const QString &propertyKey);
 // yes/no properties and those without a list).
 QStringList pickList(const Connection &connection, const CustomProperty &property);
 
-// The value rows of some contacts, read in one query and kept in the read
-// order (by CustomRecID); the first row of a contact and a property is the
-// one shown, updated or deleted, as with a search from the first row.
+// The value rows of some contacts, read in one query; the first row of a
+// contact and a property (the earliest stored) is the one shown, updated or
+// deleted, as with a search from the first row.
 class ValueRows
 {
 public:
@@ -87,8 +90,23 @@ private:
     // Reads the rows whose keyColumn is one of keys.
     void load(const Connection &connection, const char *keyColumn, const QStringList &keys);
 
-    std::vector<std::unique_ptr<qdclientscustom>> m_rows;
-    QHash<QString, const qdclientscustom *> m_first; // folded account + '\n' + folded key
+    // The folded account and folded property key of a row: equal as the
+    // database's NOCASE finds them equal.
+    struct Pair
+    {
+        QString account, property;
+        bool operator==(const Pair &other) const = default;
+    };
+    friend size_t qHash(const Pair &pair, size_t seed) { return qHashMulti(seed, pair.account, pair.property); }
+    static Pair pairOf(const QString &account, const QString &propertyKey);
+
+    struct First
+    {
+        qdclientscustom *row = nullptr;
+        qint64 rowid = 0; // its place in the table; a row this object wrote comes last
+    };
+    std::deque<qdclientscustom> m_rows; // a deque: the rows stay where m_first points
+    QHash<Pair, First> m_first;
 };
 
 // Single-row writes of the save loops; the caller holds the transaction.

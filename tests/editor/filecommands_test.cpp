@@ -237,6 +237,52 @@ TEST_F(EditorFiles, SaveTextOnlyWritesTheBodyAloneAndLeavesTheDocument)
     EXPECT_TRUE(d->Changed());
 }
 
+// A no-break space is text like any other: the saved file, the text-only
+// copy and the message a test send takes keep it, whether the opened file
+// held it or the user typed it.
+TEST_F(EditorFiles, NoBreakSpacesAreKeptInWhatIsSavedAndSent)
+{
+    const QByteArray head("[HEADER]\r\nContent-Type: text/plain;\r\nSubject: Hello\r\n[/HEADER]\r\n");
+    struct Case {
+        const char *name;
+        QByteArray body; // as the file holds it, CR LF line ends and UTF-8
+        std::function<frmDocument *(const QString &path, const QByteArray &file)> make;
+    };
+    const Case cases[] = {
+        {"opened", "Price:\xC2\xA0" "5\xC2\xA0\xE2\x82\xAC\r\n\r\n\xC2\xA0indented\r\nend\xC2\xA0",
+         [this](const QString &, const QByteArray &file) {
+             frmDocument *d = frame->OpenDocumentFile(write(QStringLiteral("opened.txt"), file));
+             d->rtfText->insertPlainText(QStringLiteral("x"));
+             d->rtfText->textCursor().deletePreviousChar();
+             return d;
+         }},
+        {"typed", "a\xC2\xA0" "b\r\n\xC2\xA0 c\xC2\xA0",
+         [this](const QString &path, const QByteArray &) {
+             frmDocument *d = newDocument();
+             QTest::keyClicks(d->rtfText, QStringLiteral("a\u00A0b"));
+             QTest::keyClick(d->rtfText, Qt::Key_Return);
+             QTest::keyClicks(d->rtfText, QStringLiteral("\u00A0 c"));
+             saveAs(path);
+             QTest::keyClicks(d->rtfText, QStringLiteral("\u00A0"));
+             return d;
+         }},
+    };
+    newFrame();
+    for (const Case &c : cases) {
+        const QString path = filePath(QLatin1String(c.name) + QStringLiteral(".txt"));
+        frmDocument *d = c.make(path, head + c.body);
+        ASSERT_TRUE(d->Changed()) << c.name;
+        run(QStringLiteral("mnuFile_Save"));
+        EXPECT_EQ(read(path), head + c.body) << c.name;
+        EXPECT_EQ(d->CreateMessage().toUtf8(), head + c.body) << c.name;
+        const QString textOnly = filePath(QLatin1String(c.name) + QStringLiteral("-body.txt"));
+        DialogScript script;
+        script.file(textOnly);
+        run(QStringLiteral("mnuFile_SaveTextOnly"));
+        EXPECT_EQ(read(textOnly), c.body) << c.name;
+    }
+}
+
 TEST_F(EditorFiles, OpenStartsInTheDocumentsFolderThenInTheLastFilesFolder)
 {
     const QString path = write(QStringLiteral("offer.txt"), "[HEADER]\r\nSubject: Offer\r\n[/HEADER]\r\n");

@@ -105,6 +105,38 @@ TEST_F(CustomValueTables, ManyContactsUpdateKeepsTheOtherColumns)
     EXPECT_EQ(values(score, "NumericValue"), QStringList{"5"});
 }
 
+// Two stored rows for one contact and property (keys equal but for case): the
+// earliest stored is shown and updated, whatever the keys' order, and the
+// other is left alone.
+TEST_F(CustomValueTables, TheEarliestOfTwoRowsForAPairIsShownAndUpdated)
+{
+    const QString tier = addProperty("Tier", 0);
+    const QString account = addContact("a@x.com");
+    const QString insert = "INSERT INTO qdclientscustom (RecID, Account, CustomRecID, TextValue, NumericValue, "
+                           "DateValue, BoolValue) VALUES (?, ?, ?, ?, 0, '1899-12-30 00:00:00', 0);";
+    connection()->Execute(insert, {"zEarlier", account.toLower(), tier.toLower(), "earlier"});
+    connection()->Execute(insert, {"aLater", account, tier, "later"});
+    const auto text = [&](const char *key) {
+        db::Recordset rs;
+        rs.Open("SELECT TextValue FROM qdclientscustom WHERE RecID = ?;", connection(), QVariantList{key},
+                db::adOpenForwardOnly);
+        return rs.Fields(0).toString();
+    };
+
+    ContactCustomValues table;
+    table.init(connection());
+    EXPECT_EQ(table.load(connection(), account)->value(1, ContactCustomValues::Value).toString(), "earlier");
+    CustomValueSheet sheet;
+    sheet.add(account, "a@x.com", "");
+    sheet.init(connection());
+    auto rows = sheet.load(connection());
+    EXPECT_EQ(rows->value(1, 3).toString(), "earlier");
+    rows->setValue(1, 3, "changed");
+    EXPECT_EQ(sheet.save(connection(), *ids, *rows), "");
+    EXPECT_EQ(text("zEarlier"), "changed");
+    EXPECT_EQ(text("aLater"), "later");
+}
+
 // Every save writes each shown value back: what it shows must read back the same.
 TEST_F(CustomValueTables, StoredValuesSurviveLoadAndSaveInEveryLocale)
 {

@@ -139,8 +139,11 @@ TEST_F(ContactExportTest, XmlFileReadsBackAsWritten)
 TEST_F(ContactExportTest, LongListsKeepTheirOrderDuplicatesAndUnknownAccounts)
 {
     // Thousands of members, past the reading's chunk edges: each written
-    // in its place, an account in other letter case finds its contact, an
-    // unknown one gives an empty line, repeats are written each time.
+    // in its place, an account in other letter case finds its contact (the
+    // column folds ASCII letters only), an unknown one gives an empty line,
+    // repeats are written each time.
+    connection()->Execute(QStringLiteral("INSERT INTO qdclients (Account, Email) VALUES (?, ?)"),
+                          {QStringLiteral("Kä-1"), QStringLiteral("k@x.com")});
     struct Case
     {
         QString account;
@@ -148,7 +151,8 @@ TEST_F(ContactExportTest, LongListsKeepTheirOrderDuplicatesAndUnknownAccounts)
     };
     const QList<Case> cycle = {{annAccount, "ann@x.com"},        {tmpAccount, ""},
                                {annAccount.toLower(), "ann@x.com"}, {QStringLiteral("no such account"), ""},
-                               {annAccount.toUpper(), "ann@x.com"}, {QStringLiteral("\"[1]\""), ""}};
+                               {annAccount.toUpper(), "ann@x.com"}, {QStringLiteral("\"[1]\""), ""},
+                               {QStringLiteral("kä-1"), "k@x.com"},  {QStringLiteral("KÄ-1"), ""}};
     QStringList members;
     QByteArray expected = "EMAIL\r\n";
     for (int i = 0; i < 4801; ++i) {

@@ -7,6 +7,7 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/TestFiles.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,7 +84,11 @@ TEST_F(HarborlynExportTest, TheExportDialogsFormatOpensItWithTheSelectedMembers)
     bind(exporter);
     exporter.LoadData();
     exporter.AddMember(johnAccount);
+    EXPECT_TRUE(exporter.chkEmailAddressOnly->isEnabled());
     exporter.cmbExportType->setCurrentIndex(exporter.cmbExportType->findData(ExportFormats::HarborlynImport));
+    // The file holds every value: the addresses-only box is not offered.
+    EXPECT_FALSE(exporter.chkEmailAddressOnly->isEnabled());
+    EXPECT_FALSE(exporter.chkEmailAddressOnly->toolTip().isEmpty());
 
     QString caption, title, instructions;
     DialogScript script;

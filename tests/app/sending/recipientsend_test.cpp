@@ -476,7 +476,7 @@ TEST_F(MemberSends, QuickSendWritesItsFileAndTheMessageArrives)
             quick->txtReplyTo->setText(QStringLiteral("r@x"));
             quick->txtSubject->setText(QStringLiteral(" Hi "));
             quick->cmbPriority->setCurrentText(QStringLiteral("High"));
-            quick->rt->setPlainText(QStringLiteral("Hello\r\n"));
+            quick->rt->setPlainText(QStringLiteral("Hello\u00A0there\r\n"));
             quick->chkPreview->setChecked(false);
             QTest::mouseClick(quick->CommandSave, Qt::LeftButton);
         })
@@ -485,7 +485,8 @@ TEST_F(MemberSends, QuickSendWritesItsFileAndTheMessageArrives)
     run("mnuListMemberOps_SendQuickText");
 
     EXPECT_EQ(fileBytes(QuickMessageFile::path()),
-              "[HEADER]\r\nContent-Type: text/plain;\r\nReply-To: r@x\r\nSubject: Hi\r\nX-Priority: 1\r\n[/HEADER]\r\nHello\r\n");
+              "[HEADER]\r\nContent-Type: text/plain; charset=utf-8\r\nReply-To: r@x\r\nSubject: Hi\r\nX-Priority: 1\r\n[/HEADER]\r\n"
+              "Hello\xC2\xA0" "there\r\n");
     EXPECT_TRUE(QString::fromUtf8(fileBytes(defaultQueue())).contains(QStringLiteral("\",\"Quick Send Text\",\"\",\"\",\"0\",\"")));
     ASSERT_TRUE(server.waitForSessions(1));
     ASSERT_EQ(server.sessions().value(0).messages.size(), 1);

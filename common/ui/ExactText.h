@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class QPlainTextEdit;
+
+// The text a box holds, exactly as the user typed it or the file gave it:
+// lines end with '\n', and nothing else is changed. QPlainTextEdit's own
+// toPlainText() turns every no-break space into a blank, so whatever is
+// saved or sent from a box takes its text from here.
+QString exactText(const QPlainTextEdit *box);
