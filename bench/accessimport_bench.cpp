@@ -20,7 +20,7 @@ namespace {
 constexpr int Rows = 100000;
 constexpr int Rounds = 5;
 
-const char *const Spec = R"({"tables": [{"name": "Contacts", "columns": [
+const char *const Layout = R"({"tables": [{"name": "Contacts", "columns": [
   {"name": "Id", "type": "long"}, {"name": "Mail", "type": "text"}, {"name": "Given", "type": "text", "size": 50},
   {"name": "Family", "type": "text", "size": 50}, {"name": "Company", "type": "text"},
   {"name": "City", "type": "text", "size": 50}, {"name": "Phone", "type": "text", "size": 30},
@@ -35,7 +35,7 @@ bool writeDatabase(const QString &path)
                  {QStringLiteral(HBQD_SOURCE_DIR "/tests/support/make_jet4.py"), path, QStringLiteral("-")});
     if (!writer.waitForStarted())
         return false;
-    writer.write(Spec);
+    writer.write(Layout);
     writer.closeWriteChannel();
     return writer.waitForFinished(600000) && writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0;
 }

@@ -8,9 +8,9 @@ MSysObjects, one definition page per table, its rows on data pages found
 through the table's page usage map. There are no indexes, memo pages or
 properties, and text is stored as uncompressed UCS-2.
 
-Usage: make_jet4.py OUT.mdb SPEC.json   (SPEC "-" reads standard input)
+Usage: make_jet4.py OUT.mdb LAYOUT.json   (LAYOUT "-" reads standard input)
 
-The spec is a JSON object:
+The layout is a JSON object:
   {"tables": [
      {"name": "Contacts",
       "system": false,                       # optional: flagged as the engine's own
@@ -99,15 +99,15 @@ def day_number(value):
 
 
 class Column:
-    def __init__(self, spec, number):
-        self.name = spec["name"]
-        self.kind = spec["type"]
+    def __init__(self, layout, number):
+        self.name = layout["name"]
+        self.kind = layout["type"]
         if self.kind not in TYPES:
             raise ValueError("unknown column type " + self.kind)
         self.code, self.size = TYPES[self.kind]
         self.fixed = self.size is not None
         if self.kind == "text":
-            self.size = 2 * int(spec.get("size", 255))
+            self.size = 2 * int(layout.get("size", 255))
         elif not self.fixed:
             self.size = 0
         self.number = number
@@ -131,10 +131,10 @@ class Column:
 
 
 class Table:
-    def __init__(self, spec):
-        self.name = spec["name"]
-        self.system = bool(spec.get("system", False))
-        self.columns = [Column(c, n) for n, c in enumerate(spec["columns"])]
+    def __init__(self, layout):
+        self.name = layout["name"]
+        self.system = bool(layout.get("system", False))
+        self.columns = [Column(c, n) for n, c in enumerate(layout["columns"])]
         offset = 0
         var_count = 0
         for column in self.columns:
@@ -146,13 +146,13 @@ class Table:
                 var_count += 1
         self.fixed_size = offset
         self.var_count = var_count
-        self.spec = spec
+        self.layout = layout
         self.tdef_page = 0
 
     def rows(self):
-        for row in self.spec.get("rows", []):
+        for row in self.layout.get("rows", []):
             yield row
-        generate = self.spec.get("generate")
+        generate = self.layout.get("generate")
         if generate:
             for i in range(1, int(generate["count"]) + 1):
                 yield [self.generated(column, pattern, i)
@@ -295,7 +295,7 @@ def usage_map(first_page, page_count):
     return struct.pack("<BI", 0, first_page if page_count else 0) + bytes(bits)
 
 
-def write(path, spec):
+def write(path, layout):
     catalog = Table({"name": "MSysObjects", "system": True, "columns": [
         {"name": "Id", "type": "long"},
         {"name": "ParentId", "type": "long"},
@@ -305,7 +305,7 @@ def write(path, spec):
         {"name": "LvProp", "type": "ole"},
     ]})
     catalog.tdef_page = 2
-    tables = [Table(t) for t in spec.get("tables", [])]
+    tables = [Table(t) for t in layout.get("tables", [])]
     # Page 0 the header, 1 the database's usage map (unused by readers),
     # 2 the catalog's definition, then one definition page per table and one
     # page of usage maps, then the data pages.
@@ -320,9 +320,9 @@ def write(path, spec):
     for table in tables:
         catalog_rows.append([table.tdef_page, 0, table.name, 1,
                              SYSTEM_FLAGS if table.system else 0, None])
-    for other in spec.get("objects", []):
+    for other in layout.get("objects", []):
         catalog_rows.append([0, 0, other["name"], int(other["type"]), 0, None])
-    catalog.spec = {"rows": catalog_rows}
+    catalog.layout = {"rows": catalog_rows}
 
     everything = [catalog] + tables
     placed = []  # (table, first data page, pages, row count)
@@ -362,8 +362,8 @@ def main(argv):
         return 2
     source = sys.stdin if argv[2] == "-" else open(argv[2], encoding="utf-8")
     with source:
-        spec = json.load(source)
-    write(argv[1], spec)
+        layout = json.load(source)
+    write(argv[1], layout)
     return 0
 
 
