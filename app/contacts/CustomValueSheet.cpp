@@ -79,14 +79,15 @@ QString CustomValueSheet::save(const Connection &connection, idgen &ids, const D
             accounts << rows.value(r, 0).toString();
         db::Transaction transaction(*connection);
         ValueRows values(connection, accounts);
+        ValueUpdates updates(connection);
         for (int r = first; r <= last; ++r) {
             if (progress)
                 progress(r - first + 1, last - first + 1);
-            const QString account = accounts[r - first];
+            const QString &account = accounts[r - first];
             for (int p = 0; p < int(m_table.properties.size()); ++p) {
                 const CustomProperty &property = m_table.properties[p];
                 const QString text = rows.value(r, FixedColumns + p).toString();
-                const qdclientscustom *found = values.find(account, property.RecID);
+                qdclientscustom *found = values.find(account, property.RecID);
                 if (CustomValueCodec::isBlank(text)) {
                     if (found) {
                         deleteValue(connection, found->RecID);
@@ -94,19 +95,19 @@ QString CustomValueSheet::save(const Connection &connection, idgen &ids, const D
                     }
                     continue;
                 }
-                qdclientscustom row;
-                if (found)
-                    row = *found;
-                else {
-                    row.Account = account;
-                    row.CustomRecID = property.RecID;
+                // A refused text leaves the row as it was, and the save writes nothing.
+                if (found) {
+                    if (!CustomValueCodec::storeText(*found, property.FieldType, text, false))
+                        return CustomValueCodec::notADateMessage(property.Caption, text);
+                    updates.write(*found);
+                    continue;
                 }
-                if (!CustomValueCodec::storeText(row, property.FieldType, text, !found))
+                qdclientscustom row;
+                row.Account = account;
+                row.CustomRecID = property.RecID;
+                if (!CustomValueCodec::storeText(row, property.FieldType, text, true))
                     return CustomValueCodec::notADateMessage(property.Caption, text);
-                if (found)
-                    updateValue(connection, row);
-                else
-                    insertValue(connection, ids, row);
+                insertValue(connection, ids, row);
                 values.remember(row);
             }
         }

@@ -283,6 +283,10 @@ QList<ImportSources::Entry> userLists(AccessDatabaseOpener opener)
     while (rows->next())
         entries.append({QStringLiteral("Harborlyn User List - ") + rows->row().text(description),
                         ImportSources::HarborlynUserList, rows->row().text(recId)});
+    // The lists read before the damage are sound and stay offered; the user
+    // must still learn that the rest are missing.
+    if (rows->failed())
+        ShowErrorMessage(QStringLiteral("Cannot Read The Harborlyn Table \"QualifiedLists\": ") + rows->errorText());
     return entries;
 }
 

@@ -1,5 +1,7 @@
 #include "common/core/AsciiCase.h"
 
+#include <cstring>
+
 namespace AsciiCase {
 
 // Folds to upper case: the keys looked up most (record IDs) are upper-case
@@ -20,6 +22,48 @@ QString fold(const QString &text)
             *c = QChar(u - (u'a' - u'A'));
     }
     return out;
+}
+
+bool equal(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= u'a' && x <= u'z')
+            x -= u'a' - u'A';
+        if (y >= u'a' && y <= u'z')
+            y -= u'a' - u'A';
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// Texts equal once folded differ at most in bit 0x20 of their letters: the
+// hash leaves that bit of every unit out, four units at a time.
+size_t hash(QStringView text, size_t seed)
+{
+    constexpr quint64 caseBits = 0x0020002000200020ULL;
+    constexpr quint64 mix = 0x9E3779B97F4A7C15ULL;
+    quint64 h = seed ^ (quint64(text.size()) * mix);
+    const auto *p = reinterpret_cast<const char *>(text.utf16());
+    qsizetype left = text.size();
+    for (; left >= 4; left -= 4, p += 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ (w & ~caseBits)) * mix;
+        h ^= h >> 29;
+    }
+    if (left > 0) {
+        quint64 w = 0;
+        std::memcpy(&w, p, size_t(left) * 2);
+        h = (h ^ (w & ~caseBits)) * mix;
+        h ^= h >> 29;
+    }
+    return size_t(h);
 }
 
 } // namespace AsciiCase

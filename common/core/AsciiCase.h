@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // The database compares text columns with NOCASE, which folds the ASCII
 // letters only; in-memory sets and maps that stand in for its lookups fold
@@ -8,5 +9,10 @@
 namespace AsciiCase {
 
 QString fold(const QString &text);
+// Whether two texts are equal once folded, without making the folded texts.
+bool equal(QStringView a, QStringView b);
+// A hash equal for texts that are equal once folded (not the hash of the
+// folded text), without making the folded text.
+size_t hash(QStringView text, size_t seed = 0);
 
 } // namespace AsciiCase

@@ -294,12 +294,17 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
         sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         return;
     }
-    default: {
-        const QByteArray t = value.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    default:
+        bindText(stmt, index, value.toString());
         return;
     }
-    }
+}
+
+void bindText(sqlite3_stmt *stmt, int index, const QString &text)
+{
+    // A null text is bound as an empty one, never as Null.
+    const QByteArray t = text.toUtf8();
+    sqlite3_bind_text(stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
 }
 
 int Connection::Execute(const QString &sql, const QVariantList &params)

@@ -115,5 +115,7 @@ QString failureReason(sqlite3 *db);
 // Binds one value to a prepared statement: text, numbers, NULL, and
 // date-times in their stored form (Null for one that holds no date).
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value);
+// Binds a text, a null one as an empty text: bindValue's binding of a QString.
+void bindText(sqlite3_stmt *stmt, int index, const QString &text);
 
 } // namespace db

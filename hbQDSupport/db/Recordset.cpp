@@ -1,6 +1,7 @@
 #include "hbQDSupport/db/Recordset.h"
 
 #include "hbQDSupport/db/Connection.h"
+#include "hbQDSupport/db/Statement.h"
 #include "common/core/DateValues.h"
 #include "common/core/HbqdError.h"
 
@@ -52,9 +53,7 @@ void Recordset::openImpl(const QString &sql, const std::shared_ptr<Connection> &
             m_index.insert(name.toLower(), c);
         if (!m_exactIndex.contains(name) && m_index.value(name.toLower()) == c)
             m_exactIndex.insert(name, c);
-        const char *decl = sqlite3_column_decltype(stmt, c);
-        const QByteArray d = QByteArray(decl ? decl : "").toUpper();
-        m_dateColumns[c] = d.contains("DATE") || d.contains("TIME");
+        m_dateColumns[c] = readsDates(stmt, c);
     }
     m_materialised = cursorType != adOpenForwardOnly;
     m_open = true;
@@ -186,34 +185,7 @@ QByteArrayView Recordset::TextField(int index) const
 
 QVariant Recordset::columnValue(int col) const
 {
-    switch (sqlite3_column_type(m_stmt, col)) {
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(m_stmt, col);
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-            return QVariant(int(v));
-        return QVariant(qlonglong(v));
-    }
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, col));
-    case SQLITE_BLOB: {
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, col));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt, col)));
-    }
-    default: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col));
-        const int size = sqlite3_column_bytes(m_stmt, col);
-        // Stored date-times come back as date-times: by the column's declared
-        // kind, or, for an expression (MAX(EffectiveDate)), by the stored form.
-        if (size == 19 && (m_dateColumns[col] || !sqlite3_column_decltype(m_stmt, col))) {
-            const QDateTime dt = DateValues::fromStoredText(QByteArrayView(text, size));
-            if (dt.isValid())
-                return QVariant(dt);
-        }
-        return QVariant(QString::fromUtf8(text, size));
-    }
-    }
+    return db::columnValue(m_stmt, col, m_dateColumns[col]);
 }
 
 } // namespace db

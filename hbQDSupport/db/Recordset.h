@@ -72,7 +72,7 @@ private:
     QStringList m_names;
     QHash<QString, int> m_index;      // lower-case name -> first column of that name
     QHash<QString, int> m_exactIndex; // the query's own spelling -> the same column
-    QVector<bool> m_dateColumns;     // declared as date-times
+    QVector<bool> m_dateColumns;     // handing stored date-times back as such (readsDates)
     QVector<QVector<QVariant>> m_rows;
     int m_row = 0;
 };

@@ -6,6 +6,7 @@
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/JsonList.h"
 #include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/db/Statement.h"
 #include "hbQDSupport/records/GeneralUtilities.h"
 #include "hbQDSupport/records/idgen.h"
 #include "hbQDSupport/records/qdclientscustom.h"
@@ -92,9 +93,20 @@ QStringList pickList(const Connection &connection, const CustomProperty &propert
                                       listed ? choices(connection, property.RecID) : QStringList());
 }
 
-ValueRows::Pair ValueRows::pairOf(const QString &account, const QString &propertyKey)
+bool ValueRows::Key::operator==(const Key &other) const
 {
-    return {AsciiCase::fold(account), AsciiCase::fold(propertyKey)};
+    return hash == other.hash && AsciiCase::equal(*account, *other.account)
+           && AsciiCase::equal(*property, *other.property);
+}
+
+size_t ValueRows::hashOf(size_t accountHash, size_t propertyHash)
+{
+    return accountHash ^ (propertyHash + 0x9E3779B97F4A7C15ULL + (accountHash << 6) + (accountHash >> 2));
+}
+
+ValueRows::Key ValueRows::keyOf(const QString &account, const QString &propertyKey)
+{
+    return {&account, &propertyKey, hashOf(AsciiCase::hash(account), AsciiCase::hash(propertyKey))};
 }
 
 ValueRows::ValueRows(const Connection &connection, const QStringList &accounts)
@@ -107,30 +119,93 @@ ValueRows::ValueRows(const Connection &connection, const OfProperties &propertie
     load(connection, "CustomRecID", properties.keys);
 }
 
+namespace {
+
+// A text field as GeneralUtilities::NCString gives it; a plain text is made
+// straight from the file's bytes.
+QString stringField(const db::Statement &read, int column)
+{
+    return read.isText(column) ? QString::fromUtf8(read.text(column)) : GeneralUtilities::NCString(read.value(column));
+}
+
+// The texts that repeat from row to row (the account of a contact's rows,
+// the property keys), each made and hashed once while it is among the last
+// limit texts seen.
+class RepeatedTexts
+{
+public:
+    struct Text
+    {
+        QString text;
+        size_t hash = 0;
+    };
+    explicit RepeatedTexts(qsizetype limit) : m_limit(limit) {}
+
+    const Text &of(const db::Statement &read, int column)
+    {
+        if (!read.isText(column)) // a Null or a number: read as any other field
+            return made(m_other, stringField(read, column));
+        const QByteArrayView utf8 = read.text(column);
+        const auto it = m_texts.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
+        if (it != m_texts.cend())
+            return *it;
+        if (m_texts.size() >= m_limit)
+            m_texts.clear();
+        return made(m_texts[utf8.toByteArray()], QString::fromUtf8(utf8));
+    }
+
+private:
+    static const Text &made(Text &t, QString text)
+    {
+        t.text = std::move(text);
+        t.hash = AsciiCase::hash(t.text);
+        return t;
+    }
+
+    qsizetype m_limit;
+    QHash<QByteArray, Text> m_texts;
+    Text m_other;
+};
+
+} // namespace
+
 void ValueRows::load(const Connection &connection, const char *keyColumn, const QStringList &keys)
 {
     // One bound JSON array for any number of keys: one statement per load.
     // No sorting: the earliest row of a pair is found by its rowid.
-    const QString list = db::jsonList(keys);
-    db::Recordset rs;
-    rs.Open(QStringLiteral("SELECT RecID, Account, CustomRecID, TextValue, NumericValue, DateValue, BoolValue, rowid "
-                           "FROM qdclientscustom WHERE %1 IN (SELECT value FROM json_each(?));")
-                .arg(QLatin1String(keyColumn)),
-            connection, QVariantList{list}, db::adOpenForwardOnly);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        qdclientscustom &row = m_rows.emplace_back();
-        row.RecID = GeneralUtilities::NCString(rs.Fields(0));
-        row.Account = GeneralUtilities::NCString(rs.Fields(1));
-        row.CustomRecID = GeneralUtilities::NCString(rs.Fields(2));
-        row.TextValue = GeneralUtilities::NCString(rs.Fields(3));
-        row.NumericValue = GeneralUtilities::NCSingle(rs.Fields(4));
-        const QVariant date = rs.Fields(5);
-        row.DateValue = date.isNull() ? DateValues::zeroDate() : GeneralUtilities::NCDate(date);
-        row.BoolValue = GeneralUtilities::NCLong(rs.Fields(6));
-        const qint64 rowid = rs.Fields(7).toLongLong();
-        First &first = m_first[pairOf(row.Account, row.CustomRecID)];
-        if (!first.row || rowid < first.rowid)
-            first = {&row, rowid};
+    db::Statement read(*connection,
+                       QStringLiteral("SELECT RecID, Account, CustomRecID, TextValue, NumericValue, DateValue, "
+                                      "BoolValue, rowid FROM qdclientscustom WHERE %1 IN (SELECT value FROM "
+                                      "json_each(?));")
+                           .arg(QLatin1String(keyColumn)));
+    read.bind(1, db::jsonList(keys));
+    RepeatedTexts accounts(64), properties(1024);
+    while (read.next()) {
+        const RepeatedTexts::Text &account = accounts.of(read, 1);
+        const RepeatedTexts::Text &property = properties.of(read, 2);
+        const qint64 rowid = read.integer(7);
+        const Key key{&account.text, &property.text, hashOf(account.hash, property.hash)};
+        auto it = m_first.find(key);
+        if (it != m_first.end() && it->rowid < rowid) {
+            // A later row of a pair is not kept; a number out of range in it
+            // still fails the read, as for any row read.
+            GeneralUtilities::NCSingle(read.value(4));
+            GeneralUtilities::NCLong(read.value(6));
+            continue;
+        }
+        qdclientscustom *row = it != m_first.end() ? it->row : &m_rows.emplace_back();
+        row->RecID = stringField(read, 0);
+        row->Account = account.text;
+        row->CustomRecID = property.text;
+        row->TextValue = stringField(read, 3);
+        row->NumericValue = GeneralUtilities::NCSingle(read.value(4));
+        const QVariant date = read.value(5);
+        row->DateValue = date.isNull() ? DateValues::zeroDate() : GeneralUtilities::NCDate(date);
+        row->BoolValue = GeneralUtilities::NCLong(read.value(6));
+        if (it != m_first.end())
+            it->rowid = rowid;
+        else
+            m_first.insert(Key{&row->Account, &row->CustomRecID, key.hash}, First{row, rowid});
     }
 }
 
@@ -139,23 +214,32 @@ ValueRows::~ValueRows() = default;
 void ValueRows::remember(const qdclientscustom &row)
 {
     // A row written over the pair's first row takes its place; a new row is kept.
-    const auto it = m_first.find(pairOf(row.Account, row.CustomRecID));
+    const auto it = m_first.find(keyOf(row.Account, row.CustomRecID));
     if (it != m_first.end() && it->row->RecID == row.RecID) {
-        *it->row = row;
+        if (it->row != &row)
+            *it->row = row;
         return;
     }
     qdclientscustom &copy = m_rows.emplace_back(row);
-    m_first.insert(pairOf(row.Account, row.CustomRecID), {&copy, std::numeric_limits<qint64>::max()});
+    const Key key{&copy.Account, &copy.CustomRecID, keyOf(row.Account, row.CustomRecID).hash};
+    m_first.insert(key, {&copy, std::numeric_limits<qint64>::max()});
 }
 
 void ValueRows::forget(const QString &account, const QString &propertyKey)
 {
-    m_first.remove(pairOf(account, propertyKey));
+    m_first.remove(keyOf(account, propertyKey));
 }
 
 const qdclientscustom *ValueRows::find(const QString &account, const QString &propertyKey) const
 {
-    return m_first.value(pairOf(account, propertyKey)).row;
+    const auto it = m_first.constFind(keyOf(account, propertyKey));
+    return it == m_first.cend() ? nullptr : it->row;
+}
+
+qdclientscustom *ValueRows::find(const QString &account, const QString &propertyKey)
+{
+    const auto it = m_first.constFind(keyOf(account, propertyKey));
+    return it == m_first.cend() ? nullptr : it->row;
 }
 
 void deleteValue(const Connection &connection, const QString &valueKey)
@@ -163,14 +247,25 @@ void deleteValue(const Connection &connection, const QString &valueKey)
     connection->Execute(QStringLiteral("DELETE FROM qdclientscustom WHERE RecID = ?;"), {valueKey});
 }
 
-// Each parameter list is made whole at once: a save writes one per cell, and
-// growing a list by appends costs a reallocation each.
 void updateValue(const Connection &connection, const qdclientscustom &row)
 {
-    connection->Execute(QStringLiteral("UPDATE qdclientscustom SET TextValue = ?, NumericValue = ?, DateValue = ?, "
-                                       "BoolValue = ? WHERE RecID = ?;"),
-                        {row.TextValue, double(row.NumericValue), DateValues::toStoredText(row.DateValue),
-                         row.BoolValue, row.RecID});
+    ValueUpdates(connection).write(row);
+}
+
+ValueUpdates::ValueUpdates(const Connection &connection)
+    : m_update(*connection, QStringLiteral("UPDATE qdclientscustom SET TextValue = ?, NumericValue = ?, "
+                                           "DateValue = ?, BoolValue = ? WHERE RecID = ?;"))
+{
+}
+
+void ValueUpdates::write(const qdclientscustom &row)
+{
+    m_update.bind(1, row.TextValue);
+    m_update.bind(2, double(row.NumericValue));
+    m_update.bind(3, DateValues::toStoredText(row.DateValue));
+    m_update.bind(4, qint64(row.BoolValue));
+    m_update.bind(5, row.RecID);
+    m_update.execute();
 }
 
 void insertValue(const Connection &connection, idgen &ids, qdclientscustom &row)

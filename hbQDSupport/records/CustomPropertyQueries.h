@@ -1,9 +1,9 @@
 #pragma once
 
+#include "hbQDSupport/db/Statement.h"
 #include "hbQDSupport/records/qdclientscustom.h"
 
 #include <QHash>
-#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -69,7 +69,7 @@ QStringList pickList(const Connection &connection, const CustomProperty &propert
 
 // The value rows of some contacts, read in one query; the first row of a
 // contact and a property (the earliest stored) is the one shown, updated or
-// deleted, as with a search from the first row.
+// deleted, as with a search from the first row. Only first rows are kept.
 class ValueRows
 {
 public:
@@ -82,6 +82,8 @@ public:
     ~ValueRows();
     // Null when the contact has no row for the property.
     const qdclientscustom *find(const QString &account, const QString &propertyKey) const;
+    // The same row, for a save that writes it and then writes over it here.
+    qdclientscustom *find(const QString &account, const QString &propertyKey);
     // What a save wrote, so that a contact listed twice finds it again.
     void remember(const qdclientscustom &row);
     void forget(const QString &account, const QString &propertyKey);
@@ -90,29 +92,43 @@ private:
     // Reads the rows whose keyColumn is one of keys.
     void load(const Connection &connection, const char *keyColumn, const QStringList &keys);
 
-    // The folded account and folded property key of a row: equal as the
-    // database's NOCASE finds them equal.
-    struct Pair
+    // A contact and a property key, equal as the database's NOCASE finds them
+    // equal. The texts are a kept row's own (or, to look one up, the
+    // caller's), so no folded copy is made.
+    struct Key
     {
-        QString account, property;
-        bool operator==(const Pair &other) const = default;
+        const QString *account;
+        const QString *property;
+        size_t hash;
+        bool operator==(const Key &other) const;
     };
-    friend size_t qHash(const Pair &pair, size_t seed) { return qHashMulti(seed, pair.account, pair.property); }
-    static Pair pairOf(const QString &account, const QString &propertyKey);
+    friend size_t qHash(const Key &key, size_t seed) { return key.hash ^ seed; }
+    static size_t hashOf(size_t accountHash, size_t propertyHash);
+    static Key keyOf(const QString &account, const QString &propertyKey);
 
     struct First
     {
         qdclientscustom *row = nullptr;
         qint64 rowid = 0; // its place in the table; a row this object wrote comes last
     };
-    std::deque<qdclientscustom> m_rows; // a deque: the rows stay where m_first points
-    QHash<Pair, First> m_first;
+    std::deque<qdclientscustom> m_rows; // a deque: the rows stay where the keys point
+    QHash<Key, First> m_first;
 };
 
 // Single-row writes of the save loops; the caller holds the transaction.
 void deleteValue(const Connection &connection, const QString &valueKey);
 // Writes all four value columns of the row with the row's key.
 void updateValue(const Connection &connection, const qdclientscustom &row);
+// The same through one statement held for a save loop.
+class ValueUpdates
+{
+public:
+    explicit ValueUpdates(const Connection &connection);
+    void write(const qdclientscustom &row);
+
+private:
+    db::Statement m_update;
+};
 // Inserts the row under a new key from the generator, which the row then holds.
 void insertValue(const Connection &connection, idgen &ids, qdclientscustom &row);
 

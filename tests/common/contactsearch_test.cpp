@@ -58,8 +58,9 @@ TEST(ContactSearchValue, TypedValuesAreReadAsPrefixesDatesOrRanges)
         ASSERT_TRUE(search) << c.name << ": " << refusal.message.toStdString();
         EXPECT_EQ(search->first, c.first) << c.name;
         EXPECT_EQ(search->last, c.last) << c.name;
-        if (!c.first.isValid())
+        if (!c.first.isValid()) {
             EXPECT_EQ(search->prefix, QLatin1String(c.typed).trimmed()) << c.name;
+        }
     }
 }
 

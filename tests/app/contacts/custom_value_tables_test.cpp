@@ -6,6 +6,7 @@
 #include "common/ui/DataArray.h"
 #include "hbQDSupport/records/qdclientscustom.h"
 #include "tests/app/contacts/CustomFixture.h"
+#include "tests/support/QueryRows.h"
 
 #include <QLocale>
 
@@ -175,5 +176,80 @@ TEST_F(CustomValueTables, StoredValuesSurviveLoadAndSaveInEveryLocale)
         EXPECT_EQ(table.save(connection(), *ids, account, *rows), "") << locale.name().toStdString();
         EXPECT_EQ(columns(), before) << locale.name().toStdString();
     }
+    QLocale::setDefault(saved);
+}
+
+// A save writes every shown cell back and the row's other columns as read, so
+// whatever kind of value another program stored must be read and written
+// back exactly as before: Nulls, numbers in text columns, text in number
+// columns, blobs, date-only and unreadable dates.
+TEST_F(CustomValueTables, ManyContactsSaveWritesEveryStoredKindBackAsRead)
+{
+    struct Case
+    {
+        int fieldType;
+        const char *stored; // TextValue, NumericValue, DateValue, BoolValue as SQL literals
+        const char *shown;
+        const char *typed;  // null: the shown text is saved as it stands
+        const char *after;  // the four columns as typeof:quote, "" when the row is gone
+    };
+    const Case cases[] = {
+        {0, "NULL, NULL, NULL, NULL", "", nullptr, ""},
+        {0, "42, '12.5', '2020-02-03', '2'", "42", nullptr,
+         "text:'42'|real:12.5|text:'2020-02-03 00:00:00'|integer:2"},
+        {0, "1.5, 'abc', 'garbage', 1.5", "1.5", "New", "text:'New'|real:0.0|text:'1899-12-30 00:00:00'|integer:2"},
+        {0, "X'4142', 3, 7, -1", "AB", nullptr, "text:'AB'|real:3.0|text:'1899-12-30 00:00:00'|integer:-1"},
+        {0, "'2020-02-03 04:05:06', ' 7 ', '', 'x'", "2020-02-03 04:05:06", nullptr,
+         "text:'2020-02-03 04:05:06'|real:7.0|text:'1899-12-30 00:00:00'|integer:0"},
+        {1, "NULL, ' 7 ', NULL, NULL", "7", nullptr, "text:''|real:7.0|text:'1899-12-30 00:00:00'|integer:0"},
+        {1, "'keep me', 2.25, '2021-05-06 07:08:09', 0", "2.25", "3e2",
+         "text:'keep me'|real:300.0|text:'2021-05-06 07:08:09'|integer:0"},
+        {1, "'', 16777217, '1899-12-30 00:00:00', 0", "16777216", nullptr,
+         "text:''|real:16777216.0|text:'1899-12-30 00:00:00'|integer:0"},
+        {2, "'', 0, '2020-02-03 04:05:06', 0", "03/02/2020 04:05:06", nullptr,
+         "text:''|real:0.0|text:'2020-02-03 04:05:06'|integer:0"},
+        {2, "'', 0, NULL, 0", "00:00:00", nullptr, "text:''|real:0.0|text:'1899-12-30 00:00:00'|integer:0"},
+        {3, "'', 0, '2020-02-03', 0", "03/02/2020", nullptr, "text:''|real:0.0|text:'2020-02-03 00:00:00'|integer:0"},
+        {4, "'', 0, '1899-12-30 13:14:15', 0", "13:14:15", nullptr,
+         "text:''|real:0.0|text:'1899-12-30 13:14:15'|integer:0"},
+        {5, "'', 0, '1899-12-30 00:00:00', 7", "YES", nullptr, "text:''|real:0.0|text:'1899-12-30 00:00:00'|integer:1"},
+        {5, "'', 0, '1899-12-30 00:00:00', NULL", "NO", nullptr, "text:''|real:0.0|text:'1899-12-30 00:00:00'|integer:0"},
+        {5, "'', 0, '1899-12-30 00:00:00', '0'", "NO", "yes", "text:''|real:0.0|text:'1899-12-30 00:00:00'|integer:1"},
+    };
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    QStringList properties;
+    for (int type = 0; type <= 5; ++type)
+        properties << addProperty(QStringLiteral("P%1").arg(type), type, 0, type);
+    CustomValueSheet sheet;
+    QStringList keys;
+    for (const Case &c : cases) {
+        const QString account = addContact(QStringLiteral("c%1@x.com").arg(keys.size()));
+        connection()->Execute(QStringLiteral("INSERT INTO qdclientscustom (RecID, Account, CustomRecID, TextValue, "
+                                             "NumericValue, DateValue, BoolValue) VALUES (?, ?, ?, %1);")
+                                  .arg(QLatin1String(c.stored)),
+                              {QStringLiteral("V%1").arg(keys.size()), account, properties[c.fieldType]});
+        sheet.add(account, QString(), QString());
+        keys << QStringLiteral("V%1").arg(keys.size());
+    }
+    sheet.init(connection());
+    auto rows = sheet.load(connection());
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const int column = CustomValueSheet::FixedColumns + cases[i].fieldType;
+        EXPECT_EQ(rows->value(i + 1, column).toString().toStdString(), cases[i].shown) << cases[i].stored;
+        if (cases[i].typed)
+            rows->setValue(i + 1, column, cases[i].typed);
+    }
+    EXPECT_EQ(sheet.save(connection(), *ids, *rows), "");
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QStringList after = queryRows(
+            connection(),
+            "SELECT typeof(TextValue) || ':' || quote(TextValue), typeof(NumericValue) || ':' || quote(NumericValue), "
+            "typeof(DateValue) || ':' || quote(DateValue), typeof(BoolValue) || ':' || quote(BoolValue) "
+            "FROM qdclientscustom WHERE RecID = ?;",
+            {keys[i]});
+        EXPECT_EQ(after.join(u'/').toStdString(), cases[i].after) << cases[i].stored;
+    }
+    EXPECT_EQ(count("qdclientscustom"), int(std::size(cases)) - 1);
     QLocale::setDefault(saved);
 }

@@ -294,4 +294,31 @@ TEST_F(HarborlynSources, ATableThatCannotBeReadToItsEndStopsTheImportNamingIt)
         << script.prompts()[1].toStdString();
 }
 
+TEST_F(HarborlynSources, UserListsThatCannotBeReadToTheirEndAreSaidAndTheSoundOnesKept)
+{
+    const QString file = dir.filePath(QStringLiteral("damaged.mdb"));
+    writeJetDatabase(file, R"({"tables": [{"name": "QualifiedLists",
+        "columns": [{"name": "RecID", "type": "text"}, {"name": "Description", "type": "text"}],
+        "generate": {"count": 2000, "patterns": ["\"K{i}\"", "\"List {i}\""]}}]})");
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(damaged.seek(damaged.size() - 4096));
+    damaged.write(QByteArray(4096, '\0'));
+    damaged.close();
+    Settings::HarborlynDataPath.setValue(file);
+    HarborlynLists::registerHarborlynSources(MdbDatabase::open);
+
+    DialogScript script;
+    script.ok();
+    auto w = chooser();
+    ASSERT_EQ(script.prompts().size(), 1);
+    EXPECT_TRUE(script.prompts()[0].startsWith("Cannot Read The Harborlyn Table \"QualifiedLists\": "))
+        << script.prompts()[0].toStdString();
+    int lists = 0;
+    for (int i = 0; i < w->cmbImportType->count(); ++i)
+        lists += w->cmbImportType->itemText(i).startsWith(QStringLiteral("Harborlyn User List - ")) ? 1 : 0;
+    EXPECT_GT(lists, 0);
+    EXPECT_LT(lists, 2000);
+}
+
 } // namespace

@@ -30,7 +30,8 @@ TEST(AnsiText, WritesWindows1252WithAQuestionMarkForWhatItLacks)
         bool replaced = !c.replaced;
         EXPECT_EQ(AnsiText::encodeWindows1252(c.text, &replaced), c.bytes) << c.name;
         EXPECT_EQ(replaced, c.replaced) << c.name;
-        if (!c.replaced)
+        if (!c.replaced) {
             EXPECT_EQ(AnsiText::decodeWindows1252(c.bytes), c.text) << c.name;
+        }
     }
 }

@@ -119,8 +119,9 @@ TEST_F(MessageFileRoundTrip, WrittenHeadersReadBackThroughTheMessageReader)
     };
     for (const Case &c : cases) {
         const QString text = compose(lines(c.written), c.body);
-        if (!c.text.isEmpty())
+        if (!c.text.isEmpty()) {
             EXPECT_EQ(text, c.text) << c.name;
+        }
         qdMessage message;
         message.setMessageFileName(write(text.toUtf8()));
         ASSERT_FALSE(message.Error()) << c.name;
