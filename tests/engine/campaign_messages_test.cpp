@@ -18,7 +18,9 @@ TEST(CampaignMessages, ReadBackWhetherHeldInMemoryOrInTheFile)
         // Member m gets the messages whose number divides m + 1; every third gets none.
         QList<std::pair<QString, qint32>> expected;
         for (int m = 0; m < 3000; ++m) {
-            const QString email = m % 7 ? QStringLiteral("zoë%1@example.com").arg(m) : QString();
+            // Some addresses hold double quotes, which their lines double.
+            const QString email =
+                m % 7 ? QString(m % 5 ? "zoë%1@example.com" : "\"zo\"\"ë\"%1@example.com").arg(m) : QString();
             messages.setRecipient(QStringLiteral("ACC%1").arg(m).toUtf8(), email.toUtf8());
             for (qint32 item = 0; item < 3; ++item) {
                 if (m % 3 != 2 && (m + 1) % (item + 1) == 0) {
