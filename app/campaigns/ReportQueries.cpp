@@ -1,7 +1,9 @@
 #include "app/campaigns/ReportQueries.h"
 
-#include "hbQDSupport/db/JsonList.h"
 #include "hbQDSupport/db/Recordset.h"
+#include "hbQDSupport/records/MemberContactRows.h"
+
+#include <algorithm>
 
 namespace ReportQueries {
 
@@ -34,20 +36,16 @@ int memberCount(const std::shared_ptr<db::Connection> &connection, const QString
 void contacts(const std::shared_ptr<db::Connection> &connection, const QStringList &accounts,
               const std::function<void(const ContactFields &)> &row)
 {
-    // The list goes in as one bound JSON array: one statement for any number
-    // of accounts, its order (json_each's key) and duplicates kept.
-    db::Recordset rs;
-    rs.Open(QStringLiteral(
-                "SELECT c.Company, c.First, c.Middle, c.Last, c.EMail, c.Address, c.PO, c.City, c.State, "
-                "c.Country, c.Zip, c.HomePhone, c.WorkPhone, c.CellPhone, c.FaxPhone, c.ContactDate, c.Notes "
-                "FROM json_each(?) AS a LEFT JOIN qdclients AS c ON c.Account = a.value ORDER BY a.key;"),
-            connection, {db::jsonList(accounts)}, db::adOpenForwardOnly);
+    static const QStringList columns = {"Company",   "First",     "Middle",    "Last",     "EMail",       "Address",
+                                        "PO",        "City",      "State",     "Country",  "Zip",         "HomePhone",
+                                        "WorkPhone", "CellPhone", "FaxPhone",  "ContactDate", "Notes"};
     ContactFields fields;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        for (int i = 0; i < ContactFields::ColumnCount; ++i)
-            fields.text[i] = rs.TextField(i);
-        row(fields);
-    }
+    MemberContactRows::read(connection, accounts, columns,
+                            QStringLiteral("The contacts were changed while the report was being written."),
+                            [&](const QByteArrayView *values) {
+                                std::copy(values, values + ContactFields::ColumnCount, fields.text);
+                                row(fields);
+                            });
 }
 
 } // namespace ReportQueries

@@ -30,8 +30,8 @@ struct ContactFields
     QByteArrayView text[ColumnCount];
 };
 
-// The contacts of the account list in one query, in the list's order with
-// its duplicates; an account that names no contact gives a row of nulls.
+// The contacts of the account list (MemberContactRows), in the list's order
+// with its duplicates; an account that names no contact gives a row of nulls.
 void contacts(const std::shared_ptr<db::Connection> &connection, const QStringList &accounts,
               const std::function<void(const ContactFields &)> &row);
 

@@ -4,6 +4,7 @@
 #include "app/shell/hbQDModule.h"
 #include "common/core/AppPaths.h"
 #include "common/core/DateValues.h"
+#include "common/core/FileBytes.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/engine/CampaignTypeCodes.h"
 #include "hbQDSupport/engine/qddatecomputation.h"
@@ -13,7 +14,10 @@
 #include "hbQDSupport/records/qdmrktcmphistory.h"
 
 #include <QFileInfo>
-#include <QHash>
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -23,23 +27,34 @@ const QChar quote = u'"';
 // database's text: escaping, trimming and joining work on the bytes, which
 // UTF-8 allows since every byte they look at is ASCII.
 
-void appendEscaped(QByteArray &out, QByteArrayView text)
+// The text with the markup characters as entities, at out; where it ends.
+// A byte takes at most EscapeGrowth bytes.
+constexpr qsizetype EscapeGrowth = 6; // '"' as "&quot;"
+
+char *putEscaped(char *out, QByteArrayView text)
 {
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char *entity = nullptr;
-        switch (text[i]) {
+    const char *run = text.data();
+    const char *const end = run + text.size();
+    for (const char *at = run; at != end; ++at) {
+        QByteArrayView entity;
+        switch (*at) {
         case '&': entity = "&amp;"; break;
         case '<': entity = "&lt;"; break;
         case '>': entity = "&gt;"; break;
         case '"': entity = "&quot;"; break;
         default: continue;
         }
-        out.append(text.sliced(from, i - from));
-        out.append(entity);
-        from = i + 1;
+        out = FileBytes::put(FileBytes::put(out, QByteArrayView(run, at)), entity);
+        run = at + 1;
     }
-    out.append(text.sliced(from));
+    return FileBytes::put(out, QByteArrayView(run, end));
+}
+
+void appendEscaped(QByteArray &out, QByteArrayView text)
+{
+    const qsizetype size = out.size();
+    out.resize(size + EscapeGrowth * text.size());
+    out.truncate(putEscaped(out.data() + size, text) - out.constData());
 }
 
 // Blanks as the old platform trimmed them: spaces only.
@@ -59,52 +74,98 @@ QByteArrayView withoutLeadingBlanks(QByteArrayView text)
     return text.sliced(i);
 }
 
-// One cell's text: parts joined by "<BR>", a blank part left out.
-class CellText
+// One cell of the listing, written in place: its parts joined by "<BR>", a
+// blank part left out, "&nbsp;" when no part is left.
+class ListingCell
 {
 public:
+    ListingCell(char *&out, QByteArrayView start) : m_out(out) { m_out = FileBytes::put(m_out, start); }
     // A part made of a fixed label and an escaped value.
-    void add(QByteArrayView value, const char *label = "")
+    void add(QByteArrayView value, QByteArrayView label = {})
     {
         if (isBlank(value))
             return;
         separate();
-        m_text.append(label);
-        appendEscaped(m_text, value);
+        m_out = putEscaped(FileBytes::put(m_out, label), value);
+    }
+    // A part written as it stands.
+    void addText(QByteArrayView text)
+    {
+        if (isBlank(text))
+            return;
+        separate();
+        m_out = FileBytes::put(m_out, text);
     }
     // Words each without its leading blanks, the empty ones left out, each
-    // but the last followed by a blank.
+    // but the last followed by a blank. (A word left is never blank, so the
+    // part is blank only when no word is left.)
     void addWords(std::initializer_list<QByteArrayView> words)
     {
-        m_scratch.clear();
+        if (std::all_of(words.begin(), words.end(),
+                        [](QByteArrayView w) { return withoutLeadingBlanks(w).isEmpty(); }))
+            return;
+        separate();
         const QByteArrayView *last = words.end() - 1;
         for (const QByteArrayView *w = words.begin(); w != words.end(); ++w) {
             const QByteArrayView word = withoutLeadingBlanks(*w);
             if (word.isEmpty())
                 continue;
-            appendEscaped(m_scratch, word);
+            m_out = putEscaped(m_out, word);
             if (w != last)
-                m_scratch.append(' ');
+                *m_out++ = ' ';
         }
-        if (isBlank(m_scratch))
-            return;
-        separate();
-        m_text.append(m_scratch);
     }
     bool isEmpty() const { return !m_started; }
-    const QByteArray &text() const { return m_text; }
+    void end() { m_out = FileBytes::put(m_started ? m_out : FileBytes::put(m_out, "&nbsp;"), "</TD>\r\n"); }
 
 private:
     void separate()
     {
         if (m_started)
-            m_text.append("<BR>");
+            m_out = FileBytes::put(m_out, "<BR>");
         m_started = true;
     }
 
-    QByteArray m_text;
-    QByteArray m_scratch;
+    char *&m_out;
     bool m_started = false;
+};
+
+// The most bytes a row's markup, labels, joints and blanks take besides its
+// values.
+constexpr qsizetype RowMarkupBytes = 512;
+
+QString shortDate(const QDateTime &date)
+{
+    return DateValues::shortDateText(date.date());
+}
+
+// Short dates by the stored text they come from: the same dates recur.
+class ShownDates
+{
+public:
+    // Dates are stored as "YYYY-MM-DD HH:MM:SS"; the zero date and anything
+    // before it show nothing.
+    QByteArrayView operator()(QByteArrayView stored)
+    {
+        if (stored.isEmpty())
+            return {};
+        const std::string_view key(stored.data(), size_t(stored.size()));
+        auto known = m_dates.find(key);
+        if (known == m_dates.end()) {
+            const QDateTime date = DateValues::fromStoredText(stored);
+            const bool shown = date.isValid() && date > DateValues::zeroDate();
+            known = m_dates.emplace(std::string(key), shown ? shortDate(date).toUtf8() : QByteArray()).first;
+        }
+        return known->second;
+    }
+
+private:
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, QByteArray, Hash, std::equal_to<>> m_dates;
 };
 
 // A cell of the data table; a blank text shows as "&nbsp;".
@@ -140,11 +201,6 @@ QByteArray escaped(const QString &text)
     QByteArray out;
     appendEscaped(out, text.toUtf8());
     return out;
-}
-
-QString shortDate(const QDateTime &date)
-{
-    return DateValues::shortDateText(date.date());
 }
 
 } // namespace
@@ -363,64 +419,56 @@ void qdreport::writeMemberListing()
                             {"Contact On", "ghdcol1", 100},
                             {"Notes", "ghdcol1", 175}}));
     using F = ReportQueries::ContactFields;
-    QByteArray rows;
-    QHash<QByteArray, QByteArray> shownDates; // stored text -> short date: the same dates recur
+    FileBytes out(m_file);
+    ShownDates shownDates;
     ReportQueries::contacts(Connection, m_accounts, [&](const F &c) {
         const auto field = [&c](F::Column column) { return c.text[column]; };
         const QByteArrayView email = field(F::Email);
         const bool realEmail = !isBlank(email) && !TemporaryEmailAddress::containsPlaceholder(email);
+        const QByteArrayView contactOn = shownDates(field(F::ContactDate));
 
-        CellText name;
+        // Every value is written escaped at most once, the address twice.
+        qsizetype valueBytes = email.size() + contactOn.size();
+        for (const QByteArrayView value : c.text)
+            valueBytes += value.size();
+        char *at = out.room(RowMarkupBytes + EscapeGrowth * valueBytes);
+        at = FileBytes::put(at, "<TR>\r\n");
+
+        ListingCell name(at, "<TD CLASS=\"gfldlcol1\">");
         name.add(field(F::Company));
         name.addWords({field(F::First), field(F::Middle), field(F::Last)});
         if (name.isEmpty() && realEmail)
             name.add(email);
+        name.end();
 
-        CellText address;
+        ListingCell address(at, "<TD CLASS=\"gfldcol1\">");
         address.add(field(F::Address));
         address.add(field(F::PO));
         address.addWords({field(F::City), field(F::State), field(F::Country), field(F::Zip)});
+        address.end();
 
-        CellText phone;
+        ListingCell phone(at, "<TD CLASS=\"gfldcol1\">");
         phone.add(field(F::HomePhone), "Pri: ");
         phone.add(field(F::WorkPhone), "Alt: ");
-        CellText other;
+        phone.end();
+
+        ListingCell other(at, "<TD CLASS=\"gfldcol1\">");
         other.add(field(F::CellPhone), "Cell: ");
         other.add(field(F::FaxPhone), "Fax: ");
+        other.end();
 
-        // Dates are stored as "YYYY-MM-DD HH:MM:SS"; the zero date and
-        // anything before it show nothing.
-        QByteArray contactOn;
-        const QByteArrayView stored = field(F::ContactDate);
-        if (!stored.isEmpty()) {
-            const QByteArray key = stored.toByteArray();
-            auto known = shownDates.constFind(key);
-            if (known == shownDates.cend()) {
-                const QDateTime date = DateValues::fromStoredText(stored);
-                const bool shown = date.isValid() && date > DateValues::zeroDate();
-                known = shownDates.insert(key, shown ? shortDate(date).toUtf8() : QByteArray());
-            }
-            contactOn = *known;
-        }
+        ListingCell date(at, "<TD CLASS=\"gfldcol1\">");
+        date.addText(contactOn);
+        date.end();
 
-        CellText notes;
+        ListingCell notes(at, "<TD CLASS=\"gfldcol1\">");
         notes.add(field(F::Notes));
         if (realEmail)
             notes.add(email);
+        notes.end();
 
-        rows.append("<TR>\r\n");
-        appendCell(rows, "gfldlcol1", name.text());
-        appendCell(rows, "gfldcol1", address.text());
-        appendCell(rows, "gfldcol1", phone.text());
-        appendCell(rows, "gfldcol1", other.text());
-        appendCell(rows, "gfldcol1", contactOn);
-        appendCell(rows, "gfldcol1", notes.text());
-        rows.append("</TR>\r\n\r\n");
-        if (rows.size() >= 64 * 1024) {
-            m_file.write(rows);
-            rows.clear();
-        }
+        out.written(FileBytes::put(at, "</TR>\r\n\r\n"));
     });
-    m_file.write(rows);
+    out.flush();
     write(QStringLiteral("</TABLE>\r\n\r\n") + GetFileFooter());
 }

@@ -15,9 +15,8 @@ class Connection;
 // first name before last name), or the address alone; a temporary "~tmp"
 // address is written blank and stays stored. The members are written in the
 // order given, duplicates kept, an unknown account as a contact of empty
-// values; their rows are found in one pass over the Account index, then read
-// a chunk of members at a time, one joined statement each. The file is written through a save file, so a failure leaves any
-// earlier file of that name as it was.
+// values (read through MemberContactRows). The file is written through a
+// save file, so a failure leaves any earlier file of that name as it was.
 namespace ContactExport {
 
 enum Format { CommaDelimited = 1, TabDelimited = 2, Xml = 3 };

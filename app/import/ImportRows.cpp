@@ -1,11 +1,12 @@
 #include "app/import/ImportRows.h"
 
+#include "common/core/HugePages.h"
+
 #include <QStringEncoder>
 
 #include <algorithm>
 #include <cstdlib>
 #include <new>
-#include <sys/mman.h>
 #include <cstring>
 #include <numeric>
 
@@ -15,21 +16,8 @@ namespace {
 // import is large its blocks are huge pages, which the system fills with a
 // fraction of the page faults.
 constexpr size_t BlockBytes = 256 * 1024;
-constexpr size_t LargeBlockBytes = 2 * 1024 * 1024;
+constexpr size_t LargeBlockBytes = HugePages::PageBytes;
 constexpr size_t SmallBlocks = 4;
-
-char *newBlock(size_t &size, bool large)
-{
-    if (!large)
-        return static_cast<char *>(std::malloc(size));
-    size = (size + LargeBlockBytes - 1) / LargeBlockBytes * LargeBlockBytes;
-    char *block = static_cast<char *>(std::aligned_alloc(LargeBlockBytes, size));
-#ifdef MADV_HUGEPAGE
-    if (block)
-        madvise(block, size, MADV_HUGEPAGE); // only advice: without it the block is ordinary pages
-#endif
-    return block;
-}
 
 // A length as 7-bit groups, low first; the high bit says another follows.
 char *putLength(char *at, size_t length)
@@ -108,7 +96,7 @@ char *ImportRows::space(size_t bytes)
     if (bytes > m_left) {
         const bool large = m_blocks.size() >= SmallBlocks;
         size_t size = std::max(bytes, large ? LargeBlockBytes : BlockBytes);
-        char *block = newBlock(size, large);
+        char *block = HugePages::allocate(size);
         if (!block)
             throw std::bad_alloc();
         m_blocks.emplace_back(block);

@@ -21,9 +21,10 @@ inline const QString Members = QStringLiteral(
 
 // The same rows with, as a fourth column, the campaign messages each member
 // has received (any run, any date): their keys joined by the unit separator
-// (char 31), Null for none. The sent rows are found per member through the
-// index on qdsentitems' account, campaign and message, which holds all the
-// subquery reads, so no run holds every member's sent rows; the "+" keeps
+// (char 31), Null for none. For campaigns whose sent rows are too many to
+// keep in memory: the sent rows are found per member through the index on
+// qdsentitems' account, campaign and message, which holds all the subquery
+// reads, so the run holds no member's sent rows but its own; the "+" keeps
 // the planner off the campaign's index, which would walk every sent row of
 // the campaign for every member.
 inline const QString MembersWithSent = QStringLiteral(
@@ -34,6 +35,12 @@ inline const QString MembersWithSent = QStringLiteral(
     "FROM qdclientsmrktcmp INNER JOIN qdclients ON qdclientsmrktcmp.Account = qdclients.account "
     "WHERE qdclientsmrktcmp.CampaignRecID = ? AND qdclientsmrktcmp.EffectiveDate <= ? "
     "ORDER BY qdclients.email COLLATE NOCASE;");
+
+// The campaign's sent rows, any run, any date, by message key, read once
+// per run instead of per member. 1: campaign key. Columns: Account,
+// CampaignItemRecID.
+inline const QString SentItems = QStringLiteral(
+    "SELECT Account, CampaignItemRecID FROM qdsentitems WHERE CampaignRecID = ?;");
 
 // The number of rows Members gives, for the progress events. Same parameters.
 inline const QString MemberCount = QStringLiteral(

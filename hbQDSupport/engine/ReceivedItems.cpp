@@ -26,17 +26,29 @@ ReceivedItems::ReceivedItems(const QList<std::shared_ptr<qdmrktcmpitems>> &items
     }
 }
 
+int ReceivedItems::position(QByteArrayView key)
+{
+    foldInto(m_key, key);
+    const auto found = m_position.constFind(m_key);
+    return found == m_position.cend() ? -1 : *found;
+}
+
 void ReceivedItems::read(QByteArrayView sentKeys)
 {
     std::fill(m_received.begin(), m_received.end(), false);
     while (!sentKeys.isEmpty()) {
         const qsizetype end = sentKeys.indexOf('\x1f');
-        foldInto(m_key, end < 0 ? sentKeys : sentKeys.first(end));
-        const auto found = m_position.constFind(m_key);
-        if (found != m_position.cend())
-            m_received[size_t(*found)] = true;
+        const int at = position(end < 0 ? sentKeys : sentKeys.first(end));
+        if (at >= 0)
+            m_received[size_t(at)] = true;
         if (end < 0)
             break;
         sentKeys = sentKeys.sliced(end + 1);
     }
+}
+
+void ReceivedItems::assign(const quint64 *words)
+{
+    for (size_t i = 0; i < m_received.size(); ++i)
+        m_received[i] = words && (words[i / 64] >> (i % 64) & 1);
 }

@@ -8,9 +8,11 @@
 #include "hbQDSupport/engine/CampaignTypeCodes.h"
 #include "hbQDSupport/engine/ForwardQuery.h"
 #include "hbQDSupport/engine/ReceivedItems.h"
+#include "hbQDSupport/engine/SentItemsByAccount.h"
 #include "hbQDSupport/records/TemporaryEmailAddress.h"
 
 #include <QMetaMethod>
+#include <optional>
 
 qdCampaignProcessor::qdCampaignProcessor(QObject *parent)
     : QObject(parent), CurrentDate(QDate::currentDate(), QTime(0, 0))
@@ -91,16 +93,32 @@ void qdCampaignProcessor::Process()
         tracked && isSignalConnected(QMetaMethod::fromSignal(&qdCampaignProcessor::StatusChange));
     const qint32 total = announce ? CampaignMemberReader::count(m_connection, m_campaign->RecID, CurrentDate) : 0;
     ReceivedItems received(m_items);
-    CampaignMemberReader members(m_connection, m_campaign->RecID, CurrentDate, tracked && !m_items.isEmpty());
+    // The tracked runs need each member's received messages. The campaign's
+    // sent rows are read once and kept, unless they would take more memory
+    // than allowed; then each member row brings its own from the database.
+    // The member read opens first, so that the sent rows come from the same
+    // state of the file as the members.
+    const bool withSent = tracked && !m_items.isEmpty();
+    std::optional<CampaignMemberReader> members;
+    members.emplace(m_connection, m_campaign->RecID, CurrentDate, false);
+    SentItemsByAccount sent;
+    const bool sentKept =
+        withSent && sent.load(m_connection, m_campaign->RecID, received, SentItemsMemoryLimit);
+    if (withSent && !sentKept)
+        members.emplace(m_connection, m_campaign->RecID, CurrentDate, true);
     CampaignMember member;
     qint32 count = 0;
-    while (members.next(member)) {
+    while (members->next(member)) {
         if (announce)
             emit StatusChange(QString::fromUtf8(member.email), ++count, total);
         // Addresses made up for contacts that have none are never mailed.
         if (TemporaryEmailAddress::beginsWithPlaceholder(member.email))
             continue;
         m_messages.setRecipient(member.account, member.email);
+        if (sentKept)
+            received.assign(sent.find(member.account));
+        else if (withSent)
+            received.read(member.sent);
         queueDue(type, member, received);
     }
 }
@@ -128,11 +146,10 @@ void qdCampaignProcessor::saveRun()
     m_history = history;
 }
 
-void qdCampaignProcessor::queueDue(qint32 type, const CampaignMember &member, ReceivedItems &received)
+void qdCampaignProcessor::queueDue(qint32 type, const CampaignMember &member, const ReceivedItems &received)
 {
     const qint32 items = qint32(m_items.size());
     if (type == CampaignTypeCodes::Incremental) {
-        received.read(member.sent);
         for (qint32 i = 0; i < items; ++i) {
             if (!received.has(i)) {
                 queue(i);
@@ -140,7 +157,6 @@ void qdCampaignProcessor::queueDue(qint32 type, const CampaignMember &member, Re
             }
         }
     } else if (type == CampaignTypeCodes::SequentialOffset) {
-        received.read(member.sent);
         // Whole calendar days, 64-bit: a membership from the zero date is
         // about 40,000 days old and must not end the run.
         const qint64 days = member.since.daysTo(CurrentDate.date());

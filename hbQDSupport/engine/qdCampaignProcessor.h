@@ -26,7 +26,8 @@ class ReceivedItems;
 // 1 every message not yet received whose day offset has passed, 2 the first
 // message not yet received, anything else every message.
 // Members are read in address order and each is queued as it is read, so a
-// run holds one member at a time however large the campaign.
+// run holds one member at a time however large the campaign, besides the
+// campaign's sent rows, which it keeps up to SentItemsMemoryLimit.
 // Failures are not caught: they end the call as HbqdError, and what was done
 // before (the run row, queued lines, collected messages) stays done.
 class qdCampaignProcessor : public QObject
@@ -61,6 +62,10 @@ public:
 
     bool NoPrompt = false;
 
+    // The most memory a run holds the campaign's sent rows in; a campaign
+    // whose sent rows need more reads each member's from the database.
+    qsizetype SentItemsMemoryLimit = 64 << 20;
+
     std::shared_ptr<qdmrktcmp> Campaign() const { return m_campaign; }
     std::shared_ptr<qdmrktcmphistory> History() const { return m_history; }
 
@@ -80,7 +85,7 @@ signals:
 private:
     void saveRun();
     // The messages due to one member, by the campaign's type.
-    void queueDue(qint32 type, const CampaignMember &member, ReceivedItems &received);
+    void queueDue(qint32 type, const CampaignMember &member, const ReceivedItems &received);
     void queue(qint32 item);
 
     std::shared_ptr<db::Connection> m_connection;

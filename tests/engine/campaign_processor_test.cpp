@@ -181,6 +181,82 @@ TEST_F(CampaignRun, IncrementalQueuesTheFirstUnreceivedMessage)
     EXPECT_TRUE(run(*processor("C1")).isEmpty());
 }
 
+// Kept in memory or read member by member, the campaign's sent rows give
+// every member the same messages, so the queue is the same byte for byte.
+// The rows are the ones where the database's comparison decides: another
+// ASCII case, a non-ASCII capital (another letter), a zero byte (the
+// comparison stops there), an empty account, rows of other campaigns, of
+// messages not in the list and with Null fields, a member listed twice,
+// addresses alike but for case, and more than 64 messages; then enough
+// members that the memory kept grows, and a limit that stops it halfway.
+TEST_F(CampaignRun, SentRowsKeptInMemoryQueueWhatTheMemberByMemberReadQueues)
+{
+    const QString zeroA = QString("A") + QChar(0) + "x", zeroB = QString("a") + QChar(0) + "y";
+    for (const qint32 type : {1, 2}) {
+        const QString c = "C" + QString::number(type);
+        auto item = [&](int i) { return c + QString::asprintf("I%02d", i); };
+        addCampaign(c, type);
+        for (int i = 0; i < 70; ++i)
+            addItem(c, item(i), i % 3);
+        const QDateTime since = at(RunDay.addDays(-30));
+        addMember(c, "K1", "b@x.com", since);
+        addMember(c, "K1", "b@x.com", since);
+        markSent(c, item(0).toLower(), "k1");
+        markSent(c, item(65), "K1");
+        addMember(c, "K2", "B@x.com", since);
+        markSent(c, item(1), "K2");
+        markSent("OTHER", item(2), "K2");
+        addMember(c, "\u00c43", "c@x.com", since);
+        markSent(c, item(0), "\u00e43");
+        addMember(c, zeroA, "d@x.com", since);
+        markSent(c, item(0), zeroB);
+        addMember(c, "", "e@x.com", since);
+        markSent(c, item(2), "");
+        addMember(c, "K7", "f@x.com", since);
+        markSent(c, "NOPE", "K7");
+        exec("INSERT INTO qdsentitems (RecID, Account, CampaignItemRecID, CampaignRecID) VALUES (?, ?, ?, ?), "
+             "(?, ?, ?, ?)",
+             {ids->GetNextRecordID(), "K7", QVariant(), c, ids->GetNextRecordID(), QVariant(), item(0), c});
+        addMember(c, "K8", "g@x.com", since);
+        // Members in another order than their accounts, each with some of
+        // the messages, a third of them under the account in capitals.
+        const QString numbers = "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999), "
+                                "m(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM m WHERE j < 69) ";
+        exec(numbers + "INSERT OR IGNORE INTO qdclients (Account, EMail) SELECT printf('Bulk-%05d-account', i), "
+                       "printf('h%05d@x.com', (i * 7919) % 2000) FROM n",
+             {});
+        exec(numbers + "INSERT INTO qdclientsmrktcmp (RecID, Account, CampaignRecID, EffectiveDate) "
+                       "SELECT ?1 || printf('M%05d', i), printf('Bulk-%05d-account', i), ?1, ?2 FROM n",
+             {c, since});
+        exec(numbers + "INSERT INTO qdsentitems (RecID, Account, CampaignItemRecID, CampaignRecID) "
+                       "SELECT ?1 || printf('S%05d-%02d', i, j), CASE WHEN i % 3 = 0 THEN upper(printf('Bulk-%05d-account', i)) "
+                       "ELSE printf('Bulk-%05d-account', i) END, ?1 || printf('I%02d', j), ?1 FROM n, m "
+                       "WHERE (i * 7 + j * 3) % 5 < 2 AND i % 11 <> 0",
+             {c});
+
+        const qsizetype limits[] = {0, 100 << 10, 1 << 20};
+        QByteArray queues[3];
+        for (const int kept : {0, 1, 2}) {
+            auto p = processor(c);
+            p->SentItemsMemoryLimit = limits[kept];
+            const QList<qdCampaignMsg> queued = run(*p);
+            // The first unreceived message by interval (0, 3, 6, ... come first).
+            if (type == 2) {
+                EXPECT_EQ(summary(queued).mid(0, 8),
+                          QStringList({"b@x.com " + item(3), "b@x.com " + item(3), "B@x.com " + item(0),
+                                       "c@x.com " + item(0), "d@x.com " + item(3), "e@x.com " + item(0),
+                                       "f@x.com " + item(0), "g@x.com " + item(0)}));
+            }
+            QFile file(dir.filePath("queue.txt"));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            queues[kept] = file.readAll().replace(p->History()->RecID.toUtf8(), "RUN");
+        }
+        EXPECT_FALSE(queues[0].isEmpty());
+        EXPECT_TRUE(queues[1] == queues[0]) << "campaign type " << type << ", limit stops the keeping halfway";
+        EXPECT_TRUE(queues[2] == queues[0]) << "campaign type " << type << ", all kept";
+    }
+}
+
 TEST_F(CampaignRun, ListAndScheduleCampaignsQueueEverythingWithoutEvents)
 {
     for (const qint32 type : {0, 203, 7}) {

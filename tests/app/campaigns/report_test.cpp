@@ -327,6 +327,52 @@ TEST_F(Report, AccountsAreListedInTheirOrderWithDuplicatesAndGaps)
     EXPECT_EQ(report.texts(data.at(3)), QStringList(6, nbsp));
 }
 
+TEST_F(Report, ListingRowsByteByByteFromStoredValues)
+{
+    // Values as another program may have stored them (Nulls, markup,
+    // quotes, text beyond ASCII, blanks, a date that is no date) and a
+    // member list with repeats, other-case, non-ASCII and unknown accounts:
+    // every row's bytes stay as they were.
+    const QString insert = QStringLiteral(
+        "INSERT INTO qdclients (Account, Company, First, Middle, Last, EMail, Address, PO, City, State, Country, "
+        "Zip, HomePhone, WorkPhone, CellPhone, FaxPhone, ContactDate, Notes) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QVariant null;
+    const QList<QVariantList> contacts = {
+        {"K1", "\"Q\" & <Co>", "  Zo\u00eb", null, "N\u00fa\u00f1ez", "z@x.com", "1 <Main> St", null, "T\u00f3w",
+         " ST", null, "  ", "1", null, "   ", "4&5", "2024-05-06 13:00:00", "<script>alert(\"x\")</script>"},
+        {"K2", null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null},
+        {"K\u00e4-1", "", "A", "", "", "~tmp00000000001@?.com", "", "", "", "", "", "", "", "", "", "",
+         "1899-12-30 00:00:00", "n"},
+        {"K4", "", "", "", "", "only@x.com", "", "", "", "", "", "", "", "", "", "", "no date", "   "},
+        {"K5", null, "", "M", null, "", null, "P&O", "C", null, "", "Z", "", "2", "3", "", 45000, "a\r\nb"},
+        {"K6", "\u00c4&\u00d6", "Al", "", "", "x~TmPy@z.com", "", "", "", "", "", "", "", "", "", "", "", ""},
+    };
+    for (const QVariantList &c : contacts)
+        connection()->Execute(insert, c);
+    ASSERT_TRUE(run(1, {"K1", "k1", "K2", "k\u00e4-1", "K\u00c4-1", "unknown", "K5", "K4", "K1", "K6", "",
+                        "\"[1]\""}));
+    const QByteArray date = DateValues::shortDateText(QDate(2024, 5, 6)).toUtf8();
+    const QByteArray k1[] = {"&quot;Q&quot; &amp; &lt;Co&gt;<BR>Zo\xc3\xab N\xc3\xba\xc3\xb1" "ez",
+                             "1 &lt;Main&gt; St<BR>T\xc3\xb3w ST ", "Pri: 1", "Fax: 4&amp;5", date,
+                             "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;<BR>z@x.com"};
+    const QByteArray none[] = {"&nbsp;", "&nbsp;", "&nbsp;", "&nbsp;", "&nbsp;", "&nbsp;"};
+    const QByteArray k4[] = {"only@x.com", "&nbsp;", "&nbsp;", "&nbsp;", "&nbsp;", "only@x.com"};
+    const QByteArray k5[] = {"M ", "P&amp;O<BR>C Z", "Alt: 2", "Cell: 3", "&nbsp;", "a\r\nb"};
+    const QByteArray k6[] = {"\xc3\x84&amp;\xc3\x96<BR>Al ", "&nbsp;", "&nbsp;", "&nbsp;", "&nbsp;", "&nbsp;"};
+    const QByteArray placeholder[] = {"A ", "&nbsp;", "&nbsp;", "&nbsp;", "&nbsp;", "n"};
+    QByteArray expected = "<TD CLASS=\"ghdcol1\" WIDTH=\"175\">Notes</TD>\r\n</TR>\r\n";
+    for (const QByteArray *row : {k1, k1, none, placeholder, none, none, k5, k4, k1, k6, none, none}) {
+        expected += "<TR>\r\n";
+        for (int i = 0; i < 6; ++i)
+            expected += QByteArray("<TD CLASS=\"") + (i ? "gfldcol1" : "gfldlcol1") + "\">" + row[i] + "</TD>\r\n";
+        expected += "</TR>\r\n\r\n";
+    }
+    expected += "</TABLE>\r\n\r\n</TD>\r\n</TR>\r\n</TABLE>\r\n</BODY>\r\n</HTML>\r\n";
+    const QByteArray raw = bytes();
+    EXPECT_EQ(raw.mid(raw.indexOf("<TD CLASS=\"ghdcol1\" WIDTH=\"175\">Notes")).toStdString(), expected.toStdString());
+}
+
 TEST_F(Report, OtherCodesAndUnwritableFilesWriteNothingAndFail)
 {
     writeTestFile(QDir(folder.path()), QStringLiteral("~tmpreport.htm"), "earlier report");
