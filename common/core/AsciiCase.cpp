@@ -28,6 +28,9 @@ bool equal(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
         return false;
+    // Texts equal as they stand are the common case: one block compare.
+    if (std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0)
+        return true;
     for (qsizetype i = 0; i < a.size(); ++i) {
         char16_t x = a[i].unicode(), y = b[i].unicode();
         if (x == y)
@@ -63,6 +66,10 @@ size_t hash(QStringView text, size_t seed)
         h = (h ^ (w & ~caseBits)) * mix;
         h ^= h >> 29;
     }
+    // Every bit of the text reaches the low bits, which pick a table's bucket.
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
     return size_t(h);
 }
 

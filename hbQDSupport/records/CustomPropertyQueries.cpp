@@ -93,15 +93,18 @@ QStringList pickList(const Connection &connection, const CustomProperty &propert
                                       listed ? choices(connection, property.RecID) : QStringList());
 }
 
-bool ValueRows::Key::operator==(const Key &other) const
+bool ValueRows::Key::equalTexts(const Key &other) const
 {
-    return hash == other.hash && AsciiCase::equal(*account, *other.account)
-           && AsciiCase::equal(*property, *other.property);
+    return AsciiCase::equal(*account, *other.account) && AsciiCase::equal(*property, *other.property);
 }
 
 size_t ValueRows::hashOf(size_t accountHash, size_t propertyHash)
 {
-    return accountHash ^ (propertyHash + 0x9E3779B97F4A7C15ULL + (accountHash << 6) + (accountHash >> 2));
+    quint64 h = accountHash ^ (propertyHash * 0x9E3779B97F4A7C15ULL);
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    h ^= h >> 33;
+    return size_t(h);
 }
 
 ValueRows::Key ValueRows::keyOf(const QString &account, const QString &propertyKey)

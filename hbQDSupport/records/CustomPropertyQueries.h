@@ -100,7 +100,9 @@ private:
         const QString *account;
         const QString *property;
         size_t hash;
-        bool operator==(const Key &other) const;
+        // The table compares every key on a bucket's way: the hashes first.
+        bool operator==(const Key &other) const { return hash == other.hash && equalTexts(other); }
+        bool equalTexts(const Key &other) const;
     };
     friend size_t qHash(const Key &key, size_t seed) { return key.hash ^ seed; }
     static size_t hashOf(size_t accountHash, size_t propertyHash);
