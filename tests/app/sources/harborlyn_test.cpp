@@ -43,6 +43,14 @@ CREATE TABLE ClientQualifiedLists (Account TEXT, ListRecID TEXT);
 INSERT INTO ClientQualifiedLists VALUES ('C1', 'k''1'), ('C4', 'K''1'), ('C2', 'K2'), ('C9', 'K''1');
 )";
 
+// Zeroes a Jet file's last page, as a disk fault would.
+bool loseLastPage(const QString &file)
+{
+    QFile damaged(file);
+    return damaged.open(QIODevice::ReadWrite) && damaged.seek(damaged.size() - 4096)
+        && damaged.write(QByteArray(4096, '\0')) == 4096;
+}
+
 constexpr int ListKeyRole = Qt::UserRole + 1;
 
 const QString John = "john@x.com|Smith|John|Q|Acme|1 Main|PO 5|Town|ST|US|12345|(555) 123-4567|555-1234|(555) 123-4||Mr";
@@ -276,11 +284,7 @@ TEST_F(HarborlynSources, ATableThatCannotBeReadToItsEndStopsTheImportNamingIt)
                              .arg(columns.join(u','), patterns.join(u','));
     const QString file = dir.filePath(QStringLiteral("damaged.mdb"));
     writeJetDatabase(file, json.toUtf8());
-    QFile damaged(file);
-    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(damaged.seek(damaged.size() - 4096));
-    damaged.write(QByteArray(4096, '\0'));
-    damaged.close();
+    ASSERT_TRUE(loseLastPage(file));
     Settings::HarborlynDataPath.setValue(file);
     HarborlynLists::registerHarborlynSources(MdbDatabase::open);
 
@@ -300,11 +304,7 @@ TEST_F(HarborlynSources, UserListsThatCannotBeReadToTheirEndAreSaidAndTheSoundOn
     writeJetDatabase(file, R"({"tables": [{"name": "QualifiedLists",
         "columns": [{"name": "RecID", "type": "text"}, {"name": "Description", "type": "text"}],
         "generate": {"count": 2000, "patterns": ["\"K{i}\"", "\"List {i}\""]}}]})");
-    QFile damaged(file);
-    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(damaged.seek(damaged.size() - 4096));
-    damaged.write(QByteArray(4096, '\0'));
-    damaged.close();
+    ASSERT_TRUE(loseLastPage(file));
     Settings::HarborlynDataPath.setValue(file);
     HarborlynLists::registerHarborlynSources(MdbDatabase::open);
 
