@@ -142,6 +142,7 @@ void Connection::finalizeCache()
     m_cache.clear();
     m_cacheOrder.clear();
     m_stmtKeys.clear();
+    m_columnMaps.clear();
     m_seenOnce.clear();
 }
 
@@ -227,6 +228,7 @@ sqlite3_stmt *Connection::acquireStatement(const QString &sql)
                 if (victim != m_cache.end() && !victim->inUse) {
                     sqlite3_finalize(victim->stmt);
                     m_stmtKeys.remove(victim->stmt);
+                    m_columnMaps.remove(victim->stmt);
                     m_cache.erase(victim);
                     m_cacheOrder.erase(std::next(lru).base());
                     break;
@@ -238,6 +240,12 @@ sqlite3_stmt *Connection::acquireStatement(const QString &sql)
         m_stmtKeys.insert(stmt, sql);
     }
     return stmt;
+}
+
+void Connection::keepColumnMap(sqlite3_stmt *stmt, std::shared_ptr<const ColumnMap> map)
+{
+    if (m_stmtKeys.contains(stmt))
+        m_columnMaps.insert(stmt, std::move(map));
 }
 
 void Connection::releaseStatement(sqlite3_stmt *stmt)

@@ -16,6 +16,7 @@ struct sqlite3_stmt;
 namespace db {
 
 class Recordset;
+struct ColumnMap;
 
 enum class OpenMode {
     ExistingOnly,    // a missing file is a failure and nothing is created
@@ -66,6 +67,10 @@ public:
     // (before the dialect's rewriting, which runs only when one is prepared).
     sqlite3_stmt *acquireStatement(const QString &sql);
     void releaseStatement(sqlite3_stmt *stmt);
+    // The column map kept for a cached statement (null when none is kept);
+    // keepColumnMap keeps one for a statement of the cache only.
+    std::shared_ptr<const ColumnMap> columnMap(sqlite3_stmt *stmt) const { return m_columnMaps.value(stmt); }
+    void keepColumnMap(sqlite3_stmt *stmt, std::shared_ptr<const ColumnMap> map);
     void attach(Recordset *rs) { m_liveRecordsets.insert(rs); }
     void detach(Recordset *rs) { m_liveRecordsets.remove(rs); }
 
@@ -89,6 +94,7 @@ private:
     QHash<QString, CachedStatement> m_cache;
     std::list<QString> m_cacheOrder; // most recently used at the front
     QHash<sqlite3_stmt *, QString> m_stmtKeys;
+    QHash<sqlite3_stmt *, std::shared_ptr<const ColumnMap>> m_columnMaps; // of cached statements
     QSet<size_t> m_seenOnce; // hashes of texts prepared once and not cached
     QSet<Recordset *> m_liveRecordsets;
 };

@@ -9,6 +9,41 @@
 
 namespace db {
 
+ColumnMap::ColumnMap(sqlite3_stmt *stmt)
+{
+    const int n = sqlite3_column_count(stmt);
+    dateColumns.fill(false, n);
+    for (int c = 0; c < n; ++c) {
+        rawNames << QByteArray(sqlite3_column_name(stmt, c));
+        const char *declared = sqlite3_column_decltype(stmt, c);
+        declaredTypes << (declared ? QByteArray(declared) : QByteArray());
+        const QString name = QString::fromUtf8(rawNames.last());
+        names << name;
+        const QString folded = name.toLower();
+        if (!index.contains(folded))
+            index.insert(folded, c);
+        if (!exactIndex.contains(name) && index.value(folded) == c)
+            exactIndex.insert(name, c);
+        dateColumns[c] = readsDates(stmt, c);
+    }
+}
+
+bool ColumnMap::describes(sqlite3_stmt *stmt) const
+{
+    const int n = sqlite3_column_count(stmt);
+    if (n != rawNames.size())
+        return false;
+    for (int c = 0; c < n; ++c) {
+        const char *name = sqlite3_column_name(stmt, c);
+        const char *declared = sqlite3_column_decltype(stmt, c);
+        if (!name || rawNames[c] != name)
+            return false;
+        if (declared ? declaredTypes[c].isNull() || declaredTypes[c] != declared : !declaredTypes[c].isNull())
+            return false;
+    }
+    return true;
+}
+
 Recordset::~Recordset()
 {
     Close();
@@ -41,20 +76,12 @@ void Recordset::openImpl(const QString &sql, const std::shared_ptr<Connection> &
 
     m_connection = connection;
     m_stmt = stmt;
-    const int n = sqlite3_column_count(stmt);
-    m_names.clear();
-    m_index.clear();
-    m_exactIndex.clear();
-    m_dateColumns.fill(false, n);
-    for (int c = 0; c < n; ++c) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
-        m_names << name;
-        if (!m_index.contains(name.toLower()))
-            m_index.insert(name.toLower(), c);
-        if (!m_exactIndex.contains(name) && m_index.value(name.toLower()) == c)
-            m_exactIndex.insert(name, c);
-        m_dateColumns[c] = readsDates(stmt, c);
+    m_columns = connection->columnMap(stmt);
+    if (!m_columns || !m_columns->describes(stmt)) {
+        m_columns = std::make_shared<const ColumnMap>(stmt);
+        connection->keepColumnMap(stmt, m_columns);
     }
+    const int n = int(m_columns->names.size());
     m_materialised = cursorType != adOpenForwardOnly;
     m_open = true;
     connection->attach(this);
@@ -142,11 +169,13 @@ int Recordset::indexOf(const QString &name) const
 {
     // Callers nearly always spell a name as the query does: look that up
     // first, without making a folded copy of the name on every read.
-    const auto exact = m_exactIndex.constFind(name);
-    if (exact != m_exactIndex.constEnd())
+    static const ColumnMap none;
+    const ColumnMap &columns = m_columns ? *m_columns : none;
+    const auto exact = columns.exactIndex.constFind(name);
+    if (exact != columns.exactIndex.constEnd())
         return *exact;
-    const auto it = m_index.constFind(name.toLower());
-    if (it == m_index.constEnd())
+    const auto it = columns.index.constFind(name.toLower());
+    if (it == columns.index.constEnd())
         throw HbqdError(HbqdError::ItemNotFound,
                         QStringLiteral("Item cannot be found in the collection corresponding to the "
                                        "requested name or ordinal: %1").arg(name));
@@ -163,7 +192,7 @@ QVariant Recordset::Fields(int index) const
     if (Eof())
         throw HbqdError(HbqdError::ItemNotFound,
                         QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
-    if (index < 0 || index >= m_names.size())
+    if (index < 0 || index >= m_columns->names.size())
         throw HbqdError(HbqdError::ItemNotFound, QStringLiteral("No field at position %1").arg(index));
     return m_materialised ? m_rows[m_row][index] : columnValue(index);
 }
@@ -176,7 +205,7 @@ QByteArrayView Recordset::TextField(int index) const
     if (Eof())
         throw HbqdError(HbqdError::ItemNotFound,
                         QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
-    if (index < 0 || index >= m_names.size())
+    if (index < 0 || index >= m_columns->names.size())
         throw HbqdError(HbqdError::ItemNotFound, QStringLiteral("No field at position %1").arg(index));
     // Only Null gives no text (an empty text is "", not a null pointer).
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
@@ -185,7 +214,7 @@ QByteArrayView Recordset::TextField(int index) const
 
 QVariant Recordset::columnValue(int col) const
 {
-    return db::columnValue(m_stmt, col, m_dateColumns[col]);
+    return db::columnValue(m_stmt, col, m_columns->dateColumns[col]);
 }
 
 } // namespace db

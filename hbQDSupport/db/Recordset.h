@@ -14,6 +14,26 @@ namespace db {
 
 class Connection;
 
+// A statement's columns as a recordset reads them: names (found without
+// regard to case) and which columns hand stored date-times back as such.
+// Folding and hashing every name costs more than reading a one-row result,
+// so the connection keeps the map of each cached statement; it is used
+// again only while the statement still gives the same names and types
+// (a change of the schema prepares the statement anew).
+struct ColumnMap
+{
+    ColumnMap() = default;
+    explicit ColumnMap(sqlite3_stmt *stmt);
+    bool describes(sqlite3_stmt *stmt) const;
+
+    QList<QByteArray> rawNames; // as SQLite gives them
+    QList<QByteArray> declaredTypes; // a null one for an expression
+    QStringList names;
+    QHash<QString, int> index;      // lower-case name -> first column of that name
+    QHash<QString, int> exactIndex; // the query's own spelling -> the same column
+    QVector<bool> dateColumns;      // handing stored date-times back as such (readsDates)
+};
+
 // Cursor types as the callers name them.
 enum CursorType { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
 
@@ -55,7 +75,7 @@ public:
     // A Null field gives a null view. The view lives until the next move.
     // Forward-only recordsets only; the others throw.
     QByteArrayView TextField(int index) const;
-    int FieldCount() const { return int(m_names.size()); }
+    int FieldCount() const { return m_columns ? int(m_columns->names.size()) : 0; }
 
 private:
     void openImpl(const QString &sql, const std::shared_ptr<Connection> &connection,
@@ -69,10 +89,7 @@ private:
     bool m_open = false;
     bool m_materialised = false;
     bool m_atEnd = true;
-    QStringList m_names;
-    QHash<QString, int> m_index;      // lower-case name -> first column of that name
-    QHash<QString, int> m_exactIndex; // the query's own spelling -> the same column
-    QVector<bool> m_dateColumns;     // handing stored date-times back as such (readsDates)
+    std::shared_ptr<const ColumnMap> m_columns;
     QVector<QVector<QVariant>> m_rows;
     int m_row = 0;
 };

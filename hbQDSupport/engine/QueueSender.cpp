@@ -12,6 +12,7 @@
 #include "hbQDSupport/records/qdsmtpaccounts.h"
 
 #include <QDate>
+#include <QScopeGuard>
 
 QueueSender::QueueSender() = default;
 QueueSender::~QueueSender() = default;
@@ -73,12 +74,11 @@ qint32 QueueSender::send(const qdCampaignMsg &line)
         result = error.number() != 0 ? error.number() : -1;
         reason = error.message();
     }
-    if (result == 0) {
+    // The sent item was recorded as soon as the server accepted the message (sendMessage).
+    if (result == 0)
         ++m_succeeded;
-        m_recordFailed = !recordSent(line);
-    } else {
+    else
         recordFailure(line, result, reason);
-    }
     return result;
 }
 
@@ -133,6 +133,10 @@ qint32 QueueSender::sendMessage(const qdCampaignMsg &line, QString &reason)
     }
     message.setMailAccount(m_account);
     message.Recipient = RedirectRecipient.trimmed().isEmpty() ? line.Email : RedirectRecipient;
+    // The message has one recipient: the handler runs once, exactly when the
+    // send succeeds, and the row is committed while the server ends the session.
+    m_client->setAcceptedHandler([this, &line] { m_recordFailed = !recordSent(line); });
+    const auto handlerGone = qScopeGuard([this] { m_client->setAcceptedHandler({}); });
     const qint32 result = message.Send();
     if (result != 0)
         reason = m_client->FailureReason();

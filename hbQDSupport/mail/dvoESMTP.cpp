@@ -238,7 +238,10 @@ bool dvoESMTP::converse(SmtpChannel &channel, const QString &recipient)
     if (!SendMessageData(channel) || rc != 250)
         return false;
     channel.expectClose();
-    SendCommand(channel, QStringLiteral("QUIT"));
+    sendLine(channel, QStringLiteral("QUIT"));
+    if (m_acceptedHandler)
+        m_acceptedHandler();
+    GetReplyCode(channel, CommandTimeout);
     return true;
 }
 
@@ -314,9 +317,14 @@ bool dvoESMTP::quit(SmtpChannel &channel)
 
 bool dvoESMTP::SendCommand(SmtpChannel &channel, const QString &command)
 {
+    sendLine(channel, command);
+    return GetReplyCode(channel, CommandTimeout);
+}
+
+void dvoESMTP::sendLine(SmtpChannel &channel, const QString &command)
+{
     m_transcript.command(command);
     channel.send(command.toUtf8() + "\r\n");
-    return GetReplyCode(channel, CommandTimeout);
 }
 
 bool dvoESMTP::SendMessageData(SmtpChannel &channel)

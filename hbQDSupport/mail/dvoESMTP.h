@@ -10,6 +10,7 @@
 #include <QSslCertificate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class SmtpChannel;
@@ -164,6 +165,12 @@ public:
     // was refused before any session. Empty when every message was accepted.
     QString FailureReason() const { return m_failureReason; }
 
+    // Called once for every message the server accepts, before the session's
+    // QUIT is answered: the QUIT is already on its way, so what the handler
+    // does (recording the message as sent) overlaps the server's closing of
+    // the session instead of following it. Empty: nothing is called.
+    void setAcceptedHandler(std::function<void()> handler) { m_acceptedHandler = std::move(handler); }
+
     // Sends a finished message text to the address of its To line. True only
     // when the server accepted it; false without a session when the text has
     // no header block or no To line ending in CR LF, or while another send runs.
@@ -214,6 +221,7 @@ private:
     // Ends a session the server refused politely; rc keeps the refusal's code.
     bool quit(SmtpChannel &channel);
     bool SendCommand(SmtpChannel &channel, const QString &command);
+    void sendLine(SmtpChannel &channel, const QString &command);
     bool SendMessageData(SmtpChannel &channel);
     bool GetReplyCode(SmtpChannel &channel, int timeoutSeconds);
     // The failed session's reason in words, from rc and what the session saw.
@@ -246,4 +254,5 @@ private:
     QString m_failureReason;
     SmtpTranscript m_transcript;
     bool m_busy = false;
+    std::function<void()> m_acceptedHandler;
 };
