@@ -27,7 +27,8 @@ class qdsmtpaccounts;
 // time (readNext, then send), so a window can show progress, let the event
 // loop run and stop between messages.
 //
-// A sent item is written only for a message the server accepted; a line
+// A sent item is written only for a message the server accepted, and
+// committed at once, while the server ends the session; a line
 // whose message file cannot be read sends nothing and counts as failed.
 // When the sent item of an accepted message cannot be written, the run must
 // stop (RecordFailed): the next run would send that message again, and so

@@ -182,6 +182,33 @@ TEST(Connection, RecordsetsReportStateEofAndTypedValues)
     EXPECT_EQ(empty.RecordCount(), 0);
 }
 
+TEST(Connection, AReusedStatementSeesColumnsAddedSinceItsLastRead)
+{
+    TempDatabase tdb;
+    auto c = tdb.connection();
+    makeTable(*c);
+    c->Execute("INSERT INTO t (RecID, N) VALUES (?, ?)", {"a", 7});
+    const QString sql = QStringLiteral("SELECT * FROM t WHERE RecID = ?");
+    const auto read = [&](const char *field) {
+        Recordset rs;
+        rs.Open(sql, c, {"a"});
+        return rs.Fields(field);
+    };
+    for (int i = 0; i < 3; ++i) // prepared, cached and its column map kept
+        EXPECT_EQ(read("N").toInt(), 7);
+    const int columns = [&] { Recordset rs; rs.Open(sql, c, {"a"}); return rs.FieldCount(); }();
+
+    c->Execute("ALTER TABLE t ADD COLUMN LastSeen DATETIME");
+    c->Execute("UPDATE t SET LastSeen = ? WHERE RecID = 'a'", {QDateTime(QDate(2024, 5, 6), QTime(7, 8))});
+    read("N"); // the statement is prepared anew as it runs
+    Recordset rs;
+    rs.Open(sql, c, {"a"});
+    EXPECT_EQ(rs.FieldCount(), columns + 1);
+    EXPECT_EQ(rs.Fields("lastseen").toDateTime(), QDateTime(QDate(2024, 5, 6), QTime(7, 8)))
+        << "found without regard to case and read as a date-time";
+    EXPECT_EQ(rs.Fields("N").toInt(), 7);
+}
+
 TEST(Connection, TextFieldsGiveTheStoredTextAndTellNullFromEmpty)
 {
     TempDatabase tdb;

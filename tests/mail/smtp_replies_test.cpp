@@ -2,6 +2,7 @@
 // broken connections a real server will not give on request.
 #include "tests/support/ScriptedSmtpPeer.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestWait.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 #include "hbQDSupport/records/hbBase64.h"
 
@@ -115,7 +116,25 @@ TEST(SmtpReplies, EachReplyEndsOrContinuesTheSessionAndTheNextSessionRunsNormall
         client.UseAuthentication = c.authenticate;
         client.AccountName = QStringLiteral("ann");
         client.AccountPassword = QStringLiteral("pw");
+        // The handler (a queue records its sent item there) runs once for an
+        // accepted message only, with the QUIT already sent and its reply not
+        // yet read (rc still the data's 250): the peer runs on this thread, so
+        // it can read the QUIT only while the handler waits.
+        int handled = 0;
+        bool quitSentFirst = false;
+        qint16 rcInHandler = 0;
+        client.setAcceptedHandler([&] {
+            ++handled;
+            rcInHandler = client.rc;
+            quitSentFirst = TestWait::until([&] {
+                return !peer.connections().isEmpty() && peer.connections().last().lines.endsWith(QStringLiteral("QUIT"));
+            }, 2000);
+        });
         EXPECT_EQ(client.Send(), c.accepted) << c.name;
+        EXPECT_EQ(handled, c.accepted ? 1 : 0) << c.name;
+        EXPECT_EQ(quitSentFirst, c.accepted) << c.name;
+        EXPECT_EQ(rcInHandler, c.accepted ? 250 : 0) << c.name;
+        client.setAcceptedHandler({});
         EXPECT_EQ(client.rc, c.rc) << c.name;
         ASSERT_EQ(peer.connections().size(), 1) << c.name;
         EXPECT_EQ(peer.connections().at(0).lines, c.lines) << c.name;
