@@ -1,5 +1,6 @@
 #include "app/import/ImportRows.h"
 
+#include "common/core/AsciiCase.h"
 #include "common/core/HugePages.h"
 
 #include <QStringEncoder>
@@ -60,8 +61,7 @@ bool isAscii(QByteArrayView text)
 
 unsigned char lowerAscii(char c)
 {
-    const auto b = static_cast<unsigned char>(c);
-    return b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b;
+    return static_cast<unsigned char>(AsciiCase::lowerByte(c));
 }
 
 // Ascending without regard to case: ASCII letters compare lowered, and a text

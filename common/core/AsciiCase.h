@@ -8,6 +8,12 @@
 // keys the same way, so both agree on which texts are equal.
 namespace AsciiCase {
 
+// One byte of UTF-8 text folded as the database folds it.
+constexpr char lowerByte(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
 QString fold(const QString &text);
 // Whether two texts are equal once folded, without making the folded texts.
 bool equal(QStringView a, QStringView b);

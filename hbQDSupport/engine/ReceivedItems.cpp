@@ -1,5 +1,6 @@
 #include "hbQDSupport/engine/ReceivedItems.h"
 
+#include "common/core/AsciiCase.h"
 #include "hbQDSupport/records/qdmrktcmpitems.h"
 
 #include <algorithm>
@@ -9,10 +10,8 @@ namespace {
 void foldInto(QByteArray &out, QByteArrayView key)
 {
     out.resize(key.size());
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        const char c = key[i];
-        out[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-    }
+    for (qsizetype i = 0; i < key.size(); ++i)
+        out[i] = AsciiCase::lowerByte(key[i]);
 }
 
 } // namespace

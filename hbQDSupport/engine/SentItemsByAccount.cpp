@@ -1,5 +1,6 @@
 #include "hbQDSupport/engine/SentItemsByAccount.h"
 
+#include "common/core/AsciiCase.h"
 #include "common/core/HugePages.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/engine/CampaignQueries.h"
@@ -134,7 +135,7 @@ void SentItemsByAccount::fold(QByteArrayView account)
             memset(to + i, 0, m_foldedSize - i);
             return;
         }
-        to[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        to[i] = AsciiCase::lowerByte(c);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "hbQDSupport/records/MemberContactRows.h"
 
+#include "common/core/AsciiCase.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/db/JsonList.h"
 #include "hbQDSupport/db/Recordset.h"
@@ -30,18 +31,13 @@ constexpr qint64 ChunkSize = 2000;
 // with random accounts the seeks win up to about one in thirteen).
 constexpr qint64 SeeksPerPass = 16;
 
-constexpr char foldedByte(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
-}
-
 // The hash of the account's bytes as the column compares them; a member's
 // account is hashed from its UTF-16 when it is ASCII, as most are.
 size_t foldedHash(QByteArrayView bytes)
 {
     size_t h = 14695981039346656037ull;
     for (const char c : bytes)
-        h = (h ^ uchar(foldedByte(c))) * 1099511628211ull;
+        h = (h ^ uchar(AsciiCase::lowerByte(c))) * 1099511628211ull;
     return h;
 }
 
@@ -51,7 +47,7 @@ size_t foldedHash(const QString &text)
     for (const QChar c : text) {
         if (c.unicode() >= 0x80)
             return foldedHash(QByteArrayView(text.toUtf8()));
-        h = (h ^ uchar(foldedByte(char(c.unicode())))) * 1099511628211ull;
+        h = (h ^ uchar(AsciiCase::lowerByte(char(c.unicode())))) * 1099511628211ull;
     }
     return h;
 }
@@ -68,11 +64,11 @@ bool foldedEqual(const QString &account, QByteArrayView stored)
             if (utf8.size() != stored.size())
                 return false;
             for (qsizetype k = i; k < utf8.size(); ++k)
-                if (foldedByte(utf8[k]) != foldedByte(stored[k]))
+                if (AsciiCase::lowerByte(utf8[k]) != AsciiCase::lowerByte(stored[k]))
                     return false;
             return true;
         }
-        if (i >= stored.size() || foldedByte(char(units[i].unicode())) != foldedByte(stored[i]))
+        if (i >= stored.size() || AsciiCase::lowerByte(char(units[i].unicode())) != AsciiCase::lowerByte(stored[i]))
             return false;
     }
     return n == stored.size();
@@ -84,7 +80,7 @@ bool foldedEqual(const QString &a, const QString &b)
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
         const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
-        if (x != y && (x >= 0x80 || y >= 0x80 || foldedByte(char(x)) != foldedByte(char(y))))
+        if (x != y && (x >= 0x80 || y >= 0x80 || AsciiCase::lowerByte(char(x)) != AsciiCase::lowerByte(char(y))))
             return false;
     }
     return true;
