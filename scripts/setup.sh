@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3 python3-aiosmtpd openssl ca-certificates
   dbus gnome-keyring
+  libcups2-dev cups-daemon cups-client
   xvfb xauth
   fonts-dejavu-core
 )
