@@ -294,6 +294,11 @@ void findNext(frmMDI &frame, frmDocument &document)
 {
     try {
         frmFind *find = findWindow(frame);
+        // Nothing searched for yet: the search text is asked for first.
+        if (find->cboFind->currentText().isEmpty()) {
+            showModeless(find);
+            return;
+        }
         QPlainTextEdit *box = document.rtfText;
         const qint64 start = box->textCursor().selectionEnd();
         if (TextSearch::find(box, find->cboFind->currentText(), start, find->options()) >= 0) {

@@ -144,6 +144,8 @@ private:
     void arrange(Qt::Orientation orientation);
     void arrangeIcons();
     void setAllDocumentStates(Qt::WindowState state);
+    QList<QWidget *> toolWindows() const;
+    void followOpenWindows();
     void listWindows();
 
     std::shared_ptr<db::Connection> m_connection;
