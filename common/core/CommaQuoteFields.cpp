@@ -202,3 +202,9 @@ QString CommaQuoteFields::stopReason(const QString &fileName) const
         return QStringLiteral("Reading The File Failed: ") + fileName;
     return QString();
 }
+
+QString CommaQuoteFields::browseFilter()
+{
+    // The usual names of comma files beside the text files they were once saved as.
+    return QStringLiteral("Text Files (*.txt *.csv);;All Files (*)");
+}

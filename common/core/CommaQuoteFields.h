@@ -72,6 +72,9 @@ public:
     // Why the read stopped before the end of the file named fileName; empty
     // when it did not.
     QString stopReason(const QString &fileName) const;
+
+    // The open-file box's filters for a comma file, its usual names first.
+    static QString browseFilter();
     AnsiText::Encoding encoding() const { return m_encoding; }
 
 private:

@@ -214,7 +214,7 @@ TEST_F(DelimitedWizardTest, TheFileStepSaysWhyAFileCannotBeMapped)
         w->CommandBrowseDBFileName->click();
         EXPECT_EQ(w->txtFileName->text(), QStringLiteral("/data/new.csv"));
         EXPECT_EQ(script.asked().at(0).value, QStringLiteral("/data/old.csv"));
-        EXPECT_EQ(script.asked().at(0).filter, QStringLiteral("Text Files (*.txt);;All Files (*)"));
+        EXPECT_EQ(script.asked().at(0).filter, QStringLiteral("Text Files (*.txt *.csv);;All Files (*)"));
     }
 
     // A file gone between the scan and Finish is reported; no preview, the
