@@ -145,6 +145,12 @@ void frmImportPreview::buildList()
     lblItemCount = new QLabel(this);
     lblItemCount->setObjectName(QStringLiteral("lblItemCount"));
     body()->addWidget(lblItemCount);
+    lblUpdateColumns = new QLabel(this);
+    lblUpdateColumns->setObjectName(QStringLiteral("lblUpdateColumns"));
+    lblUpdateColumns->setWordWrap(true);
+    lblUpdateColumns->hide();
+    body()->addWidget(lblUpdateColumns);
+    setUpdateFields(UpdateCommit::updatableFields());
 }
 
 void frmImportPreview::buildBottomRow()
@@ -231,6 +237,17 @@ void frmImportPreview::setMode(qint16 mode)
         w->hide();
     mnuFile_CustomProperties->setEnabled(false);
     mnuFile_CustomProperties->setToolTip(QStringLiteral("Custom properties are set only for new contacts"));
+    lblUpdateColumns->show();
+}
+
+void frmImportPreview::setUpdateFields(const QList<ImportRecord::Field> &fields)
+{
+    m_updateFields = UpdateCommit::writable(fields);
+    QStringList captions;
+    for (ImportRecord::Field field : std::as_const(m_updateFields))
+        captions << m_model->headerData(ImportRows::columnOf(field), Qt::Horizontal).toString();
+    lblUpdateColumns->setText(QStringLiteral("Columns Updated: ")
+                              + (captions.isEmpty() ? QStringLiteral("None") : captions.join(QStringLiteral(", "))));
 }
 
 void frmImportPreview::LoadData()
@@ -294,10 +311,15 @@ void frmImportPreview::SetColumnValue(int column)
         this, QStringLiteral("Set Value"), prompt.isEmpty() ? QStringLiteral("Enter Value:") : prompt);
     if (!typed || typed->trimmed().isEmpty() || prompt.isEmpty())
         return;
-    if (column == ImportRows::EffectiveColumn)
+    if (column == ImportRows::EffectiveColumn) {
         m_model->setEffectiveOfSelected(DateValues::parseDateText(typed->trimmed()).date(), *typed);
-    else
-        m_model->setColumnOfSelected(column, *typed);
+        return;
+    }
+    m_model->setColumnOfSelected(column, *typed);
+    // A value the user set is meant to be written, mapped or not.
+    const ImportRecord::Field field = ImportRows::fieldOf(column);
+    if (!m_updateFields.contains(field))
+        setUpdateFields(m_updateFields + QList<ImportRecord::Field>{field});
 }
 
 void frmImportPreview::removeDuplicates()
@@ -413,7 +435,7 @@ void frmImportPreview::updateCommit()
         return;
     m_model->publish();
     // The run lets no event in, so nothing can start a second one meanwhile.
-    const UpdateCommit::Outcome outcome = UpdateCommit(m_connection).run(
+    const UpdateCommit::Outcome outcome = UpdateCommit(m_connection, m_updateFields).run(
         rows(), [this](int done, int total) { SetProgressPercent(ProgressBar1, done, total); });
     if (outcome.written)
         reloadSelectedList();
