@@ -42,15 +42,19 @@ UpdateCommit::Fields UpdateCommit::writable(const Fields &fields)
     return out;
 }
 
-UpdateCommit::UpdateCommit(std::shared_ptr<db::Connection> connection, const Fields &fields)
+UpdateCommit::UpdateCommit(std::shared_ptr<db::Connection> connection, const Fields &fields,
+                           const Fields &setFields)
     : m_connection(std::move(connection)), m_fields(writable(fields))
 {
+    for (ImportRecord::Field field : writable(setFields))
+        if (!m_fields.contains(field))
+            m_setFields << field;
 }
 
 UpdateCommit::Outcome UpdateCommit::run(const ImportRows &rows, const Progress &progress)
 {
     Outcome outcome;
-    if (m_fields.isEmpty()) { // a mapping of the address alone: nothing to write
+    if (m_fields.isEmpty() && m_setFields.isEmpty()) { // a mapping of the address alone: nothing to write
         outcome.written = true;
         return outcome;
     }
@@ -59,9 +63,17 @@ UpdateCommit::Outcome UpdateCommit::run(const ImportRows &rows, const Progress &
     // The statement names only the columns written; their names come from the
     // table above, never from the file.
     QStringList assignments;
-    for (const UpdatedColumn &c : UpdatedColumns)
+    Fields bound;
+    for (const UpdatedColumn &c : UpdatedColumns) {
+        const QString column = QLatin1String(c.column);
         if (m_fields.contains(c.field))
-            assignments << QLatin1String(c.column) + QStringLiteral(" = ?");
+            assignments << column + QStringLiteral(" = ?");
+        else if (m_setFields.contains(c.field))
+            assignments << column + QStringLiteral(" = COALESCE(NULLIF(?, ''), ") + column + u')';
+        else
+            continue;
+        bound << c.field;
+    }
     const QString updateContact =
         QStringLiteral("UPDATE qdclients SET %1 WHERE Account = ?;").arg(assignments.join(QStringLiteral(", ")));
     try {
@@ -85,7 +97,7 @@ UpdateCommit::Outcome UpdateCommit::run(const ImportRows &rows, const Progress &
             const QString account = QString::fromUtf8(rs.TextField(0));
             rs.Close();
             values.clear();
-            for (ImportRecord::Field field : std::as_const(m_fields))
+            for (ImportRecord::Field field : std::as_const(bound))
                 values << rows.text(row, ImportRows::columnOf(field));
             values << account;
             if (m_connection->Execute(updateContact, values) > 0)

@@ -18,7 +18,9 @@ class ImportRows;
 // columns the update writes, each exactly as the cell holds it (an empty cell
 // empties the stored value). Those are the names, company, address and title
 // (updatableFields), or the ones of them a mapping fed: a column the user did
-// not map has no value in the file, and keeps the stored one. The address,
+// not map has no value in the file, and keeps the stored one. A column the
+// user only set in the preview (setFields) is written where its cell holds a
+// value, so a row the value was not set on keeps the stored one. The address,
 // the phones, the dates and every other column stay; no contact, membership
 // or value is added, and a row whose address no contact has, or that has
 // none, changes nothing. Everything runs in one transaction with every value
@@ -41,12 +43,15 @@ public:
     // Those of the given fields an update can write, in that order.
     static Fields writable(const Fields &fields);
 
-    // Writes the given fields (those it can write of them).
-    explicit UpdateCommit(std::shared_ptr<db::Connection> connection, const Fields &fields = updatableFields());
+    // Writes the given fields (those it can write of them) as the cells hold
+    // them, and the set fields where their cell holds a value.
+    explicit UpdateCommit(std::shared_ptr<db::Connection> connection, const Fields &fields = updatableFields(),
+                          const Fields &setFields = {});
 
     Outcome run(const ImportRows &rows, const Progress &progress = {});
 
 private:
     std::shared_ptr<db::Connection> m_connection;
     Fields m_fields;
+    Fields m_setFields;
 };

@@ -243,9 +243,15 @@ void frmImportPreview::setMode(qint16 mode)
 void frmImportPreview::setUpdateFields(const QList<ImportRecord::Field> &fields)
 {
     m_updateFields = UpdateCommit::writable(fields);
+    m_setFields.removeIf([this](ImportRecord::Field f) { return m_updateFields.contains(f); });
     QStringList captions;
-    for (ImportRecord::Field field : std::as_const(m_updateFields))
-        captions << m_model->headerData(ImportRows::columnOf(field), Qt::Horizontal).toString();
+    for (ImportRecord::Field field : UpdateCommit::updatableFields()) {
+        const QString caption = m_model->headerData(ImportRows::columnOf(field), Qt::Horizontal).toString();
+        if (m_updateFields.contains(field))
+            captions << caption;
+        else if (m_setFields.contains(field))
+            captions << caption + QStringLiteral(" (Where Set)");
+    }
     lblUpdateColumns->setText(QStringLiteral("Columns Updated: ")
                               + (captions.isEmpty() ? QStringLiteral("None") : captions.join(QStringLiteral(", "))));
 }
@@ -316,10 +322,14 @@ void frmImportPreview::SetColumnValue(int column)
         return;
     }
     m_model->setColumnOfSelected(column, *typed);
-    // A value the user set is meant to be written, mapped or not.
+    // A value the user set is meant to be written, mapped or not; where the
+    // column was not mapped, only on the rows that hold a value in it, so a
+    // row the value was not set on keeps the stored one.
     const ImportRecord::Field field = ImportRows::fieldOf(column);
-    if (!m_updateFields.contains(field))
-        setUpdateFields(m_updateFields + QList<ImportRecord::Field>{field});
+    if (!m_updateFields.contains(field) && !m_setFields.contains(field)) {
+        m_setFields << field;
+        setUpdateFields(m_updateFields);
+    }
 }
 
 void frmImportPreview::removeDuplicates()
@@ -435,7 +445,7 @@ void frmImportPreview::updateCommit()
         return;
     m_model->publish();
     // The run lets no event in, so nothing can start a second one meanwhile.
-    const UpdateCommit::Outcome outcome = UpdateCommit(m_connection, m_updateFields).run(
+    const UpdateCommit::Outcome outcome = UpdateCommit(m_connection, m_updateFields, m_setFields).run(
         rows(), [this](int done, int total) { SetProgressPercent(ProgressBar1, done, total); });
     if (outcome.written)
         reloadSelectedList();

@@ -61,13 +61,15 @@ public:
 
     // Asks for a value and writes it into one column of every selected row:
     // 1 effective date, 5 company, 8 city, 9 state, 10 country, 11 postal.
-    // In update mode the column is then one the update writes.
+    // In update mode the update then writes the column on the rows that hold
+    // a value in it.
     void SetColumnValue(int column);
 
     // The columns the update writes, of the given fields those it can write:
     // a source read through a mapping names the fields the user mapped, so a
     // column nobody mapped keeps its stored value. Every updatable column
-    // until set. The line under the list says which.
+    // until set. The line under the list says which, and which are written
+    // only where the user set a value.
     void setUpdateFields(const QList<ImportRecord::Field> &fields);
     QList<ImportRecord::Field> updateFields() const { return m_updateFields; }
 
@@ -128,6 +130,7 @@ private:
     bool m_committing = false;
     CustomValueArray m_customValues;
     QList<ImportRecord::Field> m_updateFields;
+    QList<ImportRecord::Field> m_setFields; // set in the preview, not mapped
     QDate m_today;
     qint64 m_todaySecond = -1;
 };

@@ -282,13 +282,18 @@ TEST_F(ContactUpdate, ACommaFileMappingSomeColumnsLeavesTheOthersAsStored)
         EXPECT_EQ(read(dan), QStringLiteral("Dan|Wright|Plumbing Inc|14 River Rd|Lynn|MA|01970"));
         EXPECT_EQ(read(eve), QStringLiteral("Dan|Wright||14 River Rd|Lowell|MA|01970")) << "a mapped empty cell empties";
 
-        // A value the user sets in the preview is written too, mapped or not.
+        // A value the user sets in the preview is written too, mapped or not;
+        // an unmapped column only on the rows it was set on.
+        p.ListView1->clearSelection();
+        p.ListView1->selectRow(0);
         inner.text(QStringLiteral("NH")).yes().yes();
         p.SetColumnValue(ImportRows::columnOf(ImportRecord::State));
-        EXPECT_EQ(p.lblUpdateColumns->text(), QStringLiteral("Columns Updated: Company, City, State"));
+        EXPECT_EQ(p.lblUpdateColumns->text(), QStringLiteral("Columns Updated: Company, City, State (Where Set)"));
+        p.ListView1->selectAll();
         p.CommandSave->click();
     });
     w.CommandFinish->click();
     EXPECT_EQ(shown, QStringLiteral("Columns Updated: Company, City"));
     EXPECT_EQ(read(dan), QStringLiteral("Dan|Wright|Plumbing Inc|14 River Rd|Lynn|NH|01970"));
+    EXPECT_EQ(read(eve), QStringLiteral("Dan|Wright||14 River Rd|Lowell|MA|01970")) << "not set on this row";
 }
