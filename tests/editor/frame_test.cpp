@@ -228,8 +228,14 @@ TEST_F(EditorFrame, AReadReceiptIsAskedForAndClearedOnlyWhenConfirmed)
     EXPECT_EQ(d->ContentReadReceipt, 1);
     EXPECT_EQ(d->ReadReceiptTo, QStringLiteral(" boss@x.com"));
     EXPECT_TRUE(action("mnuMessage_ReadReceiptRequested")->isChecked());
-    run(QStringLiteral("mnuMessage_ReadReceiptRequested")); // No keeps it
+    run(QStringLiteral("mnuMessage_ReadReceiptRequested")); // No keeps it, and its tick
     EXPECT_EQ(d->ContentReadReceipt, 1);
+    EXPECT_TRUE(action("mnuMessage_ReadReceiptRequested")->isChecked());
+    // The mark follows the active document.
+    run(QStringLiteral("mnuFile_New"));
+    EXPECT_FALSE(action("mnuMessage_ReadReceiptRequested")->isChecked());
+    frame->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(d->parentWidget()));
+    EXPECT_TRUE(action("mnuMessage_ReadReceiptRequested")->isChecked());
     run(QStringLiteral("mnuMessage_ReadReceiptRequested"));
     EXPECT_EQ(d->ContentReadReceipt, 0);
     EXPECT_TRUE(d->ReadReceiptTo.isEmpty());
