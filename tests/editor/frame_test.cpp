@@ -346,7 +346,9 @@ TEST_F(EditorFrame, TheClockAndTheInsertPanelFollowTheTimeAndTheInsertKey)
     EXPECT_EQ(frame->Timer1->interval(), 150);
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame->panel(2)->text() != QLatin1String("Line #:"); }, 1000));
     EXPECT_EQ(QTime::fromString(frame->panel(2)->text(), QStringLiteral("HH:mm:ss")).isValid(), true);
-    EXPECT_TRUE(frame->panel(6)->text().isEmpty()); // Num Lock: not readable here
+    // Num Lock and Caps Lock: no keyboard to read without a display.
+    EXPECT_TRUE(frame->panel(6)->text().isEmpty());
+    EXPECT_TRUE(frame->panel(7)->text().isEmpty());
 
     run(QStringLiteral("mnuFile_New"));
     frmDocument *d = frame->activeDocument();
