@@ -1,4 +1,4 @@
-// The message editor's two costs the user feels.
+// The message editor's costs the user feels.
 //
 // Opening and saving a 5 MB message file: the document's own way (the
 // message reader, the document's lists and fields, the file's text written
@@ -25,7 +25,8 @@
 // (8 MB; refused) and 1,000,000 (the most the editor opens by default).
 //
 // Replace All on one line of 66,000 characters holding 33,000 occurrences,
-// against QString::replace on the same text.
+// against QString::replace on the same text: the command alone, then until
+// the window has shown the new line (laid out anew, as any box must).
 //
 // Each comparison runs in turns and prints the median ratio with its range.
 //   editor_bench [rounds]   (default 7)
