@@ -88,6 +88,8 @@ std::optional<WorkbookSheet> frmqdImportExcel::readWorkbook()
     if (read.failure == WorkbookFile::Failure::None)
         return std::move(read.sheet);
     ShowNormalPointer();
+    if (read.failure == WorkbookFile::Failure::Cancelled)
+        return std::nullopt; // the user stopped it: nothing to say
     if (read.failure == WorkbookFile::Failure::NotReadable)
         ShowErrorMessage(QStringLiteral("Error Opening file ") + ImportFileName);
     else if (read.failure == WorkbookFile::Failure::TooLarge)
