@@ -184,6 +184,9 @@ bool DelimitedWizard::readFile(frmImportPreview &preview)
 {
     MappedFields mapped = mappingStep->mapping().resolveFieldNumbers();
     mapped.skipBlankEmails = SkipBlankEmails;
+    // An update writes only what the user mapped: the file holds nothing for
+    // the other columns, and their stored values stay.
+    preview.setUpdateFields(mapped.mappedFields());
     const std::unique_ptr<ImportReader> reader = makeReader(mapped, mappingStep->firstRowHoldsNames());
     if (!reader->open()) {
         ShowNormalPointer();
