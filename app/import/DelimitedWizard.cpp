@@ -44,7 +44,7 @@ constexpr StepTexts UpdateSteps{
 } // namespace
 
 DelimitedWizard::DelimitedWizard(const QString &windowName, const Kind &kind, QWidget *parent)
-    : FileMappingWizard(windowName, QStringLiteral("Text Files (*.txt);;All Files (*)"), parent), m_kind(kind)
+    : FileMappingWizard(windowName, kind.fileFilter, parent), m_kind(kind)
 {
     buildFileStep(kind);
     mappingStep = new FieldMappingStep(FieldMappingStep::Captions(), true, this);

@@ -151,6 +151,9 @@ inline constexpr SettingValue<QString> MessageFileSizeLimitMB{u"MessageFileSizeL
 // the megabytes a document an import reads whole may hold: an XML document,
 // a QuickBooks list file, a workbook or one part of it unpacked.
 inline constexpr SettingValue<QString> ImportDocumentSizeLimitMB{u"ImportDocumentSizeLimitMB", u"100"};
+// the kilobytes one value an import reads from a file may hold: a value of a
+// comma file, a memo of an Access table.
+inline constexpr SettingValue<QString> ImportValueSizeLimitKB{u"ImportValueSizeLimitKB", u"1024"};
 
 // The Harborlyn System's database, which that product records in its own
 // settings; set means the product is installed.
