@@ -244,9 +244,19 @@ void insertTextFile(frmMDI &frame, frmDocument &document)
     frame.dialogFileName = *chosen;
     QByteArray bytes;
     switch (RegularFile::read(*chosen, MailSettings::messageFileLimitBytes(), bytes)) {
-    case RegularFile::Outcome::Read:
-        document.SetInsertText(AnsiText::decodeExternal(bytes));
+    case RegularFile::Outcome::Read: {
+        const QString text = AnsiText::decodeExternal(bytes);
+        const qint64 limit = EditorModule::lineLimit();
+        if (document.rtfText->document()->blockCount() - 1 + MessageDocument::lineCount(text) > limit) {
+            ShowErrorMessage(QStringLiteral("Cannot Insert File ") + *chosen
+                             + QStringLiteral(".  The Message Would Hold More Than %1 Lines, The Limit Set By %2.")
+                                   .arg(limit)
+                                   .arg(Settings::EditorLineLimit.name()));
+            return;
+        }
+        document.SetInsertText(text);
         return;
+    }
     case RegularFile::Outcome::NotReadable:
         ShowErrorMessage(QStringLiteral("Cannot Insert File ") + *chosen + QStringLiteral(".  It Cannot Be Read."));
         return;

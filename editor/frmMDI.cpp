@@ -12,6 +12,7 @@
 #include "editor/EditorMenus.h"
 #include "editor/EditorModule.h"
 #include "editor/FileCommands.h"
+#include "editor/LockKeys.h"
 #include "editor/TextLines.h"
 #include "editor/frmDocument.h"
 #include "hbQDSupport/db/Connection.h"
@@ -123,9 +124,23 @@ void frmMDI::buildStatusBar()
     panel(1)->setText(QStringLiteral("For Help, press F1"));
     panel(2)->setText(QStringLiteral("Line #:"));
     panel(4)->setText(QStringLiteral("Total lines:"));
-    // Num Lock and Caps Lock cannot be read here; their panels stay empty.
     panel(8)->setText(QStringLiteral("INS"));
     showInsertMode();
+    showLockKeys();
+}
+
+// "NUM" and "CAPS" stand out while the keys are locked; where the platform
+// cannot tell (Wayland itself, no display) their panels stay empty. The
+// clock's tick reads them, so a key locked in another program shows too.
+void frmMDI::showLockKeys()
+{
+    const std::optional<LockKeys::State> locks = LockKeys::read();
+    const auto show = [](QLabel *panel, const QString &text, bool lit) {
+        panel->setText(text);
+        panel->setEnabled(lit);
+    };
+    show(panel(6), locks ? QStringLiteral("NUM") : QString(), locks && locks->numLock);
+    show(panel(7), locks ? QStringLiteral("CAPS") : QString(), locks && locks->capsLock);
 }
 
 QLabel *frmMDI::panel(int n) const
@@ -138,6 +153,7 @@ void frmMDI::tick()
     const QTime now = QTime::currentTime();
     panel(2)->setText(now.toString(QStringLiteral("HH:mm:ss")));
     panel(9)->setText(QLocale().toString(now, QLocale::ShortFormat));
+    showLockKeys();
 }
 
 void frmMDI::connectFrameCommands()

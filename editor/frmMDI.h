@@ -140,6 +140,7 @@ private:
     void connectFrameCommands();
     void documentActivated(QMdiSubWindow *window);
     void showInsertMode();
+    void showLockKeys();
     void tick();
     void arrange(Qt::Orientation orientation);
     void arrangeIcons();

@@ -87,9 +87,9 @@ std::optional<WorkbookSheet> frmqdImportExcel::readWorkbook()
     const QString name = ImportFileName;
     const qint64 limit = ImportDocumentLimit::bytes();
     WorkbookFile::Result read;
-    // The readers look for no stop of their own: one asked for is seen when
-    // the read ends, and its sheet dropped.
-    if (!runLoad([&](std::stop_token) { read = WorkbookFile::readSheet(name, limit); }))
+    // The readers see a stop between records and rows, so closing the
+    // window ends a long read at once.
+    if (!runLoad([&](std::stop_token stop) { read = WorkbookFile::readSheet(name, limit, std::move(stop)); }))
         return std::nullopt;
     if (read.failure == WorkbookFile::Failure::None)
         return std::move(read.sheet);
