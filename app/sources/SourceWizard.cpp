@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QThread>
+#include <exception>
 
 SourceWizard::SourceWizard(const Design &design, QWidget *parent)
     : FileMappingWizard(design.windowName, design.browseFilter, parent), m_stepTitles(design.stepTitles),
@@ -109,7 +110,14 @@ bool SourceWizard::runLoad(const std::function<void(std::stop_token)> &load)
 {
     Q_ASSERT(!m_loadStop);
     std::stop_source stop;
-    const std::unique_ptr<QThread> worker(QThread::create([&load, token = stop.get_token()] { load(token); }));
+    std::exception_ptr failure;
+    const std::unique_ptr<QThread> worker(QThread::create([&load, &failure, token = stop.get_token()] {
+        try {
+            load(token);
+        } catch (...) {
+            failure = std::current_exception(); // raised again on the window's thread
+        }
+    }));
     QEventLoop loop;
     connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     m_loadStop = &stop;
@@ -123,6 +131,8 @@ bool SourceWizard::runLoad(const std::function<void(std::stop_token)> &load)
     worker->wait();
     m_loadStop = nullptr;
     showLoading(false);
+    if (failure)
+        std::rethrow_exception(failure);
     return !stop.stop_requested();
 }
 
