@@ -11,7 +11,7 @@
 #include "app/shell/hbQDModule.h"
 #include "bench/Alternation.h"
 #include "bench/PeakMemory.h"
-#include "common/core/CommaQuoteFields.h"
+#include "hbQDSupport/core/CommaQuoteFields.h"
 
 #include <QApplication>
 #include <QFile>

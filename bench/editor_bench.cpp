@@ -34,7 +34,7 @@
 #include "bench/Alternation.h"
 #include "bench/PeakMemory.h"
 #include "common/ApplicationContext.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/CommandTable.h"
 #include "common/ui/DialogSeam.h"
 #include "editor/EditorStartup.h"

@@ -1,7 +1,7 @@
 #include "common/ApplicationContext.h"
 
 #include "common/ProgramVersion.h"
-#include "common/core/AppPaths.h"
+#include "hbQDSupport/core/AppPaths.h"
 
 namespace ApplicationContext {
 

@@ -1,6 +1,6 @@
 #include "common/ContactSearch.h"
 
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "hbQDSupport/db/FoldedMatch.h"
 #include "hbQDSupport/db/Recordset.h"
 

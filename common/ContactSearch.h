@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/RecipientLine.h"
-#include "common/core/CompactRows.h"
+#include "hbQDSupport/core/CompactRows.h"
 
 #include <QDate>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "common/EditorProgram.h"
 
 #include "common/GeneralModule.h"
-#include "common/core/AppPaths.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/AppPaths.h"
+#include "hbQDSupport/core/Settings.h"
 
 #include <QProcess>
 

@@ -1,6 +1,6 @@
 #include "common/ExtensionLoader.h"
 
-#include "common/core/AppPaths.h"
+#include "hbQDSupport/core/AppPaths.h"
 
 #include <QDir>
 #include <QFileInfo>

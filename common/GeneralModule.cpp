@@ -1,11 +1,11 @@
 #include "common/GeneralModule.h"
 
 #include "common/ApplicationContext.h"
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "common/ui/DialogSeam.h"
 #include "hbQDSupport/records/GeneralUtilities.h"
 
-#include "common/core/NumberRounding.h"
+#include "hbQDSupport/core/NumberRounding.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

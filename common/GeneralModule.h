@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/core/NullHelpers.h"
+#include "hbQDSupport/core/NullHelpers.h"
 
 #include <QDate>
 #include <QString>

@@ -4,9 +4,9 @@
 #include "common/CommonLogging.h"
 #include "hbQDSupport/db/Connection.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/records/RecordSchema.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 
 #include <QFile>
 #include <QFileInfo>

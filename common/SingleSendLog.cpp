@@ -1,7 +1,7 @@
 #include "common/SingleSendLog.h"
 
 #include "common/GeneralModule.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 
 #include <QFile>
 #include <QFileInfo>

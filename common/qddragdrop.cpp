@@ -1,6 +1,6 @@
 #include "common/qddragdrop.h"
 
-#include "common/core/DroppedAddresses.h"
+#include "hbQDSupport/core/DroppedAddresses.h"
 #include "common/ui/DialogSeam.h"
 
 #include <QDropEvent>

@@ -2,9 +2,9 @@
 
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
-#include "common/core/AnsiText.h"
-#include "common/core/RegularFile.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/AnsiText.h"
+#include "hbQDSupport/core/RegularFile.h"
+#include "hbQDSupport/core/Settings.h"
 #include "common/ui/CommandTable.h"
 #include "common/ui/DialogSeam.h"
 #include "editor/EditorModule.h"

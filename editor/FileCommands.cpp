@@ -1,7 +1,7 @@
 #include "editor/FileCommands.h"
 
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/CommandTable.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"

@@ -1,6 +1,6 @@
 #include "editor/MessageDocument.h"
 
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "editor/TextFileWriter.h"
 #include "hbQDSupport/engine/MessageFileFormat.h"
 #include "hbQDSupport/engine/qdMessage.h"

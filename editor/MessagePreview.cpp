@@ -1,6 +1,6 @@
 #include "editor/MessagePreview.h"
 
-#include "common/core/AnsiText.h"
+#include "hbQDSupport/core/AnsiText.h"
 #include "editor/EditorModule.h"
 #include "editor/SampleContact.h"
 #include "hbQDSupport/engine/qdMessage.h"

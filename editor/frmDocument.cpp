@@ -1,8 +1,8 @@
 #include "editor/frmDocument.h"
 
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/HbqdError.h"
+#include "hbQDSupport/core/Settings.h"
 #include "common/ui/ExactText.h"
 #include "editor/EditorModule.h"
 #include "editor/TextFileWriter.h"

@@ -2,8 +2,8 @@
 
 #include "common/GeneralModule.h"
 #include "common/ProgramVersion.h"
-#include "common/core/Settings.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/Settings.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/CommandTable.h"
 #include "common/ui/DialogHelpers.h"

@@ -2,7 +2,7 @@
 
 #include "common/CatalogEntries.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/GridColumn.h"
 #include "editor/EditorModule.h"
 #include "hbQDSupport/records/qdcatalogitem.h"

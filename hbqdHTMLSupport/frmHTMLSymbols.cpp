@@ -1,7 +1,7 @@
 #include "hbqdHTMLSupport/frmHTMLSymbols.h"
 
 #include "common/GeneralModule.h"
-#include "common/core/AnsiText.h"
+#include "hbQDSupport/core/AnsiText.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "hbqdHTMLSupport/hbURLEncode.h"
 
-#include "common/core/AnsiText.h"
+#include "hbQDSupport/core/AnsiText.h"
 
 #include <QByteArray>
 #include <QStringDecoder>

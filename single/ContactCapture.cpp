@@ -1,8 +1,8 @@
 #include "single/ContactCapture.h"
 
-#include "common/core/AsciiCase.h"
-#include "common/core/HbqdError.h"
-#include "common/core/NullHelpers.h"
+#include "hbQDSupport/core/AsciiCase.h"
+#include "hbQDSupport/core/HbqdError.h"
+#include "hbQDSupport/core/NullHelpers.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/engine/SingleSend.h"

@@ -3,8 +3,8 @@
 #include "single/frmSingle1.h"
 
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/HbqdError.h"
+#include "hbQDSupport/core/Settings.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/SingleSendSteps.h"
 #include "hbQDSupport/engine/MailAccounts.h"

@@ -2,7 +2,7 @@
 
 #include "common/ContactSearch.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/ContactSearchColumns.h"
 #include "common/ui/DialogHelpers.h"

@@ -15,7 +15,7 @@
 #include "app/shell/CampaignTree.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/DialogHelpers.h"
 
 #include <QCoreApplication>

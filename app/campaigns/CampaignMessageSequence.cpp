@@ -2,7 +2,7 @@
 
 #include "app/campaigns/CampaignDefinitionQuery.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/qdmrktcmpitems.h"
 

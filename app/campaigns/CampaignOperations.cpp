@@ -1,8 +1,8 @@
 #include "app/campaigns/CampaignOperations.h"
 
-#include "common/core/AsciiCase.h"
-#include "common/core/DateValues.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/AsciiCase.h"
+#include "hbQDSupport/core/DateValues.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/engine/CampaignTypeCodes.h"

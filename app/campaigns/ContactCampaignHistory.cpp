@@ -1,7 +1,7 @@
 #include "app/campaigns/ContactCampaignHistory.h"
 
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/qdmrktcmphistory.h"

@@ -3,7 +3,7 @@
 #include "app/campaigns/CampaignCopyQuery.h"
 #include "common/ui/AppPictures.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "common/ui/ReportList.h"
 #include "app/shell/hbQDModule.h"

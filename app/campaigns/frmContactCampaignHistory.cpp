@@ -5,7 +5,7 @@
 #include "app/campaigns/frmCampaignSpecific.h"
 #include "common/ui/CommandTable.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/DataGrid.h"
 #include "common/ui/DialogHelpers.h"

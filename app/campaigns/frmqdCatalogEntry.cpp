@@ -2,7 +2,7 @@
 
 #include "common/CatalogEntries.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/DialogSeam.h"
 #include "common/ui/LinkLabel.h"
 #include "hbQDSupport/engine/MessageFileFormat.h"

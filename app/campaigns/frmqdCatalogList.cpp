@@ -4,7 +4,7 @@
 #include "common/CatalogEntries.h"
 #include "common/GeneralModule.h"
 #include "common/EditorProgram.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"

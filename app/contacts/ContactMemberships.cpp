@@ -2,8 +2,8 @@
 
 #include "app/shell/TreeNodeKeys.h"
 #include "common/GeneralModule.h"
-#include "common/core/DateValues.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/DateValues.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/qdclients.h"

@@ -1,7 +1,7 @@
 #include "app/contacts/CustomFieldDefinitions.h"
 
 #include "hbQDSupport/records/CustomValueCodec.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/DataArray.h"
 #include "hbQDSupport/db/Connection.h"
 

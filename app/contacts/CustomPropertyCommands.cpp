@@ -10,7 +10,7 @@
 #include "app/shell/MemberListModel.h"
 #include "app/shell/frmQDMain.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
 

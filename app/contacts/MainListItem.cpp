@@ -4,8 +4,8 @@
 #include "app/shell/MemberListModel.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "app/shell/frmQDMain.h"
-#include "common/core/DateValues.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/DateValues.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/records/qdclients.h"
 
 void FillMainListItem(frmQDMain &window, int index, const QString &key, const qdclients &contact,

@@ -7,7 +7,7 @@
 #include "app/shell/MainContext.h"
 #include "app/shell/hbQDModule.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/CompactList.h"
 #include "common/ui/CompactRowsModel.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ContactSearch.h"
-#include "common/core/CompactRows.h"
+#include "hbQDSupport/core/CompactRows.h"
 
 #include <functional>
 #include "common/ui/ContactFinderFrame.h"

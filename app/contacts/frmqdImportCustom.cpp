@@ -2,7 +2,7 @@
 
 #include "app/contacts/PropertyValueGrid.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/DataGrid.h"
 
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "app/contacts/frmqdImportCustom1.h"
 
 #include "common/GeneralModule.h"
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -4,7 +4,7 @@
 #include "app/contacts/frmqdImportCustom1.h"
 #include "app/shell/hbQDModule.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/DataArray.h"
 #include "common/ui/DataGrid.h"
 #include "common/ui/DialogHelpers.h"

@@ -3,7 +3,7 @@
 #include "app/contacts/CustomFieldDefinitions.h"
 #include "app/contacts/frmqdcustomsortorder.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/DataArray.h"
 #include "common/ui/DataGrid.h"
 #include "common/ui/DialogHelpers.h"

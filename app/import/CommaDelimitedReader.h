@@ -3,7 +3,7 @@
 #include "app/import/DelimitedFile.h"
 #include "app/import/FieldMapping.h"
 #include "app/import/ImportReader.h"
-#include "common/core/CommaQuoteFields.h"
+#include "hbQDSupport/core/CommaQuoteFields.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/import/ImportReader.h"
-#include "common/core/CommaQuoteFields.h"
+#include "hbQDSupport/core/CommaQuoteFields.h"
 
 #include <QString>
 #include <optional>

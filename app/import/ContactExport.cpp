@@ -2,9 +2,9 @@
 
 #include "hbQDSupport/records/MemberContactRows.h"
 #include "hbQDSupport/records/TemporaryEmailAddress.h"
-#include "common/core/AnsiText.h"
-#include "common/core/FileBytes.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/AnsiText.h"
+#include "hbQDSupport/core/FileBytes.h"
+#include "hbQDSupport/core/HbqdError.h"
 
 #include <QSaveFile>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "app/import/DelimitedFile.h"
 
-#include "common/core/RegularFile.h"
+#include "hbQDSupport/core/RegularFile.h"
 
 #include <QFile>
 

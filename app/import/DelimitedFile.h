@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/import/FieldMapping.h"
-#include "common/core/AnsiText.h"
+#include "hbQDSupport/core/AnsiText.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "app/import/ImportPreviewModel.h"
 
-#include "common/core/CaseFold.h"
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/CaseFold.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "common/ui/AppPictures.h"
 
 namespace {

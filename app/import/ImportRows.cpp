@@ -1,7 +1,7 @@
 #include "app/import/ImportRows.h"
 
-#include "common/core/AsciiCase.h"
-#include "common/core/HugePages.h"
+#include "hbQDSupport/core/AsciiCase.h"
+#include "hbQDSupport/core/HugePages.h"
 
 #include <QStringEncoder>
 

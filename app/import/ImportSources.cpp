@@ -1,6 +1,6 @@
 #include "app/import/ImportSources.h"
 
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 
 #include <QHash>
 

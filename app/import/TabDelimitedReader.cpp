@@ -1,7 +1,7 @@
 #include "app/import/TabDelimitedReader.h"
 
-#include "common/core/ImportValueLimit.h"
-#include "common/core/RegularFile.h"
+#include "hbQDSupport/core/ImportValueLimit.h"
+#include "hbQDSupport/core/RegularFile.h"
 
 #include <cstring>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "app/import/UpdateCommit.h"
 
 #include "app/import/ImportRows.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
 

@@ -11,9 +11,9 @@
 #include "common/ApplicationContext.h"
 #include "common/ExtensionLoader.h"
 #include "common/GeneralModule.h"
-#include "common/core/CommaQuoteFields.h"
-#include "common/core/Settings.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/CommaQuoteFields.h"
+#include "hbQDSupport/core/Settings.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogSeam.h"
 

@@ -1,7 +1,7 @@
 #include "app/import/frmqdImportCustCommaDel.h"
 
 #include "app/import/CommaDelimitedReader.h"
-#include "common/core/CommaQuoteFields.h"
+#include "hbQDSupport/core/CommaQuoteFields.h"
 
 frmqdImportCustCommaDel::frmqdImportCustCommaDel(QWidget *parent)
     : DelimitedWizard(QStringLiteral("frmqdImportCustCommaDel"),

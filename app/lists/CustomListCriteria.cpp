@@ -2,8 +2,8 @@
 
 #include "hbQDSupport/records/CustomValueCodec.h"
 #include "app/lists/ListBuildSources.h"
-#include "common/core/CaseFold.h"
-#include "common/core/NullHelpers.h"
+#include "hbQDSupport/core/CaseFold.h"
+#include "hbQDSupport/core/NullHelpers.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/qdclientscustom.h"
 

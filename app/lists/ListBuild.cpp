@@ -1,7 +1,7 @@
 #include "app/lists/ListBuild.h"
 
 #include "app/lists/ListMembership.h"
-#include "common/core/NullHelpers.h"
+#include "hbQDSupport/core/NullHelpers.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
 

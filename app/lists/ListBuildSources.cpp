@@ -1,8 +1,8 @@
 #include "app/lists/ListBuildSources.h"
 
 #include "app/shell/TreeNodeKeys.h"
-#include "common/core/CaseFold.h"
-#include "common/core/NullHelpers.h"
+#include "hbQDSupport/core/CaseFold.h"
+#include "hbQDSupport/core/NullHelpers.h"
 #include "hbQDSupport/db/FoldedMatch.h"
 #include "hbQDSupport/db/Recordset.h"
 

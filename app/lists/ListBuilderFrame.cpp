@@ -2,7 +2,7 @@
 
 #include "app/shell/TreeNodeKeys.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/records/CampaignList.h"
 
 #include <QComboBox>

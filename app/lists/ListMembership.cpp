@@ -1,8 +1,8 @@
 #include "app/lists/ListMembership.h"
 
 #include "app/shell/TreeNodeKeys.h"
-#include "common/core/AsciiCase.h"
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/AsciiCase.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/idgen.h"

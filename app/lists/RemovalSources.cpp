@@ -1,7 +1,7 @@
 #include "app/lists/RemovalSources.h"
 
-#include "common/core/CommaQuoteFields.h"
-#include "common/core/RegularFile.h"
+#include "hbQDSupport/core/CommaQuoteFields.h"
+#include "hbQDSupport/core/RegularFile.h"
 #include "common/ui/DataArray.h"
 
 #include <QDomDocument>

@@ -1,7 +1,7 @@
 #include "app/lists/frmBldListEffectiveDates.h"
 
 #include "app/lists/ListBuildSources.h"
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "common/GeneralModule.h"
 
 #include <QDateEdit>

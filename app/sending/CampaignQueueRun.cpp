@@ -1,6 +1,6 @@
 #include "app/sending/CampaignQueueRun.h"
 
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/engine/qdCampaignProcessor.h"
 #include "hbQDSupport/engine/qdmsgqueue.h"

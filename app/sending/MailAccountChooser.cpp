@@ -1,7 +1,7 @@
 #include "app/sending/MailAccountChooser.h"
 
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/engine/MailAccounts.h"
 #include "hbQDSupport/records/qdsmtpaccounts.h"
 

@@ -1,6 +1,6 @@
 #include "app/sending/QuickMessageFile.h"
 
-#include "common/core/AppPaths.h"
+#include "hbQDSupport/core/AppPaths.h"
 #include "hbQDSupport/engine/MessageFileFormat.h"
 
 #include <QFile>

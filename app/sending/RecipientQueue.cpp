@@ -1,6 +1,6 @@
 #include "app/sending/RecipientQueue.h"
 
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/engine/CampaignTypeCodes.h"
 #include "hbQDSupport/engine/qdmsgqueue.h"
 #include "hbQDSupport/records/TemporaryEmailAddress.h"

@@ -3,7 +3,7 @@
 #include "app/sending/RecipientQueue.h"
 #include "app/sending/RecipientSend.h"
 #include "common/GeneralModule.h"
-#include "common/core/AsciiCase.h"
+#include "hbQDSupport/core/AsciiCase.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/ReportList.h"
 

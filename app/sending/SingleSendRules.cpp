@@ -2,7 +2,7 @@
 
 #include "common/ui/CampaignChoiceList.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/qdsinglemessageconfig.h"

@@ -1,8 +1,8 @@
 #include "app/sending/SmtpAccountRules.h"
 
-#include "common/core/HbqdError.h"
-#include "common/core/NullHelpers.h"
-#include "common/core/NumberRounding.h"
+#include "hbQDSupport/core/HbqdError.h"
+#include "hbQDSupport/core/NullHelpers.h"
+#include "hbQDSupport/core/NumberRounding.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/FoldedMatch.h"
 #include "hbQDSupport/db/Recordset.h"

@@ -2,7 +2,7 @@
 
 #include "app/sending/SmtpAccountRules.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/LinkLabel.h"
 #include "hbQDSupport/db/Connection.h"

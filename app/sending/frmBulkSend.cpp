@@ -5,7 +5,7 @@
 #include "app/sending/SendingGuard.h"
 #include "common/GeneralModule.h"
 #include "common/EditorProgram.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
 #include "common/ui/LinkLabel.h"

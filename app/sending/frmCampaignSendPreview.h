@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/core/CompactRows.h"
+#include "hbQDSupport/core/CompactRows.h"
 #include "common/ui/DialogFrame.h"
 
 class CompactList;

@@ -4,7 +4,7 @@
 #include "app/sending/MailAccountChooser.h"
 #include "app/sending/SendingGuard.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/ReportList.h"

@@ -4,7 +4,7 @@
 #include "app/sending/MailAccountChooser.h"
 #include "app/sending/SendingGuard.h"
 #include "common/GeneralModule.h"
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "common/ui/DialogHelpers.h"
 
 #include <QCheckBox>

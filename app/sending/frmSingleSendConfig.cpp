@@ -2,7 +2,7 @@
 
 #include "app/sending/SingleSendRules.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/CampaignChoiceList.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/DataGrid.h"

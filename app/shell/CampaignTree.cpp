@@ -4,7 +4,7 @@
 #include "app/shell/MemberList.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/DialogHelpers.h"
 #include "hbQDSupport/records/CampaignList.h"

@@ -10,7 +10,7 @@
 #include "app/shell/hbQDModule.h"
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/qddragdrop.h"
 #include "common/ui/DialogHelpers.h"
 

@@ -4,7 +4,7 @@
 #include "app/shell/MemberListQuery.h"
 #include "app/shell/hbQDModule.h"
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/GridColumn.h"
 

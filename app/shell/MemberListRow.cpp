@@ -1,6 +1,6 @@
 #include "app/shell/MemberListRow.h"
 
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 
 #include <array>
 

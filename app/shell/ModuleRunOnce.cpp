@@ -2,9 +2,9 @@
 
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
-#include "common/core/Settings.h"
-#include "common/core/AppPaths.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/Settings.h"
+#include "hbQDSupport/core/AppPaths.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/records/qdcatalogitem.h"
 

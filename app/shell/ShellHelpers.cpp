@@ -1,9 +1,9 @@
 #include "app/shell/hbQDModule.h"
 
 #include "common/GeneralModule.h"
-#include "common/core/NumberRounding.h"
+#include "hbQDSupport/core/NumberRounding.h"
 #include "common/ProgramVersion.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 
 #include <QProgressBar>
 #include <cmath>

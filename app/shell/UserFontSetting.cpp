@@ -2,7 +2,7 @@
 
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 
 namespace UserFontSetting {
 

@@ -12,7 +12,7 @@
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/PictureBox.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "app/shell/WebPane.h"
 #include "app/shell/hbQDModule.h"

@@ -1,7 +1,7 @@
 #include "app/shell/frmqdTestMode.h"
 
 #include "common/GeneralModule.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
 

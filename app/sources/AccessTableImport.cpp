@@ -1,7 +1,7 @@
 #include "app/sources/AccessTableImport.h"
 
 #include "app/import/ImportReader.h"
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 
 #include <QLocale>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "app/sources/HarborlynLists.h"
 
 #include "common/GeneralModule.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "common/ui/DialogHelpers.h"
 #include "hbQDSupport/records/GeneralUtilities.h"
 

@@ -1,6 +1,6 @@
 #include "app/sources/ImportDocumentLimit.h"
 
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 
 namespace ImportDocumentLimit {
 

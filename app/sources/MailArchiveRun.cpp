@@ -2,8 +2,8 @@
 
 #include "app/sources/ArchiveQueries.h"
 #include "app/sources/mailstore/MailFolder.h"
-#include "common/core/AsciiCase.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/AsciiCase.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/qdolxref.h"

@@ -1,6 +1,6 @@
 #include "app/sources/MailStoreOpener.h"
 
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "common/ui/DialogSeam.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "app/sources/MailArchiveRun.h"
 #include "app/sources/MailFolderListing.h"
 #include "common/GeneralModule.h"
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/DialogHelpers.h"
 

@@ -1,6 +1,6 @@
 #include "common/ui/CampaignChoiceList.h"
 
-#include "common/core/NullHelpers.h"
+#include "hbQDSupport/core/NullHelpers.h"
 #include "hbQDSupport/records/CampaignList.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "common/ui/CompactRowsModel.h"
 
-#include "common/core/CaseFold.h"
+#include "hbQDSupport/core/CaseFold.h"
 
 #include <algorithm>
 #include <numeric>

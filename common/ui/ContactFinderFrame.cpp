@@ -1,7 +1,7 @@
 #include "common/ui/ContactFinderFrame.h"
 
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/ContactSearchColumns.h"
 #include "common/ui/DialogHelpers.h"
 

@@ -1,6 +1,6 @@
 #include "common/ui/DataArray.h"
 
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 
 static constexpr int SubscriptOutOfRange = 9;
 

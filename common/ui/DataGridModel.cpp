@@ -1,6 +1,6 @@
 #include "common/ui/DataGridModel.h"
 
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "common/GeneralModule.h"
 
 #include <QLocale>

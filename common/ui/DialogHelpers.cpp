@@ -2,7 +2,7 @@
 
 #include "common/ApplicationContext.h"
 #include "common/ui/DialogSeam.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,7 +1,7 @@
 #include "common/ui/GridDelegates.h"
 
 #include "common/ui/DataGridModel.h"
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "common/ui/GridDropDown.h"
 
 #include <QApplication>

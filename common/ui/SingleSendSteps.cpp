@@ -1,8 +1,8 @@
 #include "common/ui/SingleSendSteps.h"
 
 #include "common/GeneralModule.h"
-#include "common/core/HbqdError.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/HbqdError.h"
+#include "hbQDSupport/core/Settings.h"
 #include "common/ui/DialogSeam.h"
 #include "hbQDSupport/engine/MailAccounts.h"
 #include "hbQDSupport/engine/MessageFileFormat.h"

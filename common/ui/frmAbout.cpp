@@ -2,9 +2,9 @@
 
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
-#include "common/core/AppPaths.h"
+#include "hbQDSupport/core/AppPaths.h"
 #include "common/ProgramVersion.h"
-#include "common/core/AnsiText.h"
+#include "hbQDSupport/core/AnsiText.h"
 #include "common/ui/AppPictures.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogSeam.h"

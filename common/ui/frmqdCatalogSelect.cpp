@@ -2,7 +2,7 @@
 
 #include "common/ui/AppPictures.h"
 #include "common/CatalogEntries.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/GeneralModule.h"
 #include "common/ui/GridColumn.h"
 #include "common/ui/ReportList.h"

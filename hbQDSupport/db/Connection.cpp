@@ -1,7 +1,7 @@
 #include "hbQDSupport/db/Connection.h"
 
-#include "common/core/HbqdError.h"
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/HbqdError.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "hbQDSupport/db/FoldedMatch.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/db/SqlDialect.h"

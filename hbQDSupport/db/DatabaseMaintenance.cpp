@@ -1,6 +1,6 @@
 #include "hbQDSupport/db/DatabaseMaintenance.h"
 
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 
 #include <QDir>
 #include <QElapsedTimer>

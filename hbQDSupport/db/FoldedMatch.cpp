@@ -1,6 +1,6 @@
 #include "hbQDSupport/db/FoldedMatch.h"
 
-#include "common/core/CaseFold.h"
+#include "hbQDSupport/core/CaseFold.h"
 
 #include <QStringList>
 #include <optional>

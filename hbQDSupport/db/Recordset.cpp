@@ -2,8 +2,8 @@
 
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Statement.h"
-#include "common/core/DateValues.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/DateValues.h"
+#include "hbQDSupport/core/HbqdError.h"
 
 #include <sqlite3.h>
 

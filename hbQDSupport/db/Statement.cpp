@@ -1,7 +1,7 @@
 #include "hbQDSupport/db/Statement.h"
 
-#include "common/core/DateValues.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/DateValues.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 
 #include <limits>

@@ -1,6 +1,6 @@
 #include "hbQDSupport/engine/CampaignMembers.h"
 
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "hbQDSupport/engine/CampaignQueries.h"
 #include "hbQDSupport/engine/ForwardQuery.h"
 

@@ -1,7 +1,7 @@
 #include "hbQDSupport/engine/ForwardQuery.h"
 
-#include "common/core/HbqdError.h"
-#include "common/sql/SQLStatement.h"
+#include "hbQDSupport/core/HbqdError.h"
+#include "hbQDSupport/sql/SQLStatement.h"
 #include "hbQDSupport/db/Recordset.h"
 
 void openForwardQuery(const std::shared_ptr<db::Connection> &connection, const QString &sql,

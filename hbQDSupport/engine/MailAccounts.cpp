@@ -1,8 +1,8 @@
 #include "hbQDSupport/engine/MailAccounts.h"
 
-#include "common/core/CaseFold.h"
-#include "common/core/HbqdError.h"
-#include "common/core/NullHelpers.h"
+#include "hbQDSupport/core/CaseFold.h"
+#include "hbQDSupport/core/HbqdError.h"
+#include "hbQDSupport/core/NullHelpers.h"
 #include "hbQDSupport/db/FoldedMatch.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/mail/dvoESMTP.h"

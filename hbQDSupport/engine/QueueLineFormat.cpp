@@ -1,7 +1,7 @@
 #include "hbQDSupport/engine/QueueLineFormat.h"
 
-#include "common/core/AnsiText.h"
-#include "common/core/RegularFile.h"
+#include "hbQDSupport/core/AnsiText.h"
+#include "hbQDSupport/core/RegularFile.h"
 
 #include <QStringEncoder>
 #include <cstring>

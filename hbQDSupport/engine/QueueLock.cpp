@@ -1,6 +1,6 @@
 #include "hbQDSupport/engine/QueueLock.h"
 
-#include "common/core/AppPaths.h"
+#include "hbQDSupport/core/AppPaths.h"
 
 #include <QFileInfo>
 #include <QLockFile>

@@ -1,7 +1,7 @@
 #include "hbQDSupport/engine/QueueSender.h"
 
-#include "common/core/AppPaths.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/AppPaths.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/engine/CampaignTypeCodes.h"
 #include "hbQDSupport/engine/MailAccounts.h"
 #include "hbQDSupport/engine/qdMessage.h"

@@ -1,6 +1,6 @@
 #include "hbQDSupport/engine/ReceivedItems.h"
 
-#include "common/core/AsciiCase.h"
+#include "hbQDSupport/core/AsciiCase.h"
 #include "hbQDSupport/records/qdmrktcmpitems.h"
 
 #include <algorithm>

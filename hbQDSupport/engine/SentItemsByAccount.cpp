@@ -1,7 +1,7 @@
 #include "hbQDSupport/engine/SentItemsByAccount.h"
 
-#include "common/core/AsciiCase.h"
-#include "common/core/HugePages.h"
+#include "hbQDSupport/core/AsciiCase.h"
+#include "hbQDSupport/core/HugePages.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/engine/CampaignQueries.h"
 #include "hbQDSupport/engine/ForwardQuery.h"

@@ -1,7 +1,7 @@
 #include "hbQDSupport/engine/SingleSend.h"
 
-#include "common/core/HbqdError.h"
-#include "common/core/NullHelpers.h"
+#include "hbQDSupport/core/HbqdError.h"
+#include "hbQDSupport/core/NullHelpers.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/engine/MailAccounts.h"

@@ -1,7 +1,7 @@
 #include "hbQDSupport/engine/qdCampaignProcessor.h"
 
-#include "common/core/DateValues.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/DateValues.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/engine/CampaignMembers.h"
 #include "hbQDSupport/engine/CampaignQueries.h"

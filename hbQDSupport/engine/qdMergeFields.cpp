@@ -1,6 +1,6 @@
 #include "hbQDSupport/engine/qdMergeFields.h"
 
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "hbQDSupport/records/qdclients.h"
 
 #include <QLocale>

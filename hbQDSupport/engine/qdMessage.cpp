@@ -1,9 +1,9 @@
 #include "hbQDSupport/engine/qdMessage.h"
 
-#include "common/core/AnsiText.h"
-#include "common/core/HbqdError.h"
-#include "common/core/RegularFile.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/AnsiText.h"
+#include "hbQDSupport/core/HbqdError.h"
+#include "hbQDSupport/core/RegularFile.h"
+#include "hbQDSupport/core/Settings.h"
 #include "hbQDSupport/engine/MessageFileFormat.h"
 #include "hbQDSupport/engine/MessageFiles.h"
 #include "hbQDSupport/mail/MailSettings.h"

@@ -3,9 +3,9 @@
 #include "hbQDSupport/engine/qdMessage.h"
 
 #include "hbQDSupport/records/GeneralUtilities.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/mail/MimeText.h"
-#include "common/core/NumberRounding.h"
+#include "hbQDSupport/core/NumberRounding.h"
 #include "hbQDSupport/engine/MailAccounts.h"
 #include "hbQDSupport/engine/MessageFileFormat.h"
 #include "hbQDSupport/mail/dvoESMTP.h"

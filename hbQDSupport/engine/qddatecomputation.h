@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "hbQDSupport/engine/qdmsgqueue.h"
 
-#include "common/core/AppPaths.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/AppPaths.h"
+#include "hbQDSupport/core/HbqdError.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/mail/MimeText.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "hbQDSupport/mail/MailSettings.h"
 
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 
 #include <QRegularExpression>
 #include <QStringList>

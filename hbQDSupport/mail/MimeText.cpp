@@ -1,6 +1,6 @@
 #include "hbQDSupport/mail/MimeText.h"
 
-#include "common/core/AnsiText.h"
+#include "hbQDSupport/core/AnsiText.h"
 #include "hbQDSupport/records/hbBase64.h"
 
 #include <QLocale>

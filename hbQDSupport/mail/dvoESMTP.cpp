@@ -1,6 +1,6 @@
 #include "hbQDSupport/mail/dvoESMTP.h"
 
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/mail/MailSettings.h"
 #include "hbQDSupport/mail/MimeText.h"
 #include "hbQDSupport/mail/SmtpChannel.h"

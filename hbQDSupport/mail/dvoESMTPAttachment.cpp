@@ -1,7 +1,7 @@
 #include "hbQDSupport/mail/dvoESMTPAttachment.h"
 
-#include "common/core/RegularFile.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/RegularFile.h"
+#include "hbQDSupport/core/Settings.h"
 #include "hbQDSupport/mail/MailErrors.h"
 #include "hbQDSupport/mail/MailSettings.h"
 #include "hbQDSupport/mail/MimeText.h"

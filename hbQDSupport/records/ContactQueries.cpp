@@ -1,8 +1,8 @@
 #include "hbQDSupport/records/ContactQueries.h"
 
-#include "common/core/CaseFold.h"
-#include "common/core/DateValues.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/CaseFold.h"
+#include "hbQDSupport/core/DateValues.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/qdclients.h"

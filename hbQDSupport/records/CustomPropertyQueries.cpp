@@ -1,8 +1,8 @@
 #include "hbQDSupport/records/CustomPropertyQueries.h"
 
 #include "hbQDSupport/records/CustomValueCodec.h"
-#include "common/core/AsciiCase.h"
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/AsciiCase.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/JsonList.h"
 #include "hbQDSupport/db/Recordset.h"

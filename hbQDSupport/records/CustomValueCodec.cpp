@@ -1,7 +1,7 @@
 #include "hbQDSupport/records/CustomValueCodec.h"
 
-#include "common/core/DateValues.h"
-#include "common/core/NumberRounding.h"
+#include "hbQDSupport/core/DateValues.h"
+#include "hbQDSupport/core/NumberRounding.h"
 #include "hbQDSupport/records/qdclientscustom.h"
 
 #include <QLocale>

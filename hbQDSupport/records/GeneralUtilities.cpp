@@ -1,9 +1,9 @@
 #include "hbQDSupport/records/GeneralUtilities.h"
 
-#include "common/core/DateValues.h"
-#include "common/core/HbqdError.h"
-#include "common/core/NumberRounding.h"
-#include "common/sql/SQLStatement.h"
+#include "hbQDSupport/core/DateValues.h"
+#include "hbQDSupport/core/HbqdError.h"
+#include "hbQDSupport/core/NumberRounding.h"
+#include "hbQDSupport/sql/SQLStatement.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "hbQDSupport/records/MemberContactRows.h"
 
-#include "common/core/AsciiCase.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/AsciiCase.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/JsonList.h"
 #include "hbQDSupport/db/Recordset.h"
 

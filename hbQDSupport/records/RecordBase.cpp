@@ -1,9 +1,9 @@
 #include "hbQDSupport/records/RecordBase.h"
 
 #include "hbQDSupport/db/Connection.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Recordset.h"
-#include "common/sql/SQLStatement.h"
+#include "hbQDSupport/sql/SQLStatement.h"
 #include "hbQDSupport/records/SecretStore.h"
 #include "hbQDSupport/records/idgen.h"
 #include "hbQDSupport/SupportLogging.h"

@@ -2,7 +2,7 @@
 
 #include "hbQDSupport/records/GeneralUtilities.h"
 #include "hbQDSupport/records/RecordBase.h"
-#include "common/sql/SQLStatement.h"
+#include "hbQDSupport/sql/SQLStatement.h"
 
 using GU = GeneralUtilities;
 

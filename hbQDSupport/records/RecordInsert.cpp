@@ -1,6 +1,6 @@
 #include "hbQDSupport/records/RecordInsert.h"
 
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/records/RecordBase.h"
 #include "hbQDSupport/records/idgen.h"

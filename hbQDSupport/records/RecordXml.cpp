@@ -1,7 +1,7 @@
 // The record XML members of RecordBase.
 #include "hbQDSupport/records/RecordBase.h"
 
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 
 namespace {
 const QString SetFromElementFailed = QStringLiteral("Error Setting Class From Document Element");

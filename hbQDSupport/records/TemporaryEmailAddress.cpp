@@ -1,6 +1,6 @@
 #include "hbQDSupport/records/TemporaryEmailAddress.h"
 
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/records/qdcontrolparameters.h"
 

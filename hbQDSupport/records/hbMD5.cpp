@@ -1,6 +1,6 @@
 #include "hbQDSupport/records/hbMD5.h"
 
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 
 #include <QFile>
 #include <cstring>

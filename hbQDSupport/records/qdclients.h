@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "hbQDSupport/records/RecordBase.h"
 
 // One contact. Keyed by Account; four columns are written under other capitals

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "hbQDSupport/records/RecordBase.h"
 
 // One campaign: a contact list, a sequence or a schedule.

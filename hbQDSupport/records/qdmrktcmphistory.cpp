@@ -1,8 +1,8 @@
 #include "hbQDSupport/records/qdmrktcmphistory.h"
 
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Recordset.h"
-#include "common/sql/SQLStatement.h"
+#include "hbQDSupport/sql/SQLStatement.h"
 
 const RecordLayout &qdmrktcmphistory::layout() const
 {

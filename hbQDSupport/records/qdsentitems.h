@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "hbQDSupport/records/RecordBase.h"
 
 // One campaign message that one contact received in one campaign run.

@@ -1,6 +1,6 @@
 #include "common/EditorProgram.h"
 
-#include "common/core/AppPaths.h"
+#include "hbQDSupport/core/AppPaths.h"
 #include "tests/support/SettingsFixture.h"
 
 using EditorProgram = SettingsFixture;

@@ -1,4 +1,4 @@
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "common/SingleSendLog.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "common/core/CaseFold.h"
+#include "hbQDSupport/core/CaseFold.h"
 #include "hbQDSupport/db/FoldedMatch.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "tests/support/QtPrinters.h"

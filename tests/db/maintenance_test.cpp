@@ -1,5 +1,5 @@
 #include "hbQDSupport/db/DatabaseMaintenance.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "tests/support/DatabasePeer.h"

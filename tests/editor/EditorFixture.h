@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ApplicationContext.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "common/ui/CommandTable.h"
 #include "editor/EditorStartup.h"
 #include "editor/TextLines.h"

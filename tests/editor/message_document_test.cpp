@@ -1,5 +1,5 @@
 #include "editor/MessageDocument.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/engine/qdMessage.h"
 
 #include <QFile>

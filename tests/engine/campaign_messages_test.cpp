@@ -3,7 +3,7 @@
 // out of order, on both sides of the limit.
 #include "hbQDSupport/engine/CampaignMessages.h"
 
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "common/core/AppPaths.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/AppPaths.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/engine/qdmsgqueue.h"
 #include "tests/support/SmallDisk.h"
 

@@ -1,6 +1,6 @@
 #include "hbQDSupport/engine/SingleSend.h"
 
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "tests/support/SendingData.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The layers of the source tree, checked on every include: the support
-// library (hbQDSupport/, common/core, common/sql) under common/, common/
+// library (hbQDSupport/, its core helpers and statement builder included)
+// under common/, common/
 // under the programs, the main program's shell under its feature folders,
 // and no program reaching into another's folder.
 #include <QDir>
@@ -44,8 +45,7 @@ QString topFolder(const QString &path)
 
 bool isSupportLibrary(const QString &path)
 {
-    return path.startsWith(QLatin1String("hbQDSupport/")) || path.startsWith(QLatin1String("common/core/"))
-           || path.startsWith(QLatin1String("common/sql/"));
+    return path.startsWith(QLatin1String("hbQDSupport/"));
 }
 
 // The feature folder of a path in app/ ("contacts"), or nothing for the
@@ -137,9 +137,11 @@ TEST(Layers, TheRulesCatchEachWrongInclude)
     const Case cases[] = {
         {"hbQDSupport/engine/qdMessage.cpp", "QWidget", true, true},
         {"hbQDSupport/engine/qdMessage.cpp", "QtWidgets/QDialog", true, true},
-        {"common/core/Settings.cpp", "QMessageBox", true, true},
+        {"hbQDSupport/core/Settings.cpp", "QMessageBox", true, true},
         {"hbQDSupport/engine/qdMessage.cpp", "common/GeneralModule.h", false, true},
         {"hbQDSupport/engine/qdMessage.cpp", "common/ui/DialogSeam.h", false, true},
+        {"hbQDSupport/core/Settings.cpp", "common/ApplicationContext.h", false, true},
+        {"hbQDSupport/sql/SQLStatement.cpp", "common/GeneralModule.h", false, true},
         {"hbQDSupport/records/ContactQueries.cpp", "app/contacts/frmContact.h", false, true},
         {"common/ui/DialogFrame.cpp", "app/shell/frmQDMain.h", false, true},
         {"common/GeneralModule.cpp", "single/frmSingle1.h", false, true},
@@ -154,8 +156,8 @@ TEST(Layers, TheRulesCatchEachWrongInclude)
         {"app/import/frmImportPreview.cpp", "app/sources/frmqdImportExcel.h", false, true},
         // What the layers allow.
         {"hbQDSupport/engine/qdMessage.cpp", "QString", true, false},
-        {"hbQDSupport/engine/qdMessage.cpp", "common/core/Settings.h", false, false},
-        {"common/sql/SQLStatement.cpp", "hbQDSupport/db/Recordset.h", false, false},
+        {"hbQDSupport/engine/qdMessage.cpp", "hbQDSupport/core/Settings.h", false, false},
+        {"hbQDSupport/sql/SQLStatement.cpp", "hbQDSupport/db/Recordset.h", false, false},
         {"common/ui/DialogFrame.cpp", "QWidget", true, false},
         {"common/ui/CampaignChoiceList.cpp", "hbQDSupport/records/CampaignList.h", false, false},
         {"app/contacts/frmContact.cpp", "common/ui/CommandTable.h", false, false},

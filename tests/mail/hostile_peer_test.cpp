@@ -3,7 +3,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedSmtpPeer.h"
 #include "tests/support/ThrowawayCertificate.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "tests/support/MailText.h"
 #include "tests/support/QtPrinters.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/mail/MimeText.h"
 
 #include <QDateTime>

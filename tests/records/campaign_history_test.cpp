@@ -1,5 +1,5 @@
 #include "hbQDSupport/db/Connection.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/records/RecordSchema.h"
 #include "tests/support/TempDatabase.h"
 #include "hbQDSupport/records/idgen.h"

@@ -1,6 +1,6 @@
 #include "hbQDSupport/records/ContactQueries.h"
 
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/records/qdclientscustom.h"
 #include "hbQDSupport/records/qdolxref.h"
 #include "hbQDSupport/records/qdsentitems.h"

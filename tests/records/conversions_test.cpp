@@ -1,6 +1,6 @@
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "hbQDSupport/records/GeneralUtilities.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

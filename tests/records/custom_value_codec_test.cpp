@@ -1,6 +1,6 @@
 // The one value rule: typed text into the value columns and back.
 #include "hbQDSupport/records/CustomValueCodec.h"
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "hbQDSupport/records/qdclientscustom.h"
 #include "tests/support/QtPrinters.h"
 

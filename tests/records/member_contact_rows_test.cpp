@@ -1,6 +1,6 @@
 #include "hbQDSupport/records/MemberContactRows.h"
 
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/records/RecordSchema.h"
 #include "tests/support/TempDatabase.h"

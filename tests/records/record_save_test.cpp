@@ -1,6 +1,6 @@
 #include "hbQDSupport/db/Connection.h"
-#include "common/core/DateValues.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/DateValues.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/records/RecordSchema.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "tests/support/DebugLog.h"

@@ -1,5 +1,5 @@
 #include "hbQDSupport/db/Connection.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/records/RecordSchema.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "tests/support/TempDatabase.h"

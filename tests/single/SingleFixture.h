@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ApplicationContext.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "single/frmDialog.h"
 #include "single/frmSingle1.h"
 #include "tests/support/DialogScript.h"

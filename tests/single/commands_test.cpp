@@ -1,7 +1,7 @@
 #include "tests/single/SingleFixture.h"
 
 #include "common/ContactSearch.h"
-#include "common/core/AppPaths.h"
+#include "hbQDSupport/core/AppPaths.h"
 #include "common/ui/LinkLabel.h"
 #include "common/ui/ReportList.h"
 #include "common/ui/frmqdCatalogSelect.h"

@@ -1,6 +1,6 @@
 #include "single/ContactCapture.h"
 
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "tests/support/SendingData.h"
 
 using namespace ContactCapture;

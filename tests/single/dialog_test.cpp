@@ -1,6 +1,6 @@
 #include "tests/single/SingleFixture.h"
 
-#include "common/core/AppPaths.h"
+#include "hbQDSupport/core/AppPaths.h"
 #include "single/SingleModule.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ApplicationContext.h"
-#include "common/core/AppPaths.h"
+#include "hbQDSupport/core/AppPaths.h"
 #include "common/ui/AppPictures.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/core/AppPaths.h"
+#include "hbQDSupport/core/AppPaths.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "hbQDSupport/engine/qdmsgqueue.h"
 #include "hbQDSupport/records/RecordSchema.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/core/AppPaths.h"
-#include "common/core/SettingsStore.h"
+#include "hbQDSupport/core/AppPaths.h"
+#include "hbQDSupport/core/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

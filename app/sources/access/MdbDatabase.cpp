@@ -1,7 +1,7 @@
 #include "app/sources/access/MdbDatabase.h"
 
-#include "common/core/ImportValueLimit.h"
-#include "common/core/RegularFile.h"
+#include "hbQDSupport/core/ImportValueLimit.h"
+#include "hbQDSupport/core/RegularFile.h"
 
 #include <QFile>
 #include <clocale>

@@ -1,6 +1,6 @@
 #include "app/sources/access/SqliteTableDatabase.h"
 
-#include "common/core/RegularFile.h"
+#include "hbQDSupport/core/RegularFile.h"
 
 #include <QFile>
 #include <sqlite3.h>

@@ -3,7 +3,7 @@
 #include "app/sources/mailstore/MaildirFolder.h"
 #include "app/sources/mailstore/MboxFolder.h"
 #include "app/sources/mailstore/VCardFolder.h"
-#include "common/core/RegularFile.h"
+#include "hbQDSupport/core/RegularFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "app/sources/mailstore/MaildirFolder.h"
 
 #include "app/sources/mailstore/MimeMessage.h"
-#include "common/core/RegularFile.h"
+#include "hbQDSupport/core/RegularFile.h"
 
 #include <QDir>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "app/sources/mailstore/MboxFolder.h"
 
 #include "app/sources/mailstore/MimeMessage.h"
-#include "common/core/RegularFile.h"
+#include "hbQDSupport/core/RegularFile.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "app/sources/mailstore/VCardFolder.h"
 
 #include "app/sources/mailstore/VCardReader.h"
-#include "common/core/RegularFile.h"
+#include "hbQDSupport/core/RegularFile.h"
 
 namespace MailStore {
 

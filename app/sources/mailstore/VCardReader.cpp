@@ -1,6 +1,6 @@
 #include "app/sources/mailstore/VCardReader.h"
 
-#include "common/core/AnsiText.h"
+#include "hbQDSupport/core/AnsiText.h"
 
 #include <QSet>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
 #include "app/sources/quickbooks/QuickBooksList.h"
 
-#include "common/core/AnsiText.h"
+#include "hbQDSupport/core/AnsiText.h"
 
 #include <QHash>
 #include <QRegularExpression>

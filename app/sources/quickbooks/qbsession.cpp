@@ -1,6 +1,6 @@
 #include "app/sources/quickbooks/qbsession.h"
 
-#include "common/core/RegularFile.h"
+#include "hbQDSupport/core/RegularFile.h"
 
 namespace {
 

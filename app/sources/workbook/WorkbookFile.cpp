@@ -2,7 +2,7 @@
 
 #include "app/sources/workbook/XlsWorkbook.h"
 #include "app/sources/workbook/XlsxWorkbook.h"
-#include "common/core/RegularFile.h"
+#include "hbQDSupport/core/RegularFile.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "app/sources/workbook/XlsWorkbook.h"
 
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 
 #include <QFile>
 #include <freexl.h>

@@ -1,7 +1,7 @@
 #include "app/sources/xmldoc/XmlDocument.h"
 
 #include "app/sources/xmldoc/XmlBoundedParse.h"
-#include "common/core/RegularFile.h"
+#include "hbQDSupport/core/RegularFile.h"
 
 #include <QRegularExpression>
 #include <libxml/parser.h>

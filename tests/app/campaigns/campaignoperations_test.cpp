@@ -2,7 +2,7 @@
 #include "app/campaigns/frmqdcampaignops.h"
 #include "common/ui/CommandTable.h"
 #include "app/shell/MemberList.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/ReportList.h"
 #include "hbQDSupport/db/Connection.h"
 #include "tests/app/campaigns/MainCommandsFixture.h"

@@ -2,7 +2,7 @@
 #include "app/campaigns/frmqdCatalogEntry.h"
 #include "app/campaigns/frmqdCatalogList.h"
 #include "common/GeneralModule.h"
-#include "common/core/SettingsStore.h"
+#include "hbQDSupport/core/SettingsStore.h"
 #include "common/ui/LinkLabel.h"
 #include "common/ui/ReportList.h"
 #include "tests/app/campaigns/CampaignFixture.h"

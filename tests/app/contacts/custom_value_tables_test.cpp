@@ -2,7 +2,7 @@
 #include "app/contacts/ContactCustomValues.h"
 #include "hbQDSupport/records/CustomValueCodec.h"
 #include "app/contacts/CustomValueSheet.h"
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "common/ui/DataArray.h"
 #include "hbQDSupport/records/qdclientscustom.h"
 #include "tests/app/contacts/CustomFixture.h"

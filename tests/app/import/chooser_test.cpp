@@ -3,7 +3,7 @@
 #include "app/import/frmImportPreview.h"
 #include "app/import/frmqdImport.h"
 #include "common/ui/CommandTable.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "extension/hbqdcust/hbqdcustom.h"
 #include "tests/app/import/ImportFixture.h"
 #include "tests/support/DialogScript.h"

@@ -1,7 +1,7 @@
 #include "app/import/CommaDelimitedReader.h"
 #include "app/import/FieldMapping.h"
 #include "app/import/TabDelimitedReader.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "tests/support/TestFiles.h"
 
 #include <QTemporaryDir>

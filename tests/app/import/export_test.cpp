@@ -7,7 +7,7 @@
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 #include "app/shell/frmQDMain.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "tests/app/import/ImportFixture.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/TestFiles.h"

@@ -2,7 +2,7 @@
 #include "app/import/ImportCommands.h"
 #include "app/import/frmqdExport.h"
 #include "app/import/frmqdExportHarborlyn.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "tests/app/import/ImportFixture.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/TestFiles.h"

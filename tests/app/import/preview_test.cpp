@@ -4,7 +4,7 @@
 #include "app/import/frmImportPreview.h"
 #include "common/ui/CommandTable.h"
 #include "app/shell/TreeNodeKeys.h"
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "tests/app/import/ImportFixture.h"
 #include "tests/support/DialogScript.h"
 

@@ -2,7 +2,7 @@
 #include "app/lists/ListBuildSources.h"
 #include "app/lists/ListMembership.h"
 #include "app/shell/TreeNodeKeys.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "tests/app/lists/ListsFixture.h"
 
 namespace {

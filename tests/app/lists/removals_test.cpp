@@ -3,7 +3,7 @@
 #include "app/lists/frmqdRemove.h"
 #include "app/shell/TreeNodeKeys.h"
 #include "common/ExtensionLoader.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/DataArray.h"
 #include "common/ui/DataGrid.h"
 #include "common/ui/LinkLabel.h"

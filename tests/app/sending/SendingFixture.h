@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ApplicationContext.h"
-#include "common/core/SettingsStore.h"
+#include "hbQDSupport/core/SettingsStore.h"
 #include "tests/support/SendingData.h"
 
 // The sends' data on the programs' shared connection, as the sending windows

@@ -19,7 +19,7 @@
 #include "app/shell/frmQDMain.h"
 #include "common/GeneralModule.h"
 #include "common/EditorProgram.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "common/ui/LinkLabel.h"
 #include "common/ui/ReportList.h"
 #include "tests/app/sending/SendingFixture.h"

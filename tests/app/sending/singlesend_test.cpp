@@ -1,6 +1,6 @@
 #include "app/sending/frmSingleSend.h"
-#include "common/core/Settings.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/Settings.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "tests/app/sending/SendingFixture.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/SmtpTestServer.h"

@@ -6,7 +6,7 @@
 #include "app/shell/frmQDMain.h"
 #include "app/shell/hbQDModule.h"
 #include "common/PrivateDB.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "hbQDSupport/db/DatabaseMaintenance.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/support/DialogScript.h"

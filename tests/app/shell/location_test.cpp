@@ -1,5 +1,5 @@
 #include "tests/support/DialogScript.h"
-#include "common/core/AppPaths.h"
+#include "hbQDSupport/core/AppPaths.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "app/shell/frmqdDatabaseLocation.h"
 

@@ -1,6 +1,6 @@
 #include "app/shell/frmqdDatabaseLocation.h"
 #include "common/GeneralModule.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "common/ui/LinkLabel.h"
 #include "hbQDSupport/db/DatabaseMaintenance.h"
 #include "tests/app/shell/MainWindowFixture.h"

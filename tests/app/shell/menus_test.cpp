@@ -4,7 +4,7 @@
 #include "app/shell/PictureBox.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/TreeNodeKeys.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "tests/app/shell/ProgramFixture.h"
 #include "tests/support/CupsTestServer.h"
 #include "tests/support/DialogScript.h"

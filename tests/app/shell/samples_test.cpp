@@ -1,9 +1,9 @@
 #include "app/shell/ModuleRunOnce.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/hbQDModule.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "common/PrivateDB.h"
-#include "common/core/AppPaths.h"
+#include "hbQDSupport/core/AppPaths.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/support/TestFiles.h"
 

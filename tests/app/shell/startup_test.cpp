@@ -10,7 +10,7 @@
 #include "app/shell/hbQDModule.h"
 #include "app/Startup.h"
 #include "common/PrivateDB.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 // campaign run's member reader. A text one of them takes for a date and
 // another not would show a member list that disagrees with the run.
 #include "app/shell/MemberListRow.h"
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "hbQDSupport/engine/CampaignMembers.h"
 #include "hbQDSupport/records/RecordSchema.h"
 #include "hbQDSupport/records/qdclientscustom.h"

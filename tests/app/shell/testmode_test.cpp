@@ -1,5 +1,5 @@
 #include "app/shell/frmqdTestMode.h"
-#include "common/core/SettingsStore.h"
+#include "hbQDSupport/core/SettingsStore.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/support/DialogScript.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/records/qdclients.h"
 #include "hbQDSupport/records/qdolxref.h"

@@ -2,7 +2,7 @@
 #include "app/sources/AccessTableImport.h"
 #include "app/sources/DataSourceImports.h"
 #include "app/sources/frmqdImportDB.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "tests/app/sources/SourceWindowFixture.h"
 #include "tests/support/AccessTestFiles.h"
 #include "tests/support/DialogScript.h"

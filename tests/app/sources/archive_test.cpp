@@ -1,7 +1,7 @@
 #include "app/sources/MailArchiveRun.h"
 #include "app/sources/frmArchiveOutlookMessages.h"
 #include "app/sources/mailstore/MailStore.h"
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "tests/app/sources/MailFixture.h"
 #include "tests/support/DialogScript.h"
 

@@ -3,7 +3,7 @@
 #include "app/sources/HarborlynLists.h"
 #include "app/sources/access/MdbDatabase.h"
 #include "app/sources/access/SqliteTableDatabase.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "tests/app/sources/SourceWindowFixture.h"
 #include "tests/support/AccessTestFiles.h"
 #include "tests/support/DialogScript.h"

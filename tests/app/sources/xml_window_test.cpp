@@ -2,7 +2,7 @@
 #include "app/sources/xmldoc/XmlElementTree.h"
 #include "tests/app/sources/SourceWindowFixture.h"
 #include "tests/support/DialogScript.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "common/ui/frmAbout.h"
 #include "common/ApplicationContext.h"
-#include "common/core/AppPaths.h"
+#include "hbQDSupport/core/AppPaths.h"
 #include "common/ProgramVersion.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/TestFiles.h"

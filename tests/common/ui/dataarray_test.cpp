@@ -1,5 +1,5 @@
 #include "common/ui/DataArray.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 
 #include <QDate>
 

@@ -1,8 +1,8 @@
 #include "common/ui/DialogFrame.h"
 #include "common/ui/DialogHelpers.h"
 #include "tests/support/DialogScript.h"
-#include "common/core/AppPaths.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/AppPaths.h"
+#include "hbQDSupport/core/Settings.h"
 #include "tests/support/CommonFixture.h"
 
 #include <QLabel>

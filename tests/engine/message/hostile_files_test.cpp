@@ -3,8 +3,8 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedSmtpPeer.h"
 #include "tests/support/TestFiles.h"
-#include "common/core/Settings.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/Settings.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "hbQDSupport/engine/qdMessage.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 

@@ -1,4 +1,4 @@
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "tests/support/QtPrinters.h"
 #include "hbQDSupport/engine/qdMessage.h"
 

@@ -1,7 +1,7 @@
 // qdMessage.Send against a real SMTP server (Debian's aiosmtpd on loopback)
 // and a real database file holding the sending accounts.
 #include "tests/support/TestFiles.h"
-#include "common/core/HbqdError.h"
+#include "hbQDSupport/core/HbqdError.h"
 #include "tests/support/QtPrinters.h"
 #include "hbQDSupport/records/RecordSchema.h"
 #include "tests/support/SmtpTestServer.h"

@@ -1,6 +1,6 @@
 #include "app/sources/workbook/WorkbookCells.h"
 #include "app/sources/workbook/WorkbookSheet.h"
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

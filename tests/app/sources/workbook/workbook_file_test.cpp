@@ -1,5 +1,5 @@
 #include "app/sources/workbook/WorkbookFile.h"
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 #include "tests/support/TestFiles.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/core/AnsiText.h"
+#include "hbQDSupport/core/AnsiText.h"
 
 #include <QByteArray>
 #include <QString>

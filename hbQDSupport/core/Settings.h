@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/core/SettingsStore.h"
+#include "hbQDSupport/core/SettingsStore.h"
 
 #include <QString>
 #include <QStringView>

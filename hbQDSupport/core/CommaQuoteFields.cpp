@@ -1,7 +1,7 @@
-#include "common/core/CommaQuoteFields.h"
+#include "hbQDSupport/core/CommaQuoteFields.h"
 
-#include "common/core/ImportValueLimit.h"
-#include "common/core/RegularFile.h"
+#include "hbQDSupport/core/ImportValueLimit.h"
+#include "hbQDSupport/core/RegularFile.h"
 
 #include <QFile>
 #include <cstring>

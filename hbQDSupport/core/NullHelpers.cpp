@@ -1,6 +1,6 @@
-#include "common/core/NullHelpers.h"
+#include "hbQDSupport/core/NullHelpers.h"
 
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 
 QString NullToEmptyString(const QVariant &value)
 {

@@ -1,5 +1,5 @@
-#include "common/core/CommaQuoteFields.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/CommaQuoteFields.h"
+#include "hbQDSupport/core/Settings.h"
 #include "tests/support/SettingsFixture.h"
 #include "tests/support/TestFiles.h"
 

@@ -1,4 +1,4 @@
-#include "common/core/CaseFold.h"
+#include "hbQDSupport/core/CaseFold.h"
 
 #include <QChar>
 #include <QHash>

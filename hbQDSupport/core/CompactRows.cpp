@@ -1,4 +1,4 @@
-#include "common/core/CompactRows.h"
+#include "hbQDSupport/core/CompactRows.h"
 
 #include <algorithm>
 #include <cstring>

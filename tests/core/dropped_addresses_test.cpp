@@ -1,4 +1,4 @@
-#include "common/core/DroppedAddresses.h"
+#include "hbQDSupport/core/DroppedAddresses.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 
-#include "common/core/AppPaths.h"
-#include "common/core/NumberRounding.h"
+#include "hbQDSupport/core/AppPaths.h"
+#include "hbQDSupport/core/NumberRounding.h"
 #include "hbQDSupport/records/GeneralUtilities.h"
 
 #include <QUrl>

@@ -1,5 +1,5 @@
-#include "common/core/AppPaths.h"
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/AppPaths.h"
+#include "hbQDSupport/core/Settings.h"
 #include "tests/support/SettingsFixture.h"
 
 #include <QLocale>

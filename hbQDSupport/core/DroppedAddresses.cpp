@@ -1,6 +1,6 @@
-#include "common/core/DroppedAddresses.h"
+#include "hbQDSupport/core/DroppedAddresses.h"
 
-#include "common/core/AnsiText.h"
+#include "hbQDSupport/core/AnsiText.h"
 
 namespace DroppedAddresses {
 namespace {

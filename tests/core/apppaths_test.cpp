@@ -1,4 +1,4 @@
-#include "common/core/AppPaths.h"
+#include "hbQDSupport/core/AppPaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>

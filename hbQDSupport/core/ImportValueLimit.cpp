@@ -1,6 +1,6 @@
-#include "common/core/ImportValueLimit.h"
+#include "hbQDSupport/core/ImportValueLimit.h"
 
-#include "common/core/Settings.h"
+#include "hbQDSupport/core/Settings.h"
 
 namespace ImportValueLimit {
 

@@ -1,4 +1,4 @@
-#include "common/core/AnsiText.h"
+#include "hbQDSupport/core/AnsiText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "common/sql/SQLStatement.h"
+#include "hbQDSupport/sql/SQLStatement.h"
 
 #include "hbQDSupport/db/Connection.h"
-#include "common/core/DateValues.h"
-#include "common/core/HbqdError.h"
-#include "common/core/NullHelpers.h"
-#include "common/core/NumberRounding.h"
+#include "hbQDSupport/core/DateValues.h"
+#include "hbQDSupport/core/HbqdError.h"
+#include "hbQDSupport/core/NullHelpers.h"
+#include "hbQDSupport/core/NumberRounding.h"
 #include "hbQDSupport/db/Recordset.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "common/core/AsciiCase.h"
+#include "hbQDSupport/core/AsciiCase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/core/RegularFile.h"
+#include "hbQDSupport/core/RegularFile.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "common/core/SettingsStore.h"
+#include "hbQDSupport/core/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

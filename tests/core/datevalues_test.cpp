@@ -1,4 +1,4 @@
-#include "common/core/DateValues.h"
+#include "hbQDSupport/core/DateValues.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

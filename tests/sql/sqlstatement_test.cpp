@@ -1,9 +1,9 @@
 #include "hbQDSupport/db/Connection.h"
-#include "common/core/DateValues.h"
-#include "common/core/HbqdError.h"
-#include "common/core/NullHelpers.h"
+#include "hbQDSupport/core/DateValues.h"
+#include "hbQDSupport/core/HbqdError.h"
+#include "hbQDSupport/core/NullHelpers.h"
 #include "hbQDSupport/db/Recordset.h"
-#include "common/sql/SQLStatement.h"
+#include "hbQDSupport/sql/SQLStatement.h"
 #include "tests/support/TempDatabase.h"
 
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "common/core/HugePages.h"
+#include "hbQDSupport/core/HugePages.h"
 
 #include <cstdlib>
 #include <sys/mman.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/sql/SQLFieldNameValues.h"
+#include "hbQDSupport/sql/SQLFieldNameValues.h"
 
 #include <QHash>
 #include <QString>
