@@ -4,8 +4,14 @@
 // the Excel import does, against the least any reader must do: unpacking
 // the sheet part and one plain QXmlStreamReader pass over it. The two take
 // turns; the median ratio of the rounds is printed with its range.
+//
+// `workbook_bench sparse` reads the sparse shape instead, in a process of
+// its own: sheets whose every row holds one cell in the last column (XFD),
+// each read once, with the time and the peak memory of the process after
+// each (the smaller file first, as peaks only grow).
 #include "app/sources/workbook/WorkbookFile.h"
 #include "bench/Alternation.h"
+#include "bench/PeakMemory.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -101,6 +107,54 @@ bool writeWorkbook(const QString &path)
     return ok && zip.getZipError() == ZIP_OK;
 }
 
+// A workbook of `rows` rows, each with one number in column XFD.
+bool writeSparseWorkbook(const QString &path, int rows)
+{
+    QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                       "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    for (int r = 1; r <= rows; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        sheet += "<row r=\"" + n + "\"><c r=\"XFD" + n + "\"><v>1</v></c></row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    const bool ok =
+        addPart(zip, "_rels/.rels",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>")
+        && addPart(zip, "xl/workbook.xml",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                   "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                   "<sheets><sheet name=\"Sparse\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")
+        && addPart(zip, "xl/_rels/workbook.xml.rels",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                   "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>")
+        && addPart(zip, SheetPart, sheet);
+    zip.close();
+    return ok && zip.getZipError() == ZIP_OK;
+}
+
+// Reads each sparse shape once; false when one was not read whole.
+bool sparseShapes(const QTemporaryDir &dir)
+{
+    for (const int rows : {4400, 1000000}) {
+        const QString path = dir.filePath(QStringLiteral("sparse%1.xlsx").arg(rows));
+        if (!writeSparseWorkbook(path, rows))
+            return false;
+        WorkbookFile::Result result;
+        const double ms = bench::timedMs([&] { result = WorkbookFile::readSheet(path, qint64(1) << 30); });
+        if (result.failure != WorkbookFile::Failure::None || result.sheet.rowCount() != rows
+            || result.sheet.text(rows, 16384) != QLatin1String("1"))
+            return false;
+        std::printf("sparse sheet, %d rows of one cell in XFD, %lld bytes packed: read in %.0f ms, peak memory %lld MB\n",
+                    rows, QFileInfo(path).size(), ms, peakBytes() >> 20);
+        std::fflush(stdout);
+    }
+    return true;
+}
+
 // The least work: the sheet part unpacked and passed over once.
 qint64 plainPass(const QString &path)
 {
@@ -133,6 +187,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
+    if (argc > 1 && qstrcmp(argv[1], "sparse") == 0) {
+        if (sparseShapes(dir))
+            return 0;
+        std::fprintf(stderr, "a sparse sheet was not read whole\n");
+        return 1;
+    }
     const QString path = dir.filePath(QStringLiteral("contacts.xlsx"));
     if (!writeWorkbook(path)) {
         std::fprintf(stderr, "could not write the workbook\n");

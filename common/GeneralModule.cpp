@@ -10,6 +10,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -60,6 +61,14 @@ QString GetFileExtension(const QString &text)
 QString GetMyDocumentsFolder(QWidget *)
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString nearestExistingFolder(const QString &folder)
+{
+    for (QString at = folder.trimmed(); !at.isEmpty(); at = GetFolderPart(at))
+        if (QFileInfo(at).isDir())
+            return at;
+    return QDir::homePath();
 }
 
 bool ConfirmOverwriteFile(const QString &path)

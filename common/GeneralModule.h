@@ -24,6 +24,9 @@ QString GetFileNamePart(const QString &path);
 QString GetFileExtension(const QString &text);
 // The user's documents folder (not created when missing); "" when there is none.
 QString GetMyDocumentsFolder(QWidget *owner = nullptr);
+// The folder itself when it exists, else the closest folder above it that
+// does (the root not counted), else the user's home folder.
+QString nearestExistingFolder(const QString &folder);
 // True when no such file exists; otherwise asks before overwriting it.
 bool ConfirmOverwriteFile(const QString &path);
 

@@ -244,9 +244,19 @@ void insertTextFile(frmMDI &frame, frmDocument &document)
     frame.dialogFileName = *chosen;
     QByteArray bytes;
     switch (RegularFile::read(*chosen, MailSettings::messageFileLimitBytes(), bytes)) {
-    case RegularFile::Outcome::Read:
-        document.SetInsertText(AnsiText::decodeExternal(bytes));
+    case RegularFile::Outcome::Read: {
+        const QString text = AnsiText::decodeExternal(bytes);
+        const qint64 limit = EditorModule::lineLimit();
+        if (document.rtfText->document()->blockCount() - 1 + MessageDocument::lineCount(text) > limit) {
+            ShowErrorMessage(QStringLiteral("Cannot Insert File ") + *chosen
+                             + QStringLiteral(".  The Message Would Hold More Than %1 Lines, The Limit Set By %2.")
+                                   .arg(limit)
+                                   .arg(Settings::EditorLineLimit.name()));
+            return;
+        }
+        document.SetInsertText(text);
         return;
+    }
     case RegularFile::Outcome::NotReadable:
         ShowErrorMessage(QStringLiteral("Cannot Insert File ") + *chosen + QStringLiteral(".  It Cannot Be Read."));
         return;
@@ -294,6 +304,11 @@ void findNext(frmMDI &frame, frmDocument &document)
 {
     try {
         frmFind *find = findWindow(frame);
+        // Nothing searched for yet: the search text is asked for first.
+        if (find->cboFind->currentText().isEmpty()) {
+            showModeless(find);
+            return;
+        }
         QPlainTextEdit *box = document.rtfText;
         const qint64 start = box->textCursor().selectionEnd();
         if (TextSearch::find(box, find->cboFind->currentText(), start, find->options()) >= 0) {

@@ -30,6 +30,11 @@ int startupWindowState()
     return (state == 1 || state == 2) ? state : 0;
 }
 
+qint64 lineLimit()
+{
+    return Settings::positiveWholeNumber(Settings::EditorLineLimit);
+}
+
 bool samePath(const QString &a, const QString &b)
 {
     const auto clean = [](const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); };

@@ -25,6 +25,9 @@ frmMDI *Main(const QStringList &arguments);
 // 1 minimised, 2 maximised (blank gives 2; anything else normal).
 int startupWindowState();
 
+// The most lines a message body may hold in the editor ("EditorLineLimit").
+qint64 lineLimit();
+
 // Whether two paths name the same file: compared exactly once made absolute
 // and clean, since file names here tell upper from lower case.
 bool samePath(const QString &a, const QString &b);

@@ -6,7 +6,6 @@
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
 #include "common/ui/DialogSeam.h"
-#include "common/ui/ExactText.h"
 #include "common/ui/frmqdCatalogSelect.h"
 #include "editor/EditorModule.h"
 #include "editor/TextFileWriter.h"
@@ -125,7 +124,7 @@ void saveTextOnly(frmMDI &frame, frmDocument &document)
     if (!chosen || !mayWrite(*chosen))
         return;
     TextFileWriter file(*chosen);
-    file.writeWithCrLf(exactText(document.rtfText));
+    document.writeBody(file);
     if (const std::optional<QString> failure = file.commit())
         ShowErrorMessage(QStringLiteral("Error Saving Document ") + *chosen + QStringLiteral(".  ") + *failure);
 }

@@ -34,11 +34,14 @@ constexpr CodeEntry CodeEntries[] = {
 void toggleReadReceipt(frmMDI &frame, frmDocument &document)
 {
     if (document.ContentReadReceipt != 0) {
-        if (!AskYesNo(QStringLiteral("Confirm Clearing Read Receipt Request To ") + document.ReadReceiptTo
-                      + QStringLiteral("?")))
-            return;
-        document.ContentReadReceipt = 0;
-        document.ReadReceiptTo.clear();
+        // The entry ticks and unticks itself when chosen: a No must put
+        // the document's mark back, or the menu shows a receipt dropped
+        // that the file still requests.
+        if (AskYesNo(QStringLiteral("Confirm Clearing Read Receipt Request To ") + document.ReadReceiptTo
+                     + QStringLiteral("?"))) {
+            document.ContentReadReceipt = 0;
+            document.ReadReceiptTo.clear();
+        }
     } else {
         const std::optional<QString> address = DialogSeam::inputText(
             &frame, ApplicationContext::AppTitle, QStringLiteral("Specify Email Address To Receive The Receipt"));

@@ -138,11 +138,15 @@ QString MessageDocument::CreateMessage(const MessageTexts &texts)
     return m_message;
 }
 
-std::optional<QString> MessageDocument::writeMessageFile(const QString &path, const MessageTexts &texts) const
+std::optional<QString> MessageDocument::writeMessageFile(const QString &path, const MessageTexts &texts,
+                                                         const std::function<void(TextFileWriter &)> &writeBody) const
 {
     TextFileWriter file(path);
     file.write(headText(texts));
-    file.writeWithCrLf(texts.Body);
+    if (writeBody)
+        writeBody(file);
+    else
+        file.writeWithCrLf(texts.Body);
     return file.commit();
 }
 
@@ -204,8 +208,29 @@ void MessageDocument::toBoxText(QString &fileBody)
     fileBody.truncate(out);
 }
 
-bool MessageDocument::isInUse(const QString &body) const
+qint64 MessageDocument::lineCount(QStringView text)
 {
-    return !qdMessageParm::trimBlanks(body).isEmpty() || !m_attachments.isEmpty() || !m_inlineAttachments.isEmpty()
-           || !m_messageParameters.isEmpty();
+    qint64 lines = 1;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        switch (text[i].unicode()) {
+        case u'\r':
+            if (i + 1 < size && text[i + 1] == u'\n')
+                ++i;
+            ++lines;
+            break;
+        case u'\n':
+        case QChar::ParagraphSeparator:
+            ++lines;
+            break;
+        default:
+            break;
+        }
+    }
+    return lines;
+}
+
+bool MessageDocument::isInUse(bool blankBody) const
+{
+    return !blankBody || !m_attachments.isEmpty() || !m_inlineAttachments.isEmpty() || !m_messageParameters.isEmpty();
 }

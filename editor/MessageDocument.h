@@ -5,9 +5,11 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
+class TextFileWriter;
 class qdMessage;
 
 // The texts of a message that its window keeps in its boxes.
@@ -82,11 +84,17 @@ public:
     // The message file's text for these texts; kept in Message.
     QString CreateMessage(const MessageTexts &texts);
     // Writes the text CreateMessage would build to `path` (TextFileWriter)
-    // without building it: the body goes from its text to the file. Nothing
-    // on success; otherwise why the file could not be written.
-    std::optional<QString> writeMessageFile(const QString &path, const MessageTexts &texts) const;
+    // without building it: the body goes from its text to the file, or is
+    // handed to the file by `writeBody` (its line breaks "\n", written as
+    // CR LF by writeWithCrLf). Nothing on success; otherwise why the file
+    // could not be written.
+    std::optional<QString> writeMessageFile(const QString &path, const MessageTexts &texts,
+                                            const std::function<void(TextFileWriter &)> &writeBody = {}) const;
     // A file's body made as the box holds it: each CR LF pair one "\n".
     static void toBoxText(QString &fileBody);
+    // The lines a text makes in the body box: one more than its line
+    // breaks, a CR LF pair counting once.
+    static qint64 lineCount(QStringView text);
 
     // Loads a read message file into the fields and lists and gives its
     // texts, taking the body out of the message. The editor reads with
@@ -96,8 +104,8 @@ public:
     MessageTexts readMessage(qdMessage &message);
 
     // Whether the document holds anything a new file must not replace: a
-    // body, an attachment, an inline item or a header line.
-    bool isInUse(const QString &body) const;
+    // body that is not blank, an attachment, an inline item or a header line.
+    bool isInUse(bool blankBody) const;
 
 private:
     // The file's text up to the body.

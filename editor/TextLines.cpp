@@ -94,6 +94,11 @@ int TextLines::caretLine() const
     const QTextBlock block = m_box->document()->findBlock(position);
     if (!block.isValid())
         return 1;
+    // Unwrapped, a line ends only at a line separator: a line of thousands
+    // of characters need not be laid out (shaped, measured) to say that
+    // the caret is on it.
+    if (!wraps() && block.layout()->lineCount() == 0 && !block.text().contains(QChar::LineSeparator))
+        return block.firstLineNumber() + 1;
     layoutOf(m_box)->ensureBlockLayout(block);
     const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
     return block.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0) + 1;

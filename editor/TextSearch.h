@@ -16,6 +16,14 @@ enum Option { WholeWord = 2, MatchCase = 4, NoHighlight = 8 };
 // occurrence is selected unless NoHighlight is among the options.
 qint64 find(QPlainTextEdit *box, const QString &text, qint64 start, int options);
 
+// Replaces every occurrence of text by replacement, in one step the user
+// can undo, exactly as finding from the start and replacing each find, the
+// next search going on after the text just put in, would; gives the count.
+// The text is read once, so a line of many occurrences costs no more than
+// the same text in many lines. The box's caret and selection move as each
+// replacement would move them.
+qint64 replaceAll(QPlainTextEdit *box, const QString &text, const QString &replacement, int options);
+
 // Where the line of that index (from 0) starts, counting lines as the box
 // shows them (a wrapped line counts as several); index -1 is the caret's
 // line. -1 when the box has no such line.

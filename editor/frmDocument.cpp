@@ -2,7 +2,10 @@
 
 #include "common/GeneralModule.h"
 #include "common/core/HbqdError.h"
+#include "common/core/Settings.h"
 #include "common/ui/ExactText.h"
+#include "editor/EditorModule.h"
+#include "editor/TextFileWriter.h"
 #include "editor/TextLines.h"
 #include "editor/frmMDI.h"
 #include "hbQDSupport/engine/MailAccounts.h"
@@ -18,6 +21,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace {
@@ -196,9 +201,17 @@ bool frmDocument::SaveCheck()
     return true;
 }
 
+void frmDocument::writeBody(TextFileWriter &file) const
+{
+    exactTextPieces(rtfText, [&file](QStringView piece) { file.writeWithCrLf(piece); });
+}
+
 bool frmDocument::SaveMessage()
 {
-    const std::optional<QString> failure = writeMessageFile(FileName, texts());
+    // The boxes' texts, the body written straight from its box.
+    const MessageTexts head{txtSubject->text(), txtFrom->text(), txtReplyTo->text(), QString()};
+    const std::optional<QString> failure =
+        writeMessageFile(FileName, head, [this](TextFileWriter &file) { writeBody(file); });
     if (failure) {
         ShowErrorMessage(QStringLiteral("Error Saving Document ") + FileName + QStringLiteral(".  ") + *failure);
         return false;
@@ -217,6 +230,15 @@ void frmDocument::OpenMessageFile()
     // would replace it.
     if (message.Error() && QFileInfo::exists(FileName))
         throw HbqdError(HbqdError::FileNotFound, message.ErrorMessage());
+    // The box's cost follows the lines, not the bytes: a few megabytes of
+    // short lines would take gigabytes and the window for a minute.
+    const qint64 limit = EditorModule::lineLimit();
+    if (lineCount(message.MessageBody) > limit)
+        throw HbqdError(HbqdError::Overflow,
+                        QStringLiteral("Message file too long: %1 (the limit is %2 lines, setting \"%3\")")
+                            .arg(FileName)
+                            .arg(limit)
+                            .arg(Settings::EditorLineLimit.name()));
     const MessageTexts read = readMessage(message);
     {
         const QScopedValueRollback<bool> loading(m_loading, true);
@@ -237,7 +259,10 @@ void frmDocument::SetInsertText(const QString &text)
 
 bool frmDocument::isInUse() const
 {
-    return MessageDocument::isInUse(exactText(rtfText));
+    // Blank is nothing but blanks: a line break is text.
+    const QTextDocument *body = rtfText->document();
+    return MessageDocument::isInUse(body->blockCount() == 1
+                                    && qdMessageParm::trimBlanks(body->firstBlock().text()).isEmpty());
 }
 
 bool frmDocument::eventFilter(QObject *watched, QEvent *event)

@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class TextFileWriter;
 class TextLines;
 class frmMDI;
 
@@ -68,6 +69,9 @@ public:
     void OpenMessageFile();
     QString CreateMessage();
     void GetCurrentReservedHeaders();
+    // Hands the body's text to the file, its line breaks as CR LF, without
+    // copying it whole.
+    void writeBody(TextFileWriter &file) const;
     // Writes the text CreateMessage would build to FileName. A failure is said in the
     // error box; the document and the old file stay as they were.
     bool SaveMessage();
@@ -75,7 +79,7 @@ public:
     bool SaveCheck();
     // Puts the text into the body at the caret, in place of the selection.
     void SetInsertText(const QString &text);
-    // A body, an attachment, an inline item or a header line.
+    // A body not blank, an attachment, an inline item or a header line.
     bool isInUse() const;
 
     // The lines the body shows.

@@ -194,23 +194,7 @@ void frmFind::replaceAll()
     QPlainTextEdit *box = activeBox();
     if (!box)
         return;
-    const QString sought = cboFind->currentText();
-    const QString replacement = cboReplace->currentText();
-    // Each occurrence is replaced where it was found, so the search moves on
-    // past the replacement and a replacement holding the text is not searched again.
-    const int searchOptions = options() | TextSearch::NoHighlight;
-    QTextCursor edit(box->document());
-    edit.beginEditBlock();
-    qint64 count = 0;
-    qint64 position = 0;
-    while ((position = TextSearch::find(box, sought, position, searchOptions)) >= 0) {
-        edit.setPosition(int(position));
-        edit.setPosition(int(position + sought.size()), QTextCursor::KeepAnchor);
-        edit.insertText(replacement);
-        ++count;
-        position = edit.position();
-    }
-    edit.endEditBlock();
+    const qint64 count = TextSearch::replaceAll(box, cboFind->currentText(), cboReplace->currentText(), options());
     if (count > 0)
         ShowErrorMessage(QStringLiteral("The specified region has been searched. \n") + QString::number(count)
                          + QStringLiteral(" replacements have been made."));

@@ -12,6 +12,7 @@
 #include "editor/EditorMenus.h"
 #include "editor/EditorModule.h"
 #include "editor/FileCommands.h"
+#include "editor/LockKeys.h"
 #include "editor/TextLines.h"
 #include "editor/frmDocument.h"
 #include "hbQDSupport/db/Connection.h"
@@ -32,10 +33,14 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 namespace {
 
 const QString OnlyForOpenDocuments = QStringLiteral("Feature Is Only Available To Open Documents.");
+const QString NoMessageWindow = QStringLiteral("No message window is open.");
+const QString NoMinimizedWindow = QStringLiteral("No message window is minimized.");
+const QString NoWindow = QStringLiteral("No message window or tool window is open.");
 constexpr int PanelCount = 9;
 
 } // namespace
@@ -102,6 +107,7 @@ void frmMDI::buildMenus()
     for (QMenu *menu : menus)
         if (menu->objectName() == QLatin1String("mnuWindow"))
             m_windowMenu = menu;
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &frmMDI::followOpenWindows);
     connect(m_windowMenu, &QMenu::aboutToShow, this, &frmMDI::listWindows);
     // The body's popup never shows in the menu bar.
     mnuPop = MenuTables::buildPopup(this, EditorMenus::Popup, *m_commands);
@@ -123,9 +129,23 @@ void frmMDI::buildStatusBar()
     panel(1)->setText(QStringLiteral("For Help, press F1"));
     panel(2)->setText(QStringLiteral("Line #:"));
     panel(4)->setText(QStringLiteral("Total lines:"));
-    // Num Lock and Caps Lock cannot be read here; their panels stay empty.
     panel(8)->setText(QStringLiteral("INS"));
     showInsertMode();
+    showLockKeys();
+}
+
+// "NUM" and "CAPS" stand out while the keys are locked; where the platform
+// cannot tell (Wayland itself, no display) their panels stay empty. The
+// clock's tick reads them, so a key locked in another program shows too.
+void frmMDI::showLockKeys()
+{
+    const std::optional<LockKeys::State> locks = LockKeys::read();
+    const auto show = [](QLabel *panel, const QString &text, bool lit) {
+        panel->setText(text);
+        panel->setEnabled(lit);
+    };
+    show(panel(6), locks ? QStringLiteral("NUM") : QString(), locks && locks->numLock);
+    show(panel(7), locks ? QStringLiteral("CAPS") : QString(), locks && locks->capsLock);
 }
 
 QLabel *frmMDI::panel(int n) const
@@ -138,6 +158,7 @@ void frmMDI::tick()
     const QTime now = QTime::currentTime();
     panel(2)->setText(now.toString(QStringLiteral("HH:mm:ss")));
     panel(9)->setText(QLocale().toString(now, QLocale::ShortFormat));
+    showLockKeys();
 }
 
 void frmMDI::connectFrameCommands()
@@ -167,6 +188,7 @@ void frmMDI::UpdateMenu()
     m_hasOpenDocument = m_openDocumentWindows > 0;
     for (const QString &name : EditorMenus::documentMenuItems())
         m_commands->setApplicable(name, m_hasOpenDocument, OnlyForOpenDocuments);
+    followOpenWindows();
     if (!m_hasOpenDocument) {
         UncheckMessageMenu();
         panel(3)->clear();
@@ -256,6 +278,7 @@ void frmMDI::showDocument(frmDocument *document, int windowState, const QSize &s
     default: window->showNormal(); break;
     }
     mdiArea->setActiveSubWindow(window);
+    followOpenWindows();
     // The frame shows with its first document.
     if (!isVisible()) {
         switch (m_windowStateCode) {
@@ -473,15 +496,40 @@ void frmMDI::arrangeIcons()
     }
 }
 
+// The frame's own tool windows on show (find, go to, the merge-field keys).
+QList<QWidget *> frmMDI::toolWindows() const
+{
+    QList<QWidget *> windows;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != this && top->parentWidget() == this && top->isVisible())
+            windows << top;
+    return windows;
+}
+
+// The Window menu's entries have nothing to arrange without a document
+// window (Arrange Icons without a minimized one); Minimize and Restore All
+// act on the tool windows too. The menu follows them as it opens.
+void frmMDI::followOpenWindows()
+{
+    const QList<QMdiSubWindow *> documents = mdiArea->subWindowList();
+    const bool minimized = std::any_of(documents.cbegin(), documents.cend(),
+                                       [](const QMdiSubWindow *window) { return window->isMinimized(); });
+    for (const char *name : {"mnuWindowCascade", "mnuWindowTileHorizontal", "mnuWindowTileVertical"})
+        m_commands->setApplicable(QLatin1String(name), !documents.isEmpty(), NoMessageWindow);
+    m_commands->setApplicable(QStringLiteral("mnuWindowArrangeIcons"), minimized,
+                              documents.isEmpty() ? NoMessageWindow : NoMinimizedWindow);
+    const bool any = !documents.isEmpty() || !toolWindows().isEmpty();
+    for (const char *name : {"mnuWindowMinimizeAll", "mnuWindowRestoreAll"})
+        m_commands->setApplicable(QLatin1String(name), any, NoWindow);
+}
+
 // The document windows and the frame's own tool windows, not the frame.
 void frmMDI::setAllDocumentStates(Qt::WindowState state)
 {
     QList<QWidget *> windows;
     for (QMdiSubWindow *window : mdiArea->subWindowList())
         windows << window;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top != this && top->parentWidget() == this && top->isVisible())
-            windows << top;
+    windows << toolWindows();
     // All restored first: a maximised document would pass its maximised
     // state on to the next one activated while the others are minimised.
     for (QWidget *window : windows)
@@ -489,6 +537,7 @@ void frmMDI::setAllDocumentStates(Qt::WindowState state)
     if (state == Qt::WindowMinimized)
         for (QWidget *window : windows)
             window->showMinimized();
+    followOpenWindows();
 }
 
 // The open document windows after the Window menu's entries; the active one marked.
@@ -504,6 +553,7 @@ void frmMDI::listWindows()
     for (QMdiSubWindow *window : windows) {
         QAction *entry = m_windowMenu->addAction(
             QStringLiteral("&%1 %2").arg(++n).arg(window->windowTitle().replace(u'&', QLatin1String("&&"))));
+        entry->setObjectName(QStringLiteral("mnuWindowList%1").arg(n));
         entry->setCheckable(true);
         entry->setChecked(window == mdiArea->currentSubWindow());
         connect(entry, &QAction::triggered, this, [this, window] { mdiArea->setActiveSubWindow(window); });

@@ -140,10 +140,13 @@ private:
     void connectFrameCommands();
     void documentActivated(QMdiSubWindow *window);
     void showInsertMode();
+    void showLockKeys();
     void tick();
     void arrange(Qt::Orientation orientation);
     void arrangeIcons();
     void setAllDocumentStates(Qt::WindowState state);
+    QList<QWidget *> toolWindows() const;
+    void followOpenWindows();
     void listWindows();
 
     std::shared_ptr<db::Connection> m_connection;

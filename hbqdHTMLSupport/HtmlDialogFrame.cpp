@@ -36,6 +36,7 @@ public:
     }
     void setPicture(const QString &path)
     {
+        setProperty(AppPictures::HeaderPictureProperty, path);
         m_picture = QPixmap();
         if (!path.isEmpty())
             m_picture.load(path);

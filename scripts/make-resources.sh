@@ -77,10 +77,14 @@ for name in frmabout frmaccountconfig frmadvancedlistops frmbldlistaddressinfo f
   frmqdcataloglist frmqdcatalogselect frmqdcustomfielddef frmqddatabaselocation frmqdexport \
   frmqdexportharborlyn frmqdfinditem frmqdhistory frmqdimport frmqdimportfiles frmqdimportgeneral \
   frmqdquicksendtext frmqdremove frmqdsetmultipleproperties frmqdtestmode frmqdupdate \
-  frmsinglesend frmsinglesendconfig frmupdatepreview; do
+  frmsingle1a frmsinglesend frmsinglesendconfig frmupdatepreview; do
   cp /tmp/hbqd-header.gif "headerimages/$name.gif"
 done
 # The message editor's dialogs share one strip, 45 pixels high; its About box has its own.
+# The single-send program's directory search and catalog picker have 45-pixel strips too.
 $IM /tmp/hbqd-header.gif -crop 640x45+0+8 +repage headerimages/frmeditor1.gif
+for name in frmsingle1catalog frmsingle1find; do
+  cp headerimages/frmeditor1.gif "headerimages/$name.gif"
+done
 cp /tmp/hbqd-header.gif headerimages/frmabouteditor.gif
 rm -f /tmp/hbqd-header.gif

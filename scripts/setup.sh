@@ -9,11 +9,12 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6
   qtkeychain-qt6-dev clang-format
   libsqlite3-dev sqlite3
-  libgmime-3.0-dev xdg-utils
+  libgmime-3.0-dev xdg-utils libx11-dev
   libfreexl-dev libquazip1-qt6-dev libxml2-dev mdbtools-dev mdbtools
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3 python3-aiosmtpd openssl ca-certificates
   dbus gnome-keyring
+  libcups2-dev cups-daemon cups-client
   xvfb xauth
   fonts-dejavu-core
 )

@@ -77,7 +77,8 @@ bool isBlank(const QString &text)
 
 } // namespace
 
-frmSingle1::frmSingle1(QWidget *parent) : DialogFrame(QStringLiteral("frmSingle1"), parent)
+frmSingle1::frmSingle1(QWidget *parent)
+    : DialogFrame(QStringLiteral("frmSingle1"), parent, HeaderLook{.picture = QStringLiteral("frmsingle1a")})
 {
     setWindowTitle(ProgramVersion::productName());
     setModal(false);

@@ -78,7 +78,7 @@ QPoint frmSingle1::pickerPlace(const QWidget *button, const QSize &picker) const
 void frmSingle1::pickFromCatalog()
 {
     ShowWaitPointer();
-    frmqdCatalogSelect picker(this);
+    frmqdCatalogSelect picker(this, frmqdCatalogSelect::Variant::SingleSend);
     const auto place = [this](frmqdCatalogSelect &p) {
         p.move(pickerPlace(CommandSendMenu, p.frameGeometry().size()));
         return true;

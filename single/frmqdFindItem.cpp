@@ -18,7 +18,9 @@
 
 using namespace ContactSearch;
 
-frmqdFindItem::frmqdFindItem(QWidget *parent) : ContactFinderFrame(parent)
+// The single-send program's directory search has a strip of its own.
+frmqdFindItem::frmqdFindItem(QWidget *parent)
+    : ContactFinderFrame(parent, HeaderLook{.height = 45, .picture = QStringLiteral("frmsingle1find")})
 {
     buildSearchRow();
     connect(CommandSearch, &QPushButton::clicked, this, &frmqdFindItem::search);

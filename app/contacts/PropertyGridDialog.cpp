@@ -7,7 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PropertyGridDialog::PropertyGridDialog(const QString &windowName, QWidget *parent) : DialogFrame(windowName, parent)
+PropertyGridDialog::PropertyGridDialog(const QString &windowName, QWidget *parent, const HeaderLook &look)
+    : DialogFrame(windowName, parent, look)
 {
     setSizeGripEnabled(true);
     TDBGrid1 = new DataGrid(this);

@@ -22,7 +22,7 @@ public:
     QPushButton *CommandHelp = nullptr;
 
 protected:
-    PropertyGridDialog(const QString &windowName, QWidget *parent);
+    PropertyGridDialog(const QString &windowName, QWidget *parent, const HeaderLook &look = {});
 
     // Adds Save, Exit and Help, gives the window its size and keeps that as
     // its smallest. Save calls saveCommand; Exit rejects.

@@ -7,7 +7,8 @@
 
 #include <QHeaderView>
 
-frmqdImportCustom::frmqdImportCustom(QWidget *parent) : PropertyGridDialog(QStringLiteral("frmqdImportCustom"), parent)
+frmqdImportCustom::frmqdImportCustom(QWidget *parent)
+    : PropertyGridDialog(QStringLiteral("frmqdImportCustom"), parent, HeaderLook::plainStrip())
 {
     setWindowTitle(QStringLiteral("Import Custom Properties"));
     picHdr->hide(); // this window has no header strip

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmqdImportCustom1::frmqdImportCustom1(QWidget *parent) : DialogFrame(QStringLiteral("frmqdImportCustom1"), parent)
+// No header strip: the title and the picture stand on the window's own colour.
+frmqdImportCustom1::frmqdImportCustom1(QWidget *parent)
+    : DialogFrame(QStringLiteral("frmqdImportCustom1"), parent, HeaderLook::plainStrip())
 {
     setWindowTitle(QStringLiteral("Set Value"));
     setHeaderTexts(QStringLiteral("Enter Value"), QString(), QStringLiteral("lblScreenTitle"));

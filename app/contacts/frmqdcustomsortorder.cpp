@@ -11,7 +11,8 @@
 using namespace CustomFieldDefinitions;
 
 frmqdcustomsortorder::frmqdcustomsortorder(QWidget *parent)
-    : PropertyGridDialog(QStringLiteral("frmqdcustomsortorder"), parent)
+    // The order dialog's strip keeps the window's colours and shows no picture.
+    : PropertyGridDialog(QStringLiteral("frmqdcustomsortorder"), parent, HeaderLook::plainStrip())
 {
     setWindowTitle(QStringLiteral("Change Sort Order"));
     setHeaderTexts(QStringLiteral("1.  Change Display Order"),

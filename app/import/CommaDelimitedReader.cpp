@@ -43,12 +43,13 @@ std::optional<ImportRecord> CommaDelimitedReader::next()
         m_values.clear();
         for (int i = 0; i < m_fieldCount && !m_fields.atEnd(); ++i)
             m_values.append(m_fields.next());
+        if (m_fields.valueTooLong())
+            break; // the record it cut is not handed on
         if (++m_recordNumber == 1 && m_skipFirstRecord)
             continue;
         if (std::optional<ImportRecord> record = m_mapped.record(m_values))
             return record;
     }
-    if (m_fields.readFailed())
-        m_error = QStringLiteral("Reading The File Failed: ") + m_path;
+    m_error = m_fields.stopReason(m_path);
     return std::nullopt;
 }

@@ -34,11 +34,12 @@ std::optional<ImportRecord> CommaImportReader::next()
         }
         // The end of the file is tested before a record, never inside one.
         if (m_fields.atEnd()) {
-            if (m_fields.readFailed())
-                m_error = QStringLiteral("Reading The File Failed: ") + m_path;
+            m_error = m_fields.stopReason(m_path);
             return std::nullopt;
         }
         ImportRecord record = readRecord();
+        if (m_fields.valueTooLong())
+            continue; // the record it cut is not handed on; the end says why
         if (record.isEmpty())
             ++m_emptyRecords;
         else

@@ -44,7 +44,7 @@ constexpr StepTexts UpdateSteps{
 } // namespace
 
 DelimitedWizard::DelimitedWizard(const QString &windowName, const Kind &kind, QWidget *parent)
-    : FileMappingWizard(windowName, QStringLiteral("Text Files (*.txt);;All Files (*)"), parent), m_kind(kind)
+    : FileMappingWizard(windowName, kind.fileFilter, parent), m_kind(kind)
 {
     buildFileStep(kind);
     mappingStep = new FieldMappingStep(FieldMappingStep::Captions(), true, this);
@@ -184,6 +184,9 @@ bool DelimitedWizard::readFile(frmImportPreview &preview)
 {
     MappedFields mapped = mappingStep->mapping().resolveFieldNumbers();
     mapped.skipBlankEmails = SkipBlankEmails;
+    // An update writes only what the user mapped: the file holds nothing for
+    // the other columns, and their stored values stay.
+    preview.setUpdateFields(mapped.mappedFields());
     const std::unique_ptr<ImportReader> reader = makeReader(mapped, mappingStep->firstRowHoldsNames());
     if (!reader->open()) {
         ShowNormalPointer();

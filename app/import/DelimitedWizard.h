@@ -58,6 +58,7 @@ protected:
         QString sampleTitle;
         QString sampleInstructions;
         QString sample;
+        QString fileFilter = QStringLiteral("Text Files (*.txt);;All Files (*)"); // the browse box's
     };
 
     DelimitedWizard(const QString &windowName, const Kind &kind, QWidget *parent);

@@ -45,6 +45,15 @@ int MappedFields::valuesNeeded() const
     return needed;
 }
 
+QList<ImportRecord::Field> MappedFields::mappedFields() const
+{
+    QList<ImportRecord::Field> fields;
+    for (int i = 0; i < ImportTargetFields::Count; ++i)
+        if (positions[size_t(i)] >= 0)
+            fields << ImportTargetFields::Targets[size_t(i)].field;
+    return fields;
+}
+
 std::optional<ImportRecord> MappedFields::record(const QStringList &values) const
 {
     ImportRecord record;

@@ -2,6 +2,7 @@
 
 #include "app/import/ImportRecord.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -69,6 +70,8 @@ public:
 
     // The positions a record needs to hold: one past the highest mapped.
     int valuesNeeded() const;
+    // The targets that take their value from the source, in the targets' order.
+    QList<ImportRecord::Field> mappedFields() const;
     // One source record as an ImportRecord: each target takes the value at
     // its position, as read (neither trimmed nor cased), or empty text when
     // it is not mapped or the record is shorter. Nothing when every mapped

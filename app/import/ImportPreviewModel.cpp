@@ -29,6 +29,22 @@ bool sameWithoutCase(QByteArrayView a, QByteArrayView b)
     return CaseFold::equal(QString::fromUtf8(a), QString::fromUtf8(b));
 }
 
+// A cell shows one line of a column's width. A long value (up to the
+// import's value limit, a megabyte) is shown by its start: laying out all
+// of it on every paint would stall the window for seconds, and Qt's text
+// layout fails on texts of some hundred megabytes.
+constexpr qsizetype ShownBytes = 1024;
+
+QString shownText(QByteArrayView utf8)
+{
+    if (utf8.size() <= ShownBytes)
+        return QString::fromUtf8(utf8);
+    qsizetype end = ShownBytes;
+    while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+        --end; // not inside a character
+    return QString::fromUtf8(utf8.first(end)) + QChar(0x2026);
+}
+
 } // namespace
 
 ImportPreviewModel::ImportPreviewModel(QObject *parent)
@@ -56,7 +72,7 @@ QVariant ImportPreviewModel::data(const QModelIndex &index, int role) const
             if (date.isValid())
                 return DateValues::shortDateText(date);
         }
-        return m_rows.text(index.row(), index.column());
+        return shownText(m_rows.utf8(index.row(), index.column()));
     }
     if (role == Qt::DecorationRole && index.column() == ImportRows::AddressColumn)
         return m_contactIcon;

@@ -23,6 +23,8 @@ public:
     enum Column { AddressColumn = 0, EffectiveColumn = 1, ColumnCount = 17 };
     // The column of an import value (Email is the address column).
     static constexpr int columnOf(ImportRecord::Field field) { return field == ImportRecord::Email ? 0 : field + 1; }
+    // The import value of a column from 2 on (Last to Title).
+    static constexpr ImportRecord::Field fieldOf(int column) { return ImportRecord::Field(column - 1); }
 
     ImportRows();
     ~ImportRows();

@@ -1,5 +1,6 @@
 #include "app/import/TabDelimitedReader.h"
 
+#include "common/core/ImportValueLimit.h"
 #include "common/core/RegularFile.h"
 
 #include <cstring>
@@ -12,6 +13,24 @@ constexpr qint64 ChunkBytes = 64 * 1024;
 QByteArrayView withoutCarriageReturn(QByteArrayView line)
 {
     return line.endsWith('\r') ? line.chopped(1) : line;
+}
+
+// Whether one of the first `count` values of the line is longer than
+// `limit` bytes.
+bool holdsLongerValue(QByteArrayView line, int count, qint64 limit)
+{
+    if (line.size() <= limit)
+        return false;
+    qsizetype from = 0;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype tab = line.indexOf('\t', from);
+        if ((tab < 0 ? line.size() : tab) - from > limit)
+            return true;
+        if (tab < 0)
+            return false;
+        from = tab + 1;
+    }
+    return false;
 }
 
 // Decodes the TAB-parted values of a line, at most `limit` of them.
@@ -71,6 +90,7 @@ bool TabDelimitedReader::open()
     m_encoding = text->encoding;
     m_size = text->size;
     m_position = text->start;
+    m_valueLimit = ImportValueLimit::bytes();
     return true;
 }
 
@@ -87,49 +107,81 @@ bool TabDelimitedReader::refill()
     return n > 0;
 }
 
+void TabDelimitedReader::carry(QByteArrayView piece)
+{
+    qsizetype from = 0;
+    while (m_carriedValues < m_needed) {
+        const qsizetype tab = piece.indexOf('\t', from);
+        if (tab < 0) {
+            m_carry.append(piece);
+            return;
+        }
+        if (++m_carriedValues == m_needed) {
+            m_carry.append(piece.first(tab)); // the rest of the line is never mapped
+            return;
+        }
+        m_valueStart = m_carry.size() + tab + 1;
+        from = tab + 1;
+    }
+}
+
 bool TabDelimitedReader::nextLine(QByteArrayView &line)
 {
     m_carry.clear();
-    bool any = false;
+    m_carriedValues = 0;
+    m_valueStart = 0;
+    bool carrying = false;
     for (;;) {
         if (m_at >= m_chunk.size() && !refill()) {
             line = withoutCarriageReturn(m_carry);
-            return any; // the last line, without a line end
+            return carrying; // the last line, without a line end
         }
-        any = true;
         const char *start = m_chunk.constData() + m_at;
         const qsizetype left = m_chunk.size() - m_at;
         const auto *lineFeed = static_cast<const char *>(std::memchr(start, '\n', size_t(left)));
-        if (!lineFeed) {
-            m_carry.append(start, left);
-            m_position += left;
-            m_at = m_chunk.size();
-            continue;
-        }
-        const qsizetype length = lineFeed - start;
-        m_at += length + 1;
-        m_position += length + 1;
-        if (m_carry.isEmpty()) {
+        const qsizetype length = lineFeed ? lineFeed - start : left;
+        m_at += lineFeed ? length + 1 : length;
+        m_position += lineFeed ? length + 1 : length;
+        if (lineFeed && !carrying) {
             line = withoutCarriageReturn(QByteArrayView(start, length));
-        } else {
-            m_carry.append(start, length);
-            line = withoutCarriageReturn(m_carry);
+            return true;
         }
-        return true;
+        // A line that runs across chunks keeps only the values the mapping
+        // reads, and stops the read once one of them outgrows the limit, so
+        // no line is ever held whole.
+        carrying = true;
+        carry(QByteArrayView(start, length));
+        // A CR the carried line ends with may be its line end's.
+        if (m_carry.size() - m_valueStart - (m_carry.endsWith('\r') ? 1 : 0) > m_valueLimit) {
+            m_tooLong = true;
+            return false;
+        }
+        if (lineFeed) {
+            line = withoutCarriageReturn(m_carry);
+            return true;
+        }
     }
 }
 
 std::optional<ImportRecord> TabDelimitedReader::next()
 {
     QByteArrayView line;
-    while (nextLine(line)) {
+    while (!m_tooLong && nextLine(line)) {
+        if (holdsLongerValue(line, m_needed, m_valueLimit)) {
+            m_tooLong = true;
+            break;
+        }
         if (++m_lineNumber == 1 && m_skipFirstLine)
             continue;
         splitLine(line, m_encoding, m_needed, m_values);
         if (std::optional<ImportRecord> record = MapTabRecord(m_values))
             return record;
     }
-    if (m_failed)
+    if (m_tooLong)
+        m_error = ImportValueLimit::holdsTooLongText(QStringLiteral("Line ") + QString::number(m_lineNumber + 1)
+                                                         + QStringLiteral(" Of ") + m_path,
+                                                     m_valueLimit);
+    else if (m_failed)
         m_error = QStringLiteral("Reading The File Failed: ") + m_path;
     return std::nullopt;
 }

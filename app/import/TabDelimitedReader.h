@@ -14,7 +14,10 @@
 // line ends at CR LF or at LF alone (files saved on Linux); a CR elsewhere
 // stays in its value. The file is read a chunk at a time, never whole, and
 // each line's values go through the mapping (MapTabRecord). The last line
-// needs no line end.
+// needs no line end. A mapped value longer than the import's value limit
+// (ImportValueLimit) stops the read at its line, which is not handed on;
+// values past the mapped ones are passed over unkept, so a file of one
+// endless line is never held whole.
 class TabDelimitedReader : public ImportReader
 {
 public:
@@ -36,6 +39,9 @@ private:
     // The next line without its line end, valid until the next call; false
     // at the end of the file.
     bool nextLine(QByteArrayView &line);
+    // Keeps of a piece of a line that runs across chunks the values the
+    // mapping reads; the rest of the line is passed over.
+    void carry(QByteArrayView piece);
     bool refill();
 
     QString m_path;
@@ -46,11 +52,15 @@ private:
     AnsiText::Encoding m_encoding = AnsiText::Encoding::Utf8;
     QByteArray m_chunk;
     qsizetype m_at = 0;
-    QByteArray m_carry; // a line that runs across chunks
+    QByteArray m_carry; // a line that runs across chunks, its mapped values
+    int m_carriedValues = 0; // values of the carried line ended by a TAB
     qint64 m_position = 0;
     qint64 m_size = 0;
     qint64 m_lineNumber = 0;
+    qint64 m_valueLimit = 0;
+    qsizetype m_valueStart = 0; // where the last value of the carried line begins
     bool m_failed = false;
+    bool m_tooLong = false;
     QStringList m_values;
     QString m_error;
 };

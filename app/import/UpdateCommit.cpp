@@ -9,27 +9,73 @@
 
 namespace {
 
-// The columns an update writes, in the statement's order, with the preview
-// column each comes from.
-constexpr ImportRecord::Field UpdatedFields[] = {
-    ImportRecord::Last,    ImportRecord::First,   ImportRecord::Middle, ImportRecord::Company,
-    ImportRecord::Address, ImportRecord::POBox,   ImportRecord::City,   ImportRecord::State,
-    ImportRecord::Country, ImportRecord::Postal,  ImportRecord::Title,
+// The columns an update can write, in the preview's order, each with the
+// contact column it goes to.
+struct UpdatedColumn
+{
+    ImportRecord::Field field;
+    const char *column;
 };
-
-const QString UpdateContact = QStringLiteral(
-    "UPDATE qdclients SET Last = ?, First = ?, Middle = ?, Company = ?, Address = ?, PO = ?, City = ?, State = ?, "
-    "Country = ?, Zip = ?, Title = ? WHERE Account = ?;");
+constexpr UpdatedColumn UpdatedColumns[] = {
+    {ImportRecord::Last, "Last"},       {ImportRecord::First, "First"},     {ImportRecord::Middle, "Middle"},
+    {ImportRecord::Company, "Company"}, {ImportRecord::Address, "Address"}, {ImportRecord::POBox, "PO"},
+    {ImportRecord::City, "City"},       {ImportRecord::State, "State"},     {ImportRecord::Country, "Country"},
+    {ImportRecord::Postal, "Zip"},      {ImportRecord::Title, "Title"},
+};
 
 } // namespace
 
-UpdateCommit::UpdateCommit(std::shared_ptr<db::Connection> connection) : m_connection(std::move(connection)) {}
+UpdateCommit::Fields UpdateCommit::updatableFields()
+{
+    Fields fields;
+    for (const UpdatedColumn &c : UpdatedColumns)
+        fields << c.field;
+    return fields;
+}
+
+UpdateCommit::Fields UpdateCommit::writable(const Fields &fields)
+{
+    Fields out;
+    for (const UpdatedColumn &c : UpdatedColumns)
+        if (fields.contains(c.field))
+            out << c.field;
+    return out;
+}
+
+UpdateCommit::UpdateCommit(std::shared_ptr<db::Connection> connection, const Fields &fields,
+                           const Fields &setFields)
+    : m_connection(std::move(connection)), m_fields(writable(fields))
+{
+    for (ImportRecord::Field field : writable(setFields))
+        if (!m_fields.contains(field))
+            m_setFields << field;
+}
 
 UpdateCommit::Outcome UpdateCommit::run(const ImportRows &rows, const Progress &progress)
 {
     Outcome outcome;
+    if (m_fields.isEmpty() && m_setFields.isEmpty()) { // a mapping of the address alone: nothing to write
+        outcome.written = true;
+        return outcome;
+    }
     QSet<QString> updated;
     QVariantList values;
+    // The statement names only the columns written; their names come from the
+    // table above, never from the file.
+    QStringList assignments;
+    Fields bound;
+    for (const UpdatedColumn &c : UpdatedColumns) {
+        const QString column = QLatin1String(c.column);
+        if (m_fields.contains(c.field))
+            assignments << column + QStringLiteral(" = ?");
+        else if (m_setFields.contains(c.field))
+            assignments << column + QStringLiteral(" = COALESCE(NULLIF(?, ''), ") + column + u')';
+        else
+            continue;
+        bound << c.field;
+    }
+    const QString updateContact =
+        QStringLiteral("UPDATE qdclients SET %1 WHERE Account = ?;").arg(assignments.join(QStringLiteral(", ")));
     try {
         db::Transaction transaction(*m_connection);
         const int total = rows.size();
@@ -51,10 +97,10 @@ UpdateCommit::Outcome UpdateCommit::run(const ImportRows &rows, const Progress &
             const QString account = QString::fromUtf8(rs.TextField(0));
             rs.Close();
             values.clear();
-            for (ImportRecord::Field field : UpdatedFields)
+            for (ImportRecord::Field field : std::as_const(bound))
                 values << rows.text(row, ImportRows::columnOf(field));
             values << account;
-            if (m_connection->Execute(UpdateContact, values) > 0)
+            if (m_connection->Execute(updateContact, values) > 0)
                 updated.insert(account);
         }
         transaction.commit();

@@ -145,6 +145,12 @@ void frmImportPreview::buildList()
     lblItemCount = new QLabel(this);
     lblItemCount->setObjectName(QStringLiteral("lblItemCount"));
     body()->addWidget(lblItemCount);
+    lblUpdateColumns = new QLabel(this);
+    lblUpdateColumns->setObjectName(QStringLiteral("lblUpdateColumns"));
+    lblUpdateColumns->setWordWrap(true);
+    lblUpdateColumns->hide();
+    body()->addWidget(lblUpdateColumns);
+    setUpdateFields(UpdateCommit::updatableFields());
 }
 
 void frmImportPreview::buildBottomRow()
@@ -231,6 +237,23 @@ void frmImportPreview::setMode(qint16 mode)
         w->hide();
     mnuFile_CustomProperties->setEnabled(false);
     mnuFile_CustomProperties->setToolTip(QStringLiteral("Custom properties are set only for new contacts"));
+    lblUpdateColumns->show();
+}
+
+void frmImportPreview::setUpdateFields(const QList<ImportRecord::Field> &fields)
+{
+    m_updateFields = UpdateCommit::writable(fields);
+    m_setFields.removeIf([this](ImportRecord::Field f) { return m_updateFields.contains(f); });
+    QStringList captions;
+    for (ImportRecord::Field field : UpdateCommit::updatableFields()) {
+        const QString caption = m_model->headerData(ImportRows::columnOf(field), Qt::Horizontal).toString();
+        if (m_updateFields.contains(field))
+            captions << caption;
+        else if (m_setFields.contains(field))
+            captions << caption + QStringLiteral(" (Where Set)");
+    }
+    lblUpdateColumns->setText(QStringLiteral("Columns Updated: ")
+                              + (captions.isEmpty() ? QStringLiteral("None") : captions.join(QStringLiteral(", "))));
 }
 
 void frmImportPreview::LoadData()
@@ -294,10 +317,19 @@ void frmImportPreview::SetColumnValue(int column)
         this, QStringLiteral("Set Value"), prompt.isEmpty() ? QStringLiteral("Enter Value:") : prompt);
     if (!typed || typed->trimmed().isEmpty() || prompt.isEmpty())
         return;
-    if (column == ImportRows::EffectiveColumn)
+    if (column == ImportRows::EffectiveColumn) {
         m_model->setEffectiveOfSelected(DateValues::parseDateText(typed->trimmed()).date(), *typed);
-    else
-        m_model->setColumnOfSelected(column, *typed);
+        return;
+    }
+    m_model->setColumnOfSelected(column, *typed);
+    // A value the user set is meant to be written, mapped or not; where the
+    // column was not mapped, only on the rows that hold a value in it, so a
+    // row the value was not set on keeps the stored one.
+    const ImportRecord::Field field = ImportRows::fieldOf(column);
+    if (!m_updateFields.contains(field) && !m_setFields.contains(field)) {
+        m_setFields << field;
+        setUpdateFields(m_updateFields);
+    }
 }
 
 void frmImportPreview::removeDuplicates()
@@ -413,7 +445,7 @@ void frmImportPreview::updateCommit()
         return;
     m_model->publish();
     // The run lets no event in, so nothing can start a second one meanwhile.
-    const UpdateCommit::Outcome outcome = UpdateCommit(m_connection).run(
+    const UpdateCommit::Outcome outcome = UpdateCommit(m_connection, m_updateFields, m_setFields).run(
         rows(), [this](int done, int total) { SetProgressPercent(ProgressBar1, done, total); });
     if (outcome.written)
         reloadSelectedList();

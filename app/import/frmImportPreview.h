@@ -61,10 +61,21 @@ public:
 
     // Asks for a value and writes it into one column of every selected row:
     // 1 effective date, 5 company, 8 city, 9 state, 10 country, 11 postal.
+    // In update mode the update then writes the column on the rows that hold
+    // a value in it.
     void SetColumnValue(int column);
+
+    // The columns the update writes, of the given fields those it can write:
+    // a source read through a mapping names the fields the user mapped, so a
+    // column nobody mapped keeps its stored value. Every updatable column
+    // until set. The line under the list says which, and which are written
+    // only where the user set a value.
+    void setUpdateFields(const QList<ImportRecord::Field> &fields);
+    QList<ImportRecord::Field> updateFields() const { return m_updateFields; }
 
     QTableView *ListView1 = nullptr;
     QLabel *lblItemCount = nullptr;
+    QLabel *lblUpdateColumns = nullptr; // update mode: the columns the update writes
     QLabel *lblImportTo = nullptr;
     QComboBox *cmbImportTo = nullptr;
     QPushButton *CommandNew = nullptr;
@@ -118,6 +129,8 @@ private:
     bool m_mirroring = false; // the view's selection is being set from the rows
     bool m_committing = false;
     CustomValueArray m_customValues;
+    QList<ImportRecord::Field> m_updateFields;
+    QList<ImportRecord::Field> m_setFields; // set in the preview, not mapped
     QDate m_today;
     qint64 m_todaySecond = -1;
 };

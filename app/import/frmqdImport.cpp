@@ -11,6 +11,7 @@
 #include "common/ApplicationContext.h"
 #include "common/ExtensionLoader.h"
 #include "common/GeneralModule.h"
+#include "common/core/CommaQuoteFields.h"
 #include "common/core/Settings.h"
 #include "common/core/HbqdError.h"
 #include "common/ui/DialogHelpers.h"
@@ -82,8 +83,7 @@ void frmqdImport::LoadData()
 QString frmqdImport::BrowseImportFile(const QString &lastFile)
 {
     const QString start = lastFile.trimmed().isEmpty() ? GetMyDocumentsFolder(this) : lastFile;
-    return DialogSeam::openFileName(this, QString(), start, QStringLiteral("Text Files (*.txt);;All Files (*)"))
-        .value_or(QString());
+    return DialogSeam::openFileName(this, QString(), start, CommaQuoteFields::browseFilter()).value_or(QString());
 }
 
 void frmqdImport::UpdateProgress(qint64 done, qint64 total)

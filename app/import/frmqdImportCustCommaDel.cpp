@@ -1,6 +1,7 @@
 #include "app/import/frmqdImportCustCommaDel.h"
 
 #include "app/import/CommaDelimitedReader.h"
+#include "common/core/CommaQuoteFields.h"
 
 frmqdImportCustCommaDel::frmqdImportCustCommaDel(QWidget *parent)
     : DelimitedWizard(QStringLiteral("frmqdImportCustCommaDel"),
@@ -15,7 +16,7 @@ frmqdImportCustCommaDel::frmqdImportCustCommaDel(QWidget *parent)
                        QStringLiteral("Sample Comma Delimited File"),
                        QStringLiteral("A sample of a comma delimited file is shown below.  Please ensure that your "
                                       "import file is formatted in the same manner as the sample below."),
-                       ShowSampleText()},
+                       ShowSampleText(), CommaQuoteFields::browseFilter()},
                       parent)
 {
 }

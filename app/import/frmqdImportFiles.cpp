@@ -263,7 +263,10 @@ void frmqdImportFiles::LaunchExplorer()
 {
     if (m_lastFolder.trimmed().isEmpty())
         m_lastFolder = GetMyDocumentsFolder(this);
-    DialogSeam::openUrl(QUrl::fromLocalFile(m_lastFolder));
+    // A file manager handed a folder that is gone shows nothing at all: the
+    // nearest folder that still exists opens instead.
+    OpenWithDesktop(QUrl::fromLocalFile(nearestExistingFolder(m_lastFolder)),
+                    QStringLiteral("Cannot Launch The File Manager."));
 }
 
 void frmqdImportFiles::setRunning(bool running)

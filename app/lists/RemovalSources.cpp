@@ -48,7 +48,7 @@ std::optional<QStringList> commaFileAddresses(const QString &path, const Progres
         addresses << fields.next();
         tell(progress, fields.position(), fields.size());
     }
-    if (fields.readFailed())
+    if (fields.readFailed() || fields.valueTooLong())
         return std::nullopt;
     return addresses;
 }

@@ -9,6 +9,7 @@
 #include "common/ApplicationContext.h"
 #include "common/ExtensionLoader.h"
 #include "common/GeneralModule.h"
+#include "common/core/CommaQuoteFields.h"
 #include "common/core/HbqdError.h"
 #include "common/qddragdrop.h"
 #include "common/ui/AppPictures.h"
@@ -261,7 +262,7 @@ void frmqdRemove::loadFile(const QString &filter, const FileReader &read, const 
 
 void frmqdRemove::loadCommaDelimited()
 {
-    loadFile(QStringLiteral("Text Files (*.txt);;All Files (*)"), RemovalSources::commaFileAddresses,
+    loadFile(CommaQuoteFields::browseFilter(), RemovalSources::commaFileAddresses,
              QStringLiteral("Error Loading Comma Delimited File.  Check File Format."));
 }
 

@@ -15,7 +15,7 @@ bool isSendableAddress(const QString &email)
 }
 
 std::optional<QString> write(const QList<Recipient> &recipients, const QString &messageFileName,
-                             const QString &campaignName)
+                             const QString &campaignName, QString *failure)
 {
     qdmsgqueue queue;
     if (!queue.OpenQueueWrite())
@@ -33,7 +33,9 @@ std::optional<QString> write(const QList<Recipient> &recipients, const QString &
             queue.WriteMessage(line);
         }
         queue.CloseQueue();
-    } catch (const HbqdError &) {
+    } catch (const HbqdError &error) {
+        if (failure)
+            *failure = error.message();
         return std::nullopt;
     }
     return queue.MessageQueueFileName();

@@ -20,8 +20,9 @@ struct Recipient {
 bool isSendableAddress(const QString &email);
 
 // Replaces the default queue file by one line per recipient, in order,
-// dated today. The queue's path, or nothing when it could not be written.
+// dated today. The queue's path, or nothing (and the reason in failure, when
+// given) when it could not be written.
 std::optional<QString> write(const QList<Recipient> &recipients, const QString &messageFileName,
-                             const QString &campaignName);
+                             const QString &campaignName, QString *failure = nullptr);
 
 } // namespace RecipientQueue

@@ -45,9 +45,11 @@ bool RecipientSendDialog::writeQueue(const QString &campaignName)
         if (row->isSelected())
             recipients.append({row->text(0), ReportList::keyOf(row).toString()});
     }
-    const std::optional<QString> queue = RecipientQueue::write(recipients, m_messageFileName, campaignName);
+    QString failure;
+    const std::optional<QString> queue = RecipientQueue::write(recipients, m_messageFileName, campaignName, &failure);
     if (!queue) {
-        ShowErrorMessage(QStringLiteral("Error Sending Messages."));
+        ShowErrorMessage(failure.isEmpty() ? QStringLiteral("Error Sending Messages.")
+                                           : QStringLiteral("Error Sending Messages.  ") + failure);
         return false;
     }
     setQueueWritten(*queue);

@@ -1,13 +1,21 @@
 #include "app/sending/SendingGuard.h"
 
 #include "app/shell/hbQDModule.h"
+#include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
+#include "hbQDSupport/db/Connection.h"
 
 namespace {
 
 void showBusy()
 {
     ShowErrorMessage(QStringLiteral("Cannot Continue.  ") + SendingGuard::busyText());
+}
+
+// The program's one database: its copies in other data folders meet at its lock.
+QString sendingDatabase()
+{
+    return ApplicationContext::DbConnection()->FileName();
 }
 
 } // namespace
@@ -26,7 +34,7 @@ void SendingGuard::set(bool sending)
     emit sendingChanged(sending);
 }
 
-SendingGuard::Hold::Hold()
+SendingGuard::Hold::Hold() : m_lock(sendingDatabase())
 {
     if (m_lock.held())
         instance().set(true);
@@ -45,9 +53,26 @@ QString SendingGuard::busyText()
 
 bool refuseWhileSending()
 {
-    if (!SendingGuard::instance().sending() && !QueueLock::heldElsewhere())
+    if (!SendingGuard::instance().sending() && !QueueLock::heldElsewhere(sendingDatabase()))
         return false;
     showBusy();
+    return true;
+}
+
+bool refuseUnlessHeld(const QueueLock &lock)
+{
+    switch (lock.state()) {
+    case QueueLock::State::Held:
+        return false;
+    case QueueLock::State::HeldElsewhere:
+        showBusy(); // another program took it a moment ago
+        return true;
+    case QueueLock::State::CannotLock:
+        ShowErrorMessage(QStringLiteral("Cannot Continue.  The Lock File That Keeps Two Copies Of The Program From "
+                                        "Sending At Once Cannot Be Made: ")
+                         + lock.failedFile() + QStringLiteral(".  Its Folder Must Be Writable."));
+        return true;
+    }
     return true;
 }
 
@@ -64,9 +89,8 @@ std::unique_ptr<QueueLock> takeQueueLock()
 {
     if (refuseWhileSending())
         return nullptr;
-    auto lock = std::make_unique<QueueLock>();
-    if (lock->held())
-        return lock;
-    showBusy(); // another program took it a moment ago
-    return nullptr;
+    auto lock = std::make_unique<QueueLock>(sendingDatabase());
+    if (refuseUnlessHeld(*lock))
+        return nullptr;
+    return lock;
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 // One send at a time, in this program and among every copy of the programs
-// on the same data folder. The send window holds the guard while it sends;
+// on the same data folder or the same database. The send window holds the guard while it sends;
 // every command that would write the queue file (processing, bulk and quick
 // sends, from any window) asks it first and refuses while a send runs, since
 // the running send reads that very file. Across programs the queue lock
@@ -34,6 +34,7 @@ public:
         Hold(const Hold &) = delete;
         Hold &operator=(const Hold &) = delete;
         bool held() const { return m_lock.held(); }
+        const QueueLock &lock() const { return m_lock; }
 
     private:
         QueueLock m_lock;
@@ -53,13 +54,16 @@ private:
 };
 
 // Each shows its error box and returns true when the command must not go on.
-// A send is running, in this program or in another on the same data folder:
+// A send is running, in this program or in another on the same data folder
+// or database:
 bool refuseWhileSending();
+// The lock was not taken: another program holds it, or it cannot be made.
+bool refuseUnlessHeld(const QueueLock &lock);
 // Test mode is on but has no test address: the messages would go to the
 // contacts themselves, which test mode exists to prevent.
 bool refuseWithoutTestAddress();
 
 // The queue lock for a flow that writes the queue and then sends it, held
 // until the flow ends; nothing (after the refusal box) while a send runs
-// here or another program holds the lock.
+// here, another program holds the lock, or it cannot be made.
 std::unique_ptr<QueueLock> takeQueueLock();

@@ -64,13 +64,11 @@ void frmSendMail::SendQueue()
     // A second run would read the queue under the first one's feet.
     if (!refuseWhileSending() && !refuseWithoutTestAddress()) {
         SendingGuard::Hold sending;
-        if (sending.held()) {
+        // Another program may have taken the queue between the question and the hold.
+        if (!refuseUnlessHeld(sending.lock())) {
             m_running = true;
             run();
             m_running = false;
-        } else {
-            // Another program took the queue between the question and the hold.
-            refuseWhileSending();
         }
     }
     finish();

@@ -1,6 +1,7 @@
 #include "app/shell/ShellCommands.h"
 
 #include "common/ui/CommandTable.h"
+#include "app/shell/DefaultPrinter.h"
 #include "app/shell/MainContext.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/UserFontSetting.h"
@@ -87,10 +88,16 @@ void changeUserFont(frmQDMain &window)
     }
 }
 
+// The printer chosen becomes the user's default printer; Cancel changes nothing.
 void printSetup(frmQDMain &window)
 {
-    if (const std::optional<QString> printer = DialogSeam::setUpPrinter(&window, chosenPrinter()))
-        chosenPrinter() = *printer;
+    const std::optional<QString> printer = DialogSeam::setUpPrinter(&window, chosenPrinter());
+    if (!printer)
+        return;
+    chosenPrinter() = *printer;
+    const QString failure = DefaultPrinter::makeDefault(*printer);
+    if (!failure.isEmpty())
+        ShowErrorMessage(QStringLiteral("Cannot Make \"%1\" The Default Printer.  ").arg(*printer) + failure);
 }
 
 void ConnectShellCommands(frmQDMain &window)

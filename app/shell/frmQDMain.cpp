@@ -195,6 +195,11 @@ void frmQDMain::connectParts()
     connect(TreeView1, &CampaignTree::popupRequested, this, &frmQDMain::showListPopup);
     ListView1->setProgressBar(pbar1);
     connect(ListView1, &MemberList::loadingChanged, TreeView1, &CampaignTree::setKeysBlocked);
+    // The Edit entries that act on rows follow the rows the list was filled with.
+    connect(ListView1, &MemberList::loadingChanged, this, [this](bool loading) {
+        if (!loading)
+            followShownList();
+    });
     connect(ListView1, &MemberList::statusTextChanged, this, &frmQDMain::setStatusText);
     connect(ListView1, &MemberList::popupRequested, this, &frmQDMain::showMemberPopup);
     // A double click on a row is Member Properties; while that has no

@@ -5,6 +5,7 @@
 #include "app/shell/frmQDMain.h"
 
 #include "common/ui/CommandTable.h"
+#include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
 
 #include <QAction>
@@ -39,7 +40,14 @@ constexpr const char *ShownListEntries[] = {
     "Toolbar1_SelectAll",
 };
 
+// Of those, the entries with nothing to act on in a list without rows.
+constexpr const char *ShownRowEntries[] = {
+    "mnuEdit_Cut", "mnuEdit_Copy", "mnuEdit_SelectAll", "mnuEdit_SelectNone", "mnuEdit_Delete", "Toolbar1_SelectAll",
+};
+
 const QString NoListShown = QStringLiteral("Not available for the root: select a campaign (list) in the tree first.");
+const QString MasterList = QStringLiteral("Not available for the master list: select a campaign (list) in the tree first.");
+const QString NoRows = QStringLiteral("The list has no members.");
 
 } // namespace
 
@@ -48,6 +56,11 @@ void frmQDMain::followShownList()
     const bool list = !selectedKey().isEmpty() && !IsRootNodeSelected();
     for (const char *name : ShownListEntries)
         m_commands->setApplicable(QLatin1String(name), list, NoListShown);
+    if (!list || ListView1->isLoading())
+        return;
+    if (memberList()->rowCount() == 0)
+        for (const char *name : ShownRowEntries)
+            m_commands->setApplicable(QLatin1String(name), false, NoRows);
 }
 
 
@@ -58,7 +71,7 @@ void frmQDMain::showListPopup(const QPoint &globalPosition)
         return;
     const bool campaign = !IsMasterListSelected();
     for (const char *name : CampaignOnlyEntries)
-        m_commands->setApplicable(QLatin1String(name), campaign);
+        m_commands->setApplicable(QLatin1String(name), campaign, MasterList);
     mnuListOps->popup(globalPosition);
 }
 
@@ -66,13 +79,17 @@ void frmQDMain::showMemberPopup(const QPoint &globalPosition)
 {
     const bool rows = memberList()->rowCount() > 0;
     const bool campaign = !IsMasterListSelected();
-    m_commands->setApplicable(QStringLiteral("mnuListMemberOps_Cut"), rows && campaign);
-    m_commands->setApplicable(QStringLiteral("mnuListMemberOps_Paste"), campaign);
-    m_commands->setApplicable(QStringLiteral("mnuListMemberOps_CampaignSpecific"), rows && campaign);
+    // On the master list the campaign's reason, on an empty campaign the rows'.
+    const QString campaignRows = campaign ? NoRows : MasterList;
+    m_commands->setApplicable(QStringLiteral("mnuListMemberOps_Cut"), rows && campaign, campaignRows);
+    m_commands->setApplicable(QStringLiteral("mnuListMemberOps_Paste"), campaign, MasterList);
+    m_commands->setApplicable(QStringLiteral("mnuListMemberOps_CampaignSpecific"), rows && campaign, campaignRows);
     for (const char *name : RowEntries)
-        m_commands->setApplicable(QLatin1String(name), rows);
+        m_commands->setApplicable(QLatin1String(name), rows, NoRows);
     // The address sub-menu is no command: it opens its entries.
-    if (auto *address = mnuListMemberOps->findChild<QAction *>(QStringLiteral("mnuListMemberOps_SetAddress")))
+    if (auto *address = mnuListMemberOps->findChild<QAction *>(QStringLiteral("mnuListMemberOps_SetAddress"))) {
         address->setEnabled(rows);
+        address->setToolTip(rows ? QString() : NoRows);
+    }
     mnuListMemberOps->popup(globalPosition);
 }

@@ -1,6 +1,7 @@
 #include "app/shell/frmqdDatabaseLocation.h"
 
 #include "app/shell/frmQDMain.h"
+#include "app/shell/UnfinishedRestoreReport.h"
 #include "app/shell/hbQDModule.h"
 #include "common/ApplicationContext.h"
 #include "common/GeneralModule.h"
@@ -350,14 +351,21 @@ void frmqdDatabaseLocation::RestoreDatabase()
     }
     // The whole backup is read before anything is touched: the live
     // database stays exactly as it is when the backup is refused.
+    // What an earlier restore left unfinished is mended and said first: its
+    // set-aside copy may be the only whole copy of the contacts.
     ShowWaitPointer();
     m_operationRunning = true;
     setCommandsEnabled(false);
+    db::UnfinishedRestore unfinished;
     db::BackupFileCheck check;
-    runOffUiThread([&](const db::MaintenanceProgress &) { check = db::checkDatabaseFile(source); });
+    runOffUiThread([&](const db::MaintenanceProgress &) {
+        unfinished = db::mendUnfinishedRestore(database);
+        check = db::checkDatabaseFile(source);
+    });
     setCommandsEnabled(true);
     m_operationRunning = false;
     ShowNormalPointer();
+    sayUnfinishedRestore(database, unfinished);
     const QString product = ProgramVersion::productName();
     switch (check.kind) {
     case db::BackupFileKind::NotADatabase:

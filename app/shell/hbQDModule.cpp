@@ -2,7 +2,9 @@
 
 #include "app/shell/MainContext.h"
 #include "common/ApplicationContext.h"
+#include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
+#include "hbQDSupport/db/DatabaseMaintenance.h"
 #include "common/GeneralModule.h"
 #include "common/PrivateDB.h"
 #include "common/core/Settings.h"
@@ -10,6 +12,7 @@
 #include "app/shell/frmQDMain.h"
 #include "app/shell/frmqdDatabaseLocation.h"
 #include "app/shell/ModuleRunOnce.h"
+#include "app/shell/UnfinishedRestoreReport.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -68,6 +71,14 @@ bool Main(const std::function<void(frmQDMain &)> &connectCommands)
     reportUnreadableSettings();
     readUserFont();
 
+    // Before the database opens: a restore that did not finish may have
+    // left it damaged, with the only whole copy beside it.
+    const QString data = Settings::Data.text();
+    const QString database = data.trimmed().isEmpty() ? Settings::Data.defaultValue() : data;
+    ShowWaitPointer();
+    const db::UnfinishedRestore unfinished = db::mendUnfinishedRestore(database);
+    ShowNormalPointer();
+    sayUnfinishedRestore(database, unfinished);
     if (!OpenDatabase()) {
         offerDatabaseLocation();
         EndProcess();

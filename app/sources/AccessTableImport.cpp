@@ -113,6 +113,7 @@ bool readInto(AccessDatabase &database, const QString &table, const FieldMapping
         if (position >= 0 && !needed.contains(position))
             needed << position;
     }
+    rows->readOnly(needed);
     const ValueTexts texts;
     QStringList values;
     for (int i = 0; i < mapped.valuesNeeded(); ++i)

@@ -186,6 +186,11 @@ bool Reader::open()
         return false;
     if (m_code == ImportSources::HarborlynUserList && !resolve("Account", m_account))
         return false;
+    QList<int> read{m_listFlag, m_account};
+    for (const int column : m_columns)
+        read << column;
+    read.removeAll(-1);
+    m_rows->readOnly(read);
     return true;
 }
 

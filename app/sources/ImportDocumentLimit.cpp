@@ -15,6 +15,13 @@ qint64 megabytes()
     return qMin<qint64>(value, 1 << 20);
 }
 
+QString refusal(const QString &fileName, const QString &why)
+{
+    return QStringLiteral("Cannot Load File ") + fileName + QStringLiteral(".  ") + why
+           + QStringLiteral(" The Limit Of ") + QString::number(megabytes())
+           + QStringLiteral(" MB Set By ImportDocumentSizeLimitMB.");
+}
+
 } // namespace
 
 qint64 bytes()
@@ -24,8 +31,12 @@ qint64 bytes()
 
 QString tooLargeText(const QString &fileName)
 {
-    return QStringLiteral("Cannot Load File ") + fileName + QStringLiteral(".  It Is Larger Than The Limit Of ")
-           + QString::number(megabytes()) + QStringLiteral(" MB Set By ImportDocumentSizeLimitMB.");
+    return refusal(fileName, QStringLiteral("It Is Larger Than"));
+}
+
+QString expandedTooLargeText(const QString &fileName)
+{
+    return refusal(fileName, QStringLiteral("Its Text With Its Entities Expanded Would Be Larger Than"));
 }
 
 } // namespace ImportDocumentLimit

@@ -8,12 +8,15 @@
 #include "common/ui/DialogSeam.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QThread>
+#include <exception>
 
 SourceWizard::SourceWizard(const Design &design, QWidget *parent)
     : FileMappingWizard(design.windowName, design.browseFilter, parent), m_stepTitles(design.stepTitles),
@@ -45,6 +48,11 @@ void SourceWizard::ShowStep()
         txtFileName->setFocus();
     else
         Frame1->currentWidget()->setFocus();
+    showStepCommands();
+}
+
+void SourceWizard::showStepCommands()
+{
     CommandBack->setEnabled(CurrentStep > 0);
     CommandForward->setEnabled(CurrentStep < m_lastStep);
     CommandFinish->setEnabled(CurrentStep == m_lastStep);
@@ -89,4 +97,58 @@ bool SourceWizard::readPreview(frmImportPreview &preview)
     ProgressBar1->hide();
     ShowNormalPointer();
     return read;
+}
+
+void SourceWizard::reject()
+{
+    if (m_loadStop)
+        m_loadStop->request_stop();
+    FileMappingWizard::reject();
+}
+
+bool SourceWizard::runLoad(const std::function<void(std::stop_token)> &load)
+{
+    Q_ASSERT(!m_loadStop);
+    std::stop_source stop;
+    std::exception_ptr failure;
+    const std::unique_ptr<QThread> worker(QThread::create([&load, &failure, token = stop.get_token()] {
+        try {
+            load(token);
+        } catch (...) {
+            failure = std::current_exception(); // raised again on the window's thread
+        }
+    }));
+    QEventLoop loop;
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    m_loadStop = &stop;
+    showLoading(true);
+    worker->start();
+    loop.exec();
+    // The loop also ends when the program does, which need not wait for
+    // the whole load.
+    if (!worker->isFinished())
+        stop.request_stop();
+    worker->wait();
+    m_loadStop = nullptr;
+    showLoading(false);
+    if (failure)
+        std::rethrow_exception(failure);
+    return !stop.stop_requested();
+}
+
+void SourceWizard::showLoading(bool loading)
+{
+    const QString reason = QStringLiteral("Not Available While The File Loads.");
+    Frame1->setEnabled(!loading);
+    for (QPushButton *command : {CommandBack, CommandForward, CommandFinish, CommandBrowseDBFileName})
+        enableWithReason(command, !loading, reason);
+    if (loading) {
+        ShowWaitPointer();
+        ProgressBar1->setRange(0, 0); // a load does not know its length
+        ProgressBar1->show();
+    } else {
+        ProgressBar1->hide();
+        ProgressBar1->setRange(0, 100);
+        showStepCommands();
+    }
 }

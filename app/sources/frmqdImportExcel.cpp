@@ -84,7 +84,13 @@ std::optional<WorkbookSheet> frmqdImportExcel::readWorkbook()
     // Neither workbook library opens an encrypted workbook, so the password
     // has nothing to unlock; a protected file fails as a damaged one would.
     ImportFileName = txtFileName->text().trimmed();
-    WorkbookFile::Result read = WorkbookFile::readSheet(ImportFileName, ImportDocumentLimit::bytes());
+    const QString name = ImportFileName;
+    const qint64 limit = ImportDocumentLimit::bytes();
+    WorkbookFile::Result read;
+    // The readers see a stop between records and rows, so closing the
+    // window ends a long read at once.
+    if (!runLoad([&](std::stop_token stop) { read = WorkbookFile::readSheet(name, limit, std::move(stop)); }))
+        return std::nullopt;
     if (read.failure == WorkbookFile::Failure::None)
         return std::move(read.sheet);
     ShowNormalPointer();

@@ -39,8 +39,9 @@ private:
     // The column-list load: lists the block's columns whose row-1 cell is
     // not blank and clears the mapping.
     bool ReadExcelFieldLayout();
-    // Reads the workbook named in the file box; nothing, having said why,
-    // when it cannot be read.
+    // Reads the workbook named in the file box, off the window's thread;
+    // nothing, having said why, when it cannot be read (and silently when
+    // the window closed meanwhile).
     std::optional<WorkbookSheet> readWorkbook();
 
     // A listed column's letters and its place in the block (from 1).

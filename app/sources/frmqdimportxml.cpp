@@ -21,6 +21,33 @@ namespace {
 // the root opens and the user opens the rest.
 constexpr int ExpandAllLimit = 5000;
 
+// Why a document was not loaded, in the window's own words.
+QString loadFailureText(XmlDocument::Load loaded, const QString &fileName)
+{
+    const QString failure =
+        QStringLiteral("Error Loading And Or Processing XML File.  Please verify integrity of XML File.");
+    switch (loaded) {
+    case XmlDocument::Load::TooLarge:
+        return ImportDocumentLimit::tooLargeText(fileName);
+    case XmlDocument::Load::EntitiesBeyondLimit:
+        return ImportDocumentLimit::expandedTooLargeText(fileName);
+    case XmlDocument::Load::EntitiesBeyondFile:
+        return failure
+               + QStringLiteral("\n\nIts Entities Would Expand Its Text To More Than %1 Times The Size Of "
+                                "The File.")
+                     .arg(XmlDocument::ExpansionFactor);
+    case XmlDocument::Load::TooManyAttributes:
+        return failure + QStringLiteral("\n\nA Tag Holds More Than %1 Attributes.").arg(XmlDocument::MaxAttributes);
+    case XmlDocument::Load::TooManyDefaultAttributes:
+        return failure
+               + QStringLiteral("\n\nIts Document Type Declaration Gives An Element More Than %1 Default "
+                                "Attributes.")
+                     .arg(XmlDocument::MaxDefaultAttributes);
+    default:
+        return failure;
+    }
+}
+
 // A tag cell's path: the cell's text without its brackets.
 QString RemoveTagBrackets(const QString &tag)
 {
@@ -112,18 +139,21 @@ bool frmqdimportxml::LoadXMLStructure()
         return false;
     ImportFileName = name;
     m_tree->setDocument(nullptr);
-    const XmlDocument::Load loaded = m_document.load(ImportFileName, ImportDocumentLimit::bytes());
+    m_document.reset();
+    auto document = std::make_unique<XmlDocument>();
+    const qint64 limit = ImportDocumentLimit::bytes();
+    XmlDocument::Load loaded = XmlDocument::Load::Stopped;
+    if (!runLoad([&](std::stop_token stop) { loaded = document->load(name, limit, stop); }))
+        return false;
     if (loaded != XmlDocument::Load::Loaded) {
         ShowNormalPointer();
-        ShowErrorMessage(loaded == XmlDocument::Load::TooLarge
-                             ? ImportDocumentLimit::tooLargeText(ImportFileName)
-                             : QStringLiteral("Error Loading And Or Processing XML File.  Please verify integrity "
-                                              "of XML File."));
+        ShowErrorMessage(loadFailureText(loaded, ImportFileName));
         return false;
     }
-    m_tree->setDocument(&m_document);
+    m_document = std::move(document);
+    m_tree->setDocument(m_document.get());
     const QModelIndex root = m_tree->indexOf(1);
-    if (m_document.elementCount() <= ExpandAllLimit)
+    if (m_document->elementCount() <= ExpandAllLimit)
         TreeView1->expandAll();
     else
         TreeView1->expand(root);
@@ -141,7 +171,7 @@ bool frmqdimportxml::LoadParentTags()
 {
     const int parent = selectedParent();
     const std::optional<QList<XmlDocument::Tag>> tags =
-        parent > 0 ? m_document.tagList(parent) : std::nullopt;
+        parent > 0 && m_document ? m_document->tagList(parent) : std::nullopt;
     if (!tags) {
         ShowNormalPointer();
         ShowErrorMessage(QStringLiteral("There Was An Error Loading The XML Data.  Please Ensure That The Parent Tag "
@@ -167,7 +197,7 @@ bool frmqdimportxml::readInto(frmImportPreview &preview, const FieldMapping &map
     }
     mapped.skipBlankEmails = SkipBlankEmails;
     ProgressBar1->show();
-    const bool read = m_document.readRecords(
+    const bool read = m_document->readRecords(
         std::max(selectedParent(), 1), paths, [&](const QStringList &values, int done, int total) {
             SetProgressPercent(ProgressBar1, done, total);
             if (const std::optional<ImportRecord> record = mapped.record(values))

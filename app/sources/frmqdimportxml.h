@@ -3,6 +3,8 @@
 #include "app/sources/SourceWizard.h"
 #include "app/sources/xmldoc/XmlDocument.h"
 
+#include <memory>
+
 class QTreeView;
 class XmlElementTree;
 
@@ -34,14 +36,14 @@ protected:
     bool readInto(frmImportPreview &preview, const FieldMapping &mapping) override;
 
 private:
-    // Next on the file step: the document loaded, its tree shown with the
-    // root selected, the mapping cleared.
+    // Next on the file step: the document loaded (off the window's thread),
+    // its tree shown with the root selected, the mapping cleared.
     bool LoadXMLStructure();
     // Next on the tree step: the tag list of the selected parent.
     bool LoadParentTags();
     // The element of the tree's selected node; 0 for none.
     int selectedParent() const;
 
-    XmlDocument m_document;
+    std::unique_ptr<XmlDocument> m_document; // the last load that succeeded
     XmlElementTree *m_tree = nullptr;
 };

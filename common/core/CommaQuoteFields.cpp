@@ -1,8 +1,10 @@
 #include "common/core/CommaQuoteFields.h"
 
+#include "common/core/ImportValueLimit.h"
 #include "common/core/RegularFile.h"
 
 #include <QFile>
+#include <cstring>
 
 namespace {
 
@@ -18,11 +20,26 @@ bool isDelimiter(int c)
     return c == ',' || c == '\r' || c == '\n';
 }
 
+// The line ends within a quoted value: CR LF, a lone CR or a lone LF.
+qint64 lineEndsIn(QByteArrayView bytes)
+{
+    const char *data = bytes.data();
+    const auto size = size_t(bytes.size());
+    if (!std::memchr(data, '\n', size) && !std::memchr(data, '\r', size))
+        return 0;
+    qint64 ends = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == bytes.size() || data[i + 1] != '\n')))
+            ++ends;
+    return ends;
+}
+
 } // namespace
 
-CommaQuoteFields::CommaQuoteFields() = default;
+CommaQuoteFields::CommaQuoteFields() : m_valueLimit(ImportValueLimit::defaultBytes()) {}
 
-CommaQuoteFields::CommaQuoteFields(QByteArray bytes) : m_buffer(std::move(bytes)), m_size(m_buffer.size())
+CommaQuoteFields::CommaQuoteFields(QByteArray bytes)
+    : m_buffer(std::move(bytes)), m_size(m_buffer.size()), m_valueLimit(ImportValueLimit::defaultBytes())
 {
     AnsiText::Utf8Check check;
     check.feed(m_buffer);
@@ -32,7 +49,8 @@ CommaQuoteFields::CommaQuoteFields(QByteArray bytes) : m_buffer(std::move(bytes)
 }
 
 CommaQuoteFields::CommaQuoteFields(QByteArray bytes, AnsiText::Encoding encoding)
-    : m_buffer(std::move(bytes)), m_size(m_buffer.size()), m_encoding(encoding)
+    : m_buffer(std::move(bytes)), m_size(m_buffer.size()), m_encoding(encoding),
+      m_valueLimit(ImportValueLimit::defaultBytes())
 {
 }
 
@@ -45,6 +63,9 @@ bool CommaQuoteFields::openFile(const QString &path)
     m_at = 0;
     m_bufferStart = 0;
     m_failed = false;
+    m_tooLong = false;
+    m_line = m_valueLine = 1;
+    m_valueLimit = ImportValueLimit::bytes();
     if (!RegularFile::openForReading(*m_file)) {
         m_file.reset();
         return false;
@@ -62,6 +83,8 @@ bool CommaQuoteFields::openFile(const QString &path)
 
 bool CommaQuoteFields::refill()
 {
+    if (m_tooLong)
+        return false;
     if (m_at < m_buffer.size())
         return true;
     if (!m_file || m_failed)
@@ -89,7 +112,8 @@ bool CommaQuoteFields::atEnd()
 }
 
 // Appends the bytes before the first one that stops, across chunks, and
-// gives that byte (not taken), or -1 at the end.
+// gives that byte (not taken), or -1 at the end and when the value grew
+// past the limit.
 template <class Stop>
 int CommaQuoteFields::takeUntil(Stop stop)
 {
@@ -103,6 +127,10 @@ int CommaQuoteFields::takeUntil(Stop stop)
             ++i;
         m_value.append(data + m_at, i - m_at);
         m_at = i;
+        if (m_value.size() > m_valueLimit) {
+            m_tooLong = true;
+            return -1;
+        }
         if (i < end)
             return static_cast<unsigned char>(data[i]);
     }
@@ -116,6 +144,8 @@ void CommaQuoteFields::skipDelimiter()
         return;
     }
     m_lastDelimiter = c == ',' ? Delimiter::Comma : Delimiter::LineEnd;
+    if (m_lastDelimiter == Delimiter::LineEnd)
+        ++m_line;
     ++m_at;
     if (c == '\r' && peek() == '\n')
         ++m_at;
@@ -127,6 +157,7 @@ QString CommaQuoteFields::next()
     int c;
     while (isBlank(c = peek()))
         ++m_at;
+    m_valueLine = m_line;
     if (c < 0) {
         m_lastDelimiter = Delimiter::End;
         return QString();
@@ -142,6 +173,7 @@ QString CommaQuoteFields::next()
             ++m_at;
         }
         const qsizetype length = m_value.size();
+        m_line += lineEndsIn(QByteArrayView(m_value).first(length));
         takeUntil(isDelimiter);
         m_value.truncate(length);
     } else {
@@ -151,6 +183,28 @@ QString CommaQuoteFields::next()
             --end;
         m_value.truncate(end);
     }
+    if (m_tooLong) {
+        m_value.clear();
+        m_lastDelimiter = Delimiter::End;
+        return QString();
+    }
     skipDelimiter();
     return AnsiText::decode(m_value, m_encoding);
+}
+
+QString CommaQuoteFields::stopReason(const QString &fileName) const
+{
+    if (m_tooLong)
+        return ImportValueLimit::holdsTooLongText(QStringLiteral("Line ") + QString::number(m_valueLine)
+                                                      + QStringLiteral(" Of ") + fileName,
+                                                  m_valueLimit);
+    if (m_failed)
+        return QStringLiteral("Reading The File Failed: ") + fileName;
+    return QString();
+}
+
+QString CommaQuoteFields::browseFilter()
+{
+    // The usual names of comma files beside the text files they were once saved as.
+    return QStringLiteral("Text Files (*.txt *.csv);;All Files (*)");
 }

@@ -24,7 +24,10 @@ class QFile;
 // single bytes in UTF-8 and Windows-1252 alike) and each value is decoded on
 // its own, in the one encoding decided from all of the text: UTF-8 when every
 // byte is valid UTF-8 (a byte-order mark dropped), else Windows-1252. A file
-// is read front to back in chunks, never whole.
+// is read front to back in chunks, never whole, and no value is held beyond
+// a limit (the import's value limit for a file, ImportValueLimit): a longer
+// one (an unclosed quote running to the end, a broken or hostile file) stops
+// the read where it began.
 class CommaQuoteFields
 {
 public:
@@ -57,6 +60,21 @@ public:
     qint64 size() const { return m_size; }
     // True when reading the file failed part-way; it then reads as ended.
     bool readFailed() const { return m_failed; }
+
+    // The most bytes a value may hold; openFile takes it from the settings.
+    void setValueLimit(qint64 bytes) { m_valueLimit = bytes; }
+    qint64 valueLimit() const { return m_valueLimit; }
+    // True when a value longer than the limit stopped the read; it then
+    // reads as ended and next() gave the empty text for that value.
+    bool valueTooLong() const { return m_tooLong; }
+    // The line, counted from 1, on which the value next() gave last began.
+    qint64 valueLine() const { return m_valueLine; }
+    // Why the read stopped before the end of the file named fileName; empty
+    // when it did not.
+    QString stopReason(const QString &fileName) const;
+
+    // The open-file box's filters for a comma file, its usual names first.
+    static QString browseFilter();
     AnsiText::Encoding encoding() const { return m_encoding; }
 
 private:
@@ -73,6 +91,10 @@ private:
     qint64 m_size = 0;
     AnsiText::Encoding m_encoding = AnsiText::Encoding::Utf8;
     bool m_failed = false;
+    qint64 m_valueLimit;
+    bool m_tooLong = false;
+    qint64 m_line = 1;      // the line of the next byte
+    qint64 m_valueLine = 1;
     Delimiter m_lastDelimiter = Delimiter::End;
     QByteArray m_value;     // the bytes of the value being read
 };

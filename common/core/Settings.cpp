@@ -57,6 +57,13 @@ QString SettingValue<bool>::toText(const bool &value)
 
 namespace Settings {
 
+qint64 positiveWholeNumber(const SettingValue<QString> &setting)
+{
+    bool ok = false;
+    const qint64 value = setting.text().trimmed().toLongLong(&ok);
+    return ok && value > 0 ? value : setting.defaultValue().toLongLong();
+}
+
 QString defaultDatabasePath()
 {
     return AppPaths::dataFolder() + QStringLiteral("/qdcompanion.mdb");

@@ -83,6 +83,10 @@ QString SettingValue<bool>::toText(const bool &value);
 
 namespace Settings {
 
+// A bound's value: the whole number the setting holds, or its default when
+// the text is no positive whole number.
+qint64 positiveWholeNumber(const SettingValue<QString> &setting);
+
 // Defaults that depend on where the programs and their data are.
 QString defaultDatabasePath();
 QString defaultEditorFolder();
@@ -148,9 +152,17 @@ inline constexpr SettingValue<QString> ClearTextLoginServers{u"ClearTextLoginSer
 // a message file; a value that is no positive whole number means the default.
 inline constexpr SettingValue<QString> AttachmentSizeLimitMB{u"AttachmentSizeLimitMB", u"25"};
 inline constexpr SettingValue<QString> MessageFileSizeLimitMB{u"MessageFileSizeLimitMB", u"10"};
+// The lines a message body may hold in the editor: its text box takes about
+// half a kilobyte and some microseconds a line, so a file within the size
+// limit may still hold more lines than a window can carry. A value that is
+// no positive whole number means the default.
+inline constexpr SettingValue<QString> EditorLineLimit{u"EditorLineLimit", u"1000000"};
 // the megabytes a document an import reads whole may hold: an XML document,
 // a QuickBooks list file, a workbook or one part of it unpacked.
 inline constexpr SettingValue<QString> ImportDocumentSizeLimitMB{u"ImportDocumentSizeLimitMB", u"100"};
+// the kilobytes one value an import reads from a file may hold: a value of a
+// comma file, a memo of an Access table.
+inline constexpr SettingValue<QString> ImportValueSizeLimitKB{u"ImportValueSizeLimitKB", u"1024"};
 
 // The Harborlyn System's database, which that product records in its own
 // settings; set means the product is installed.

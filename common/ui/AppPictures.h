@@ -13,6 +13,10 @@
 namespace AppPictures {
 
 QIcon programIcon();
+// The property in which every header strip keeps the path of the picture its
+// window gave it (empty for none), whether or not the file loaded: what a
+// window asked for can be told apart from what happens to be on disk.
+inline constexpr char HeaderPictureProperty[] = "headerPicture";
 QPixmap headerPicture();
 QIcon toolbarPicture(const QString &key);
 QIcon listPicture(const QString &key);

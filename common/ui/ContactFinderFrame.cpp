@@ -11,7 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-ContactFinderFrame::ContactFinderFrame(QWidget *parent) : DialogFrame(QStringLiteral("frmqdFindItem"), parent)
+ContactFinderFrame::ContactFinderFrame(QWidget *parent, const HeaderLook &look)
+    : DialogFrame(QStringLiteral("frmqdFindItem"), parent, look)
 {
     setWindowTitle(QStringLiteral("Find A Contact"));
 }

@@ -26,7 +26,8 @@ public:
     QPushButton *CommandSearch = nullptr;
 
 protected:
-    explicit ContactFinderFrame(QWidget *parent);
+    // look: the program's header strip for the window.
+    explicit ContactFinderFrame(QWidget *parent, const HeaderLook &look = {});
 
     // Adds the search row to the body; the subclass connects CommandSearch.
     void buildSearchRow();

@@ -29,13 +29,16 @@ class HeaderStrip : public QWidget
 public:
     HeaderStrip(const QString &pictureFile, const HeaderLook &look, QWidget *parent) : QWidget(parent), m_look(look)
     {
-        m_picture.load(pictureFile); // a missing picture leaves the plain colour
+        setPicture(pictureFile);
     }
 
+    // A missing picture leaves the plain colour.
     void setPicture(const QString &pictureFile)
     {
+        setProperty(AppPictures::HeaderPictureProperty, pictureFile);
         m_picture = QPixmap();
-        m_picture.load(pictureFile);
+        if (!pictureFile.isEmpty())
+            m_picture.load(pictureFile);
         update();
     }
 
@@ -50,12 +53,13 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), ApplicationContext::HeaderColor);
+        if (!m_look.plain)
+            p.fillRect(rect(), ApplicationContext::HeaderColor);
         if (!m_picture.isNull())
             p.drawPixmap(0, 0, m_picture);
         if (m_title.isEmpty() && m_subtitle.isEmpty())
             return;
-        p.setPen(m_look.textColor);
+        p.setPen(m_look.textColor.isValid() ? m_look.textColor : palette().color(QPalette::WindowText));
         QFont f(m_look.printFamily);
         f.setStyleHint(QFont::SansSerif);
         f.setBold(true);
@@ -97,6 +101,14 @@ HeaderLook HeaderLook::editorDialogs()
     return look;
 }
 
+HeaderLook HeaderLook::plainStrip()
+{
+    HeaderLook look;
+    look.plain = true;
+    look.textColor = QColor(); // the window's
+    return look;
+}
+
 DialogData DialogFrame::dialogData() const
 {
     return {m_connection, m_idGenerator};
@@ -109,7 +121,9 @@ DialogFrame::DialogFrame(const QString &windowName, QWidget *parent, const Heade
     setObjectName(windowName);
     setWindowIcon(AppPictures::programIcon());
 
-    picHdr = new HeaderStrip(headerPictureFile(look.picture.isEmpty() ? m_helpCode : look.picture), look, this);
+    picHdr = new HeaderStrip(look.plain ? QString()
+                                        : headerPictureFile(look.picture.isEmpty() ? m_helpCode : look.picture),
+                             look, this);
     picHdr->setObjectName(QStringLiteral("picHdr"));
     picHdr->setMinimumHeight(m_headerHeight); // taller only when a long instruction needs it
     Image1 = new QLabel(picHdr);
@@ -120,7 +134,9 @@ DialogFrame::DialogFrame(const QString &windowName, QWidget *parent, const Heade
     instructionLabel = new QLabel(picHdr);
     instructionLabel->setWordWrap(true);
     for (QLabel *l : {titleLabel, instructionLabel})
-        l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(look.textColor.name()));
+        l->setStyleSheet(look.textColor.isValid()
+                             ? QStringLiteral("color: %1; background: transparent;").arg(look.textColor.name())
+                             : QStringLiteral("background: transparent;"));
 
     auto *headerText = new QVBoxLayout;
     headerText->setSpacing(2);
@@ -251,6 +267,8 @@ void DialogFrame::PrintHeaderText(const QString &firstTitle, const QString &seco
 {
     titleLabel->hide();
     instructionLabel->hide();
+    // The printed texts keep to the strip as designed, however tall the labels had made it.
+    picHdr->setFixedHeight(m_headerHeight);
     static_cast<HeaderStrip *>(picHdr)->printHeader(firstTitle + secondTitle, subtitle);
     QCoreApplication::processEvents();
 }

@@ -29,6 +29,9 @@ struct HeaderLook {
     // The name of a picture of the header-images folder, without ".gif";
     // empty: the window's name in lower case.
     QString picture;
+    // No picture and no header colour: the strip keeps the window's own
+    // colours (and its texts the window's text colour).
+    bool plain = false;
     QColor textColor = Qt::white;
     QString printFamily = QStringLiteral("Verdana");
     int titlePoints = 16;
@@ -39,6 +42,8 @@ struct HeaderLook {
     // The message editor's dialogs: a strip 45 pixels high with the picture
     // "frmeditor1.gif", black texts, printed in Arial 14 and 8 point bold.
     static HeaderLook editorDialogs();
+    // The dialogs whose strip loads no picture and no header colour.
+    static HeaderLook plainStrip();
 };
 
 // The frame of every dialog: a header strip across the top (the picture

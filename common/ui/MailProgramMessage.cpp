@@ -2,6 +2,7 @@
 
 #include "common/GeneralModule.h"
 #include "common/ui/DialogHelpers.h"
+#include "common/ui/MailtoLink.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -9,32 +10,37 @@
 
 namespace MailProgramMessage {
 
-QStringList arguments(const QStringList &addresses)
+QUrl mailtoUrl(const QStringList &addresses)
 {
-    QStringList args{QStringLiteral("--utf8")};
-    bool first = true;
+    QByteArray to;
+    QByteArrayList copies;
     for (const QString &address : addresses) {
         if (address.trimmed().isEmpty())
             continue;
-        args << (first ? QStringLiteral("--to") : QStringLiteral("--bcc")) << address;
-        first = false;
+        if (to.isEmpty())
+            to = mailtoAddress(address);
+        else
+            copies << mailtoAddress(address);
     }
-    return args;
+    QByteArray encoded = QByteArrayLiteral("mailto:") + to;
+    if (!copies.isEmpty())
+        encoded += QByteArrayLiteral("?bcc=") + copies.join(',');
+    return QUrl::fromEncoded(encoded, QUrl::StrictMode);
 }
 
 void compose(const QStringList &addresses)
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (program.isEmpty()) {
         ShowNormalPointer();
         ShowErrorMessage(FailureText);
         return;
     }
-    // Not waited for: a mail program that was not running keeps xdg-email
+    // Not waited for: a mail program that was not running may keep xdg-open
     // running as long as it runs. Its failure is told when it ends.
     auto *process = new QProcess(QCoreApplication::instance());
     process->setProgram(program);
-    process->setArguments(arguments(addresses));
+    process->setArguments({QString::fromLatin1(mailtoUrl(addresses).toEncoded())});
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     QObject::connect(process, &QProcess::finished, process, [process](int exitCode, QProcess::ExitStatus status) {
         process->deleteLater();

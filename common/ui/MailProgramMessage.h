@@ -1,20 +1,27 @@
 #pragma once
 
 #include <QStringList>
+#include <QUrl>
 
 // "Send Message Using Mail Program" from any list of contacts: a new message
 // in the desktop's mail program, addressed to the first non-blank address
 // with every later one as a blind copy (blank addresses are skipped; no
-// address is left out for length). The program is reached through
-// xdg-email, started with an argument list, never through a shell; each
-// address follows its option, so none can be taken for one.
+// address is left out for length).
+//
+// The addresses travel as one mailto address, each percent-encoded, handed
+// to the desktop's handler of mailto addresses (xdg-open, started with an
+// argument list, never through a shell). They are never handed over one by
+// one: the helpers that take them so (xdg-email) paste them between quotes
+// into a mail program's own command line, where an address holding a quote
+// could add options of its own, such as a local file to attach.
 namespace MailProgramMessage {
 
-// The arguments xdg-email is given for the addresses.
-QStringList arguments(const QStringList &addresses);
+// The mailto address: "mailto:" and the first address, then "?bcc=" and the
+// others separated by commas.
+QUrl mailtoUrl(const QStringList &addresses);
 
-// Starts xdg-email and returns; an error box says so when it is missing,
-// cannot start, or ends in failure.
+// Hands the address to the desktop and returns; an error box says so when
+// xdg-open is missing, cannot start, or ends in failure.
 void compose(const QStringList &addresses);
 
 // What the box says when the mail program could not be reached.

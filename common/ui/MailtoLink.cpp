@@ -7,21 +7,19 @@ namespace {
 
 constexpr int BccTextLimit = 800;
 
-// Each address is percent-encoded on its own, so a "?", "&" or "%" typed into
-// an address cannot start a header field of the link; "@" stays as it is.
-QByteArray encodedAddress(const QString &address)
+} // namespace
+
+QByteArray mailtoAddress(const QString &address)
 {
     return QUrl::toPercentEncoding(address, QByteArrayLiteral("@"));
 }
-
-} // namespace
 
 MailtoLink buildMailtoLink(const QStringList &addresses)
 {
     MailtoLink link;
     QByteArray encoded = QByteArrayLiteral("mailto:");
     if (!addresses.isEmpty())
-        encoded += encodedAddress(addresses.first());
+        encoded += mailtoAddress(addresses.first());
 
     // The limit is on the addresses as the user sees them, not on their
     // encoded form, so the same selection is cut at the same address.
@@ -34,7 +32,7 @@ MailtoLink buildMailtoLink(const QStringList &addresses)
             bccEncoded += ';';
         }
         bccText += addresses.at(taken);
-        bccEncoded += encodedAddress(addresses.at(taken));
+        bccEncoded += mailtoAddress(addresses.at(taken));
     }
     if (!bccText.trimmed().isEmpty())
         encoded += QByteArrayLiteral("?bcc=") + bccEncoded;

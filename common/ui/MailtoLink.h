@@ -18,6 +18,12 @@ struct MailtoLink {
 
 MailtoLink buildMailtoLink(const QStringList &addresses);
 
+// One address as a mailto address carries it: everything but letters, digits,
+// "-._~" and "@" percent-encoded, so no "?", "&", "%", ",", ";" or quote in
+// an address can start a header field, split a list of addresses or close a
+// quote in whatever the mail program builds from the link.
+QByteArray mailtoAddress(const QString &address);
+
 // Builds the link, hands it to the desktop and says how many addresses it
 // could not carry, or that no mail program took it.
 void openMailtoLink(QWidget *owner, const QStringList &addresses);

@@ -103,6 +103,7 @@ void frmAbout::setAlternateImageBackColor(const QColor &color)
 
 void frmAbout::setAlternateImage(const QString &path)
 {
+    altPic->setProperty(AppPictures::HeaderPictureProperty, path);
     QPixmap picture;
     if (QFileInfo(path).isFile() && picture.load(path))
         altPic->setPixmap(picture);

@@ -21,11 +21,23 @@ constexpr int EditorWidthPixels = 770;
 constexpr int EditorColumnTwips[] = {2160, 2880, 1440, 4370};
 // A client area of 5280 twips under the editor's header.
 constexpr int EditorHeightTwips = 5280;
+
+HeaderLook headerLook(frmqdCatalogSelect::Variant variant)
+{
+    switch (variant) {
+    case frmqdCatalogSelect::Variant::Editor:
+        return HeaderLook::editorDialogs();
+    case frmqdCatalogSelect::Variant::SingleSend:
+        return {.height = 45, .picture = QStringLiteral("frmsingle1catalog")};
+    case frmqdCatalogSelect::Variant::MainProgram:
+        break;
+    }
+    return {};
+}
 } // namespace
 
 frmqdCatalogSelect::frmqdCatalogSelect(QWidget *parent, Variant variant)
-    : DialogFrame(QStringLiteral("frmqdCatalogSelect"), parent,
-                  variant == Variant::Editor ? HeaderLook::editorDialogs() : HeaderLook()),
+    : DialogFrame(QStringLiteral("frmqdCatalogSelect"), parent, headerLook(variant)),
       m_variant(variant)
 {
     setWindowTitle(QStringLiteral("File Catalog - Select Item"));

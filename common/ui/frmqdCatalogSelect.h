@@ -18,13 +18,14 @@ class Connection;
 //
 // The message editor's picker looks its own way: 770 pixels wide under the
 // editor's 45-pixel header strip with a printed title, all four columns
-// shown at their own widths, the list from edge to edge.
+// shown at their own widths, the list from edge to edge. The single-send
+// program's is the main program's under a 45-pixel strip of its own.
 class frmqdCatalogSelect : public DialogFrame
 {
     Q_OBJECT
 
 public:
-    enum class Variant { MainProgram, Editor };
+    enum class Variant { MainProgram, SingleSend, Editor };
 
     explicit frmqdCatalogSelect(QWidget *parent = nullptr, Variant variant = Variant::MainProgram);
 

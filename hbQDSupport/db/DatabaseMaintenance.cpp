@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -197,6 +199,29 @@ int pageSizeOf(Handle &handle)
     return size->first().toInt();
 }
 
+// The tags of the files a restore makes beside the database: the copy of
+// the database set aside, and the backup brought to the database's page size.
+const QString SetAsideTag = QStringLiteral(".before-restore");
+const QString ConvertedTag = QStringLiteral(".restoring");
+
+// Held by a restore while it works, so that no other program takes its
+// files for leftovers. Only a dead holder's lock is stale.
+class RestoreLock
+{
+public:
+    explicit RestoreLock(const QString &database) : m_file(resolvedPath(database) + QStringLiteral(".restorelock"))
+    {
+        m_file.setStaleLockTime(0);
+        m_taken = m_file.tryLock(0);
+    }
+    bool taken() const { return m_taken; }
+    bool heldElsewhere() const { return m_file.error() == QLockFile::LockFailedError; }
+
+private:
+    QLockFile m_file;
+    bool m_taken = false;
+};
+
 // A private file name beside path that nothing uses yet.
 QString privateNameBeside(const QString &path, const QString &tag)
 {
@@ -339,7 +364,11 @@ bool restoreDatabase(const QString &source, const QString &database, const Maint
     const QString what = QStringLiteral("Cannot restore %1 from %2").arg(database, source);
     if (isSameFile(source, database))
         fail(what, QStringLiteral("source and target are the same file"));
-    const QString aside = privateNameBeside(database, QStringLiteral(".before-restore"));
+    const RestoreLock lock(database);
+    if (!lock.taken())
+        fail(what, lock.heldElsewhere() ? QStringLiteral("another program is restoring it")
+                                        : QStringLiteral("no lock file can be made beside it"));
+    const QString aside = privateNameBeside(database, SetAsideTag);
     try {
         copyDatabaseFile(database, aside);
     } catch (...) {
@@ -359,7 +388,7 @@ bool restoreDatabase(const QString &source, const QString &database, const Maint
         // The backup API cannot change the page size of a database that
         // keeps a write-ahead log: the backup is brought to the live size.
         if (backupPageSize != livePageSize) {
-            converted = privateNameBeside(database, QStringLiteral(".restoring"));
+            converted = privateNameBeside(database, ConvertedTag);
             vacuumInto(source, converted, progress, livePageSize);
             from = converted;
         }
@@ -386,6 +415,96 @@ bool restoreDatabase(const QString &source, const QString &database, const Maint
     } catch (const HbqdError &) {
         return false; // the restore stands; the log is folded in later
     }
+}
+
+namespace {
+
+// The files a restore leaves beside the database while it works, by name.
+QStringList restoreLeftovers(const QDir &folder, const QString &name)
+{
+    const QString setAside = u'.' + name + SetAsideTag + u'.';
+    // The set-aside copy, its partial copy (named after it), the converted backup.
+    const QStringList prefixes{setAside, u'.' + setAside, u'.' + name + ConvertedTag + u'.'};
+    QStringList found;
+    for (const QString &entry : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (std::any_of(prefixes.cbegin(), prefixes.cend(), [&](const QString &p) { return entry.startsWith(p); }))
+            found << entry;
+    return found;
+}
+
+// The whole set-aside copies among the leftovers, newest first. A copy is
+// renamed into its place only once it is whole, so its name has no tag of a
+// partial file or a journal after it.
+QStringList setAsideCopies(const QDir &folder, const QString &name, const QStringList &leftovers)
+{
+    const QString setAside = u'.' + name + SetAsideTag + u'.';
+    QStringList copies;
+    for (const QString &entry : leftovers) {
+        const QString rest = entry.mid(setAside.size());
+        if (entry.startsWith(setAside) && !rest.contains(u'.') && !rest.contains(u'-'))
+            copies << entry;
+    }
+    std::sort(copies.begin(), copies.end(), [&](const QString &a, const QString &b) {
+        return QFileInfo(folder.filePath(a)).lastModified() > QFileInfo(folder.filePath(b)).lastModified();
+    });
+    return copies;
+}
+
+// Puts a whole copy in the place of a database that is not whole.
+bool putBack(const QString &copy, const QString &database)
+{
+    try {
+        copyDatabaseInto(copy, database);
+        if (checkDatabaseFile(database).sound()) {
+            removeDatabaseFiles(copy);
+            return true;
+        }
+    } catch (const HbqdError &) {
+        // a file that cannot take the pages: the copy takes its place below
+    }
+    // The log of the file replaced belongs to it and must never be read
+    // into the copy.
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(database + QLatin1String(suffix));
+    return renameOver(copy, database) && checkDatabaseFile(database).sound();
+}
+
+} // namespace
+
+UnfinishedRestore mendUnfinishedRestore(const QString &database)
+{
+    UnfinishedRestore result;
+    const QFileInfo info(database);
+    const QDir folder(info.absolutePath());
+    if (restoreLeftovers(folder, info.fileName()).isEmpty())
+        return result; // the usual start: nothing read, nothing locked
+    const RestoreLock lock(database);
+    if (!lock.taken())
+        return result; // another program restores the database now
+    const BackupFileCheck live = checkDatabaseFile(database);
+    if (!live.sound()) {
+        result.damage = live.detail.isEmpty() ? QStringLiteral("it has no readable contact table") : live.detail;
+        const QStringList leftovers = restoreLeftovers(folder, info.fileName());
+        for (const QString &copy : setAsideCopies(folder, info.fileName(), leftovers)) {
+            if (checkDatabaseFile(folder.filePath(copy)).sound() && putBack(folder.filePath(copy), database)) {
+                result.putBack = copy;
+                break;
+            }
+        }
+    }
+    // Listed again: reading a copy may have added its log files.
+    const QStringList leftovers = restoreLeftovers(folder, info.fileName());
+    if (!result.damage.isEmpty() && result.putBack.isEmpty()) {
+        result.kept = leftovers;
+        return result;
+    }
+    for (const QString &entry : leftovers) {
+        if (QFile::remove(folder.filePath(entry)))
+            result.removed << entry;
+        else
+            result.kept << entry;
+    }
+    return result;
 }
 
 CompactionResult compactDatabase(const QString &database, const QString &safetyCopy,

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Copies, restores and compacts a contact database file while other programs
@@ -73,8 +74,30 @@ BackupFileCheck checkDatabaseFile(const QString &path);
 // or does not pass the same check afterwards, the set-aside copy is put back
 // and the error is thrown; nothing is lost either way: if even putting it
 // back fails, the error names the copy that is kept. Returns whether the log
-// could be folded in (checkpointDatabase).
+// could be folded in (checkpointDatabase). While it runs it holds the
+// restore lock beside the database ("<database>.restorelock"); a restore
+// another program runs on the same database is refused.
 bool restoreDatabase(const QString &source, const QString &database, const MaintenanceProgress &progress = {});
+
+// What a restore that did not finish (its program killed or crashed) left
+// beside the database, and what mendUnfinishedRestore did about it. File
+// names are given without their folder, which is the database's.
+struct UnfinishedRestore {
+    QStringList removed; // the restore's leftover files, removed
+    QString putBack;     // the set-aside copy that took the place of a database that was not whole
+    QStringList kept;    // the leftovers kept, because the database is not whole and no copy could mend it
+    QString damage;      // what is wrong with the database, when it is not whole
+    bool found() const { return !removed.isEmpty() || !putBack.isEmpty() || !kept.isEmpty(); }
+};
+// Looks beside the database for what a restore leaves while it works: the
+// copy of the database it sets aside, a partial copy, the backup brought to
+// the database's page size, their journals. When no restore runs (the
+// restore lock is free, or its holder is gone), it reads the whole database
+// (checkDatabaseFile): a whole one is kept and the leftovers go; one that is
+// not whole, or missing, is replaced by the newest whole set-aside copy, and
+// the rest go. When no whole copy is left, nothing is touched. The check
+// reads the whole file, but only when leftovers are found. Throws nothing.
+UnfinishedRestore mendUnfinishedRestore(const QString &database);
 
 // Compacts the database in place: a safety copy to safetyCopy (kept) through
 // the backup API, then VACUUM on the live file. The database is never

@@ -131,6 +131,8 @@ LineKind kindOf(const QString &name)
     return LineKind::Parameter;
 }
 
+bool isSubjectLine(const QString &name) { return named(name, Subject); }
+
 QList<HeaderLine> lines(const Header &header)
 {
     QList<HeaderLine> result;

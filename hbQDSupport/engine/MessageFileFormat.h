@@ -65,6 +65,9 @@ QList<HeaderLine> headerLines(const QString &header);
 // collections of their own, every other name is a message parameter.
 enum class LineKind { Parameter, Attachment, InlineAttachment, Replacement };
 LineKind kindOf(const QString &name);
+// True for a "Subject" line (any case): the one parameter whose value is the
+// message's own text, so its merge markers are filled as the body's are.
+bool isSubjectLine(const QString &name);
 
 // What a message's header says, as the editor keeps it, and the one order in
 // which it is written: MailAccount, Content-Type, Subject, Friendly,

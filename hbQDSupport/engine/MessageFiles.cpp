@@ -1,5 +1,6 @@
 #include "hbQDSupport/engine/MessageFiles.h"
 
+#include "hbQDSupport/engine/MessageFileFormat.h"
 #include "hbQDSupport/engine/qdMessage.h"
 
 #include <QFile>
@@ -50,6 +51,9 @@ std::shared_ptr<const MessageFileForm> MessageFiles::form(const QString &path, Q
     for (const qdMessageParm &field : std::as_const(form->replacementVariables))
         names << field.Value;
     form->bodyMerge = qdMergeFields::prepare(form->body, names);
+    for (const qdMessageParm &parm : std::as_const(form->messageParameters))
+        if (MessageFileFormat::isSubjectLine(parm.Name))
+            form->subjectMerges.append(qdMergeFields::prepare(parm.Value, names));
     // Kept only when the look before the reading saw the file it read.
     if (regular)
         m_kept.insert(path, Kept{form, qint64(status.st_size), modifiedNs});

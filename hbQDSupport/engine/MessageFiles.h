@@ -22,6 +22,8 @@ struct MessageFileForm
     QList<qdMessageParm> replacementVariables;
     QList<qdMessageParm> messageParameters;
     qdMergeFields::Prepared bodyMerge; // the body, with the markers of the Replace lines' fields
+    // Each "Subject" line's value, in file order, with the same markers found.
+    QList<qdMergeFields::Prepared> subjectMerges;
 };
 
 // The message files of one send: each is read and parsed once and kept while

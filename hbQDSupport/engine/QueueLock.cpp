@@ -2,16 +2,18 @@
 
 #include "common/core/AppPaths.h"
 
+#include <QFileInfo>
 #include <QLockFile>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
 struct ProgramHold
 {
     std::mutex mutex;
-    std::unique_ptr<QLockFile> file;
+    std::vector<std::unique_ptr<QLockFile>> files;
     int holds = 0;
 };
 
@@ -21,12 +23,27 @@ ProgramHold &programHold()
     return hold;
 }
 
-std::unique_ptr<QLockFile> lockFile()
+std::unique_ptr<QLockFile> lockFile(const QString &path)
 {
-    auto file = std::make_unique<QLockFile>(QueueLock::lockFilePath());
+    auto file = std::make_unique<QLockFile>(path);
     // A send may run for hours: only a dead holder's lock is stale.
     file->setStaleLockTime(0);
     return file;
+}
+
+QStringList lockPaths(const QString &databaseFile)
+{
+    QStringList paths{QueueLock::lockFilePath()};
+    const QString beside = QueueLock::databaseLockPath(databaseFile);
+    if (!beside.isEmpty())
+        paths << beside;
+    return paths;
+}
+
+QueueLock::State failureOf(const QLockFile &file)
+{
+    return file.error() == QLockFile::LockFailedError ? QueueLock::State::HeldElsewhere
+                                                      : QueueLock::State::CannotLock;
 }
 
 } // namespace
@@ -36,39 +53,59 @@ QString QueueLock::lockFilePath()
     return AppPaths::dataFolder() + QStringLiteral("/~mqueue.lock");
 }
 
-QueueLock::QueueLock()
+QString QueueLock::databaseLockPath(const QString &databaseFile)
+{
+    if (databaseFile.trimmed().isEmpty())
+        return QString();
+    const QFileInfo given(databaseFile);
+    const QString resolved = given.canonicalFilePath();
+    const QFileInfo file(resolved.isEmpty() ? given.absoluteFilePath() : resolved);
+    return file.absolutePath() + u'/' + file.fileName() + QStringLiteral(".sendlock");
+}
+
+QueueLock::QueueLock(const QString &databaseFile)
 {
     ProgramHold &program = programHold();
     const std::lock_guard<std::mutex> guard(program.mutex);
     if (program.holds == 0) {
-        auto file = lockFile();
-        if (!file->tryLock(0))
-            return;
-        program.file = std::move(file);
+        std::vector<std::unique_ptr<QLockFile>> taken;
+        for (const QString &path : lockPaths(databaseFile)) {
+            auto file = lockFile(path);
+            if (!file->tryLock(0)) {
+                m_state = failureOf(*file);
+                m_failedFile = path;
+                return; // the files taken so far are released with `taken`
+            }
+            taken.push_back(std::move(file));
+        }
+        program.files = std::move(taken);
     }
     ++program.holds;
-    m_held = true;
+    m_state = State::Held;
 }
 
 QueueLock::~QueueLock()
 {
-    if (!m_held)
+    if (!held())
         return;
     ProgramHold &program = programHold();
     const std::lock_guard<std::mutex> guard(program.mutex);
     if (--program.holds == 0)
-        program.file.reset(); // unlocks and removes the file
+        program.files.clear(); // unlocks and removes the files
 }
 
-bool QueueLock::heldElsewhere()
+bool QueueLock::heldElsewhere(const QString &databaseFile)
 {
     ProgramHold &program = programHold();
     const std::lock_guard<std::mutex> guard(program.mutex);
     if (program.holds > 0)
         return false;
-    auto probe = lockFile();
-    if (!probe->tryLock(0))
-        return true;
-    probe->unlock();
+    for (const QString &path : lockPaths(databaseFile)) {
+        auto probe = lockFile(path);
+        if (probe->tryLock(0))
+            probe->unlock();
+        else if (probe->error() == QLockFile::LockFailedError)
+            return true;
+    }
     return false;
 }

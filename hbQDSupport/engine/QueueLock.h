@@ -4,33 +4,51 @@
 
 // The one queue file ("~mqueue.txt" in the data folder) is written by
 // processing and by the bulk and quick sends and read by the send window.
-// Two copies of the program working on it at once send the same mail twice
-// or truncate the queue under a running send, so every program that writes
-// or sends the queue holds this lock first: a lock file beside the queue
-// ("~mqueue.lock"), seen by every process on the same data folder. A lock
-// whose holder has died (crash, kill) is taken over; an old lock of a live
-// holder never is, however long its send runs.
+// Two copies of the program working at once send the same mail twice or
+// truncate the queue under a running send, so every program that writes or
+// sends the queue holds this lock first. It is two lock files, taken
+// together: one beside the queue ("~mqueue.lock"), seen by every process on
+// the same data folder, and one beside the database ("<database>.sendlock"),
+// seen by every copy on that database whatever its data folder: two users
+// with data folders of their own on one database would otherwise both
+// process the same campaign and both send it. A lock whose holder has died
+// (crash, kill) is taken over; an old lock of a live holder never is,
+// however long its send runs.
 //
 // Inside one program the lock is shared: the holds nest (processing holds
-// it while the send it hands on takes it again), and the file is released
+// it while the send it hands on takes it again), and the files are released
 // when the last hold ends. Refusing a second flow of the same program is
 // the caller's matter.
 class QueueLock
 {
 public:
-    // Takes the lock, or joins this program's hold; held() is false when
-    // another program has it.
-    QueueLock();
+    enum class State {
+        Held,
+        HeldElsewhere, // another running program holds one of the files
+        CannotLock,    // a lock file cannot be made (its folder cannot be written)
+    };
+
+    // Takes the lock for the database file (none when blank: the data
+    // folder's alone), or joins this program's hold.
+    explicit QueueLock(const QString &databaseFile);
     ~QueueLock();
     QueueLock(const QueueLock &) = delete;
     QueueLock &operator=(const QueueLock &) = delete;
 
-    bool held() const { return m_held; }
+    State state() const { return m_state; }
+    bool held() const { return m_state == State::Held; }
+    // The lock file that could not be made (CannotLock).
+    QString failedFile() const { return m_failedFile; }
 
-    // True when another running program holds the lock now.
-    static bool heldElsewhere();
+    // True when another running program holds the lock of the data folder
+    // or of the database now.
+    static bool heldElsewhere(const QString &databaseFile);
     static QString lockFilePath();
+    // Beside the file the path names, links resolved, so every path to one
+    // database finds one lock; blank for a blank path.
+    static QString databaseLockPath(const QString &databaseFile);
 
 private:
-    bool m_held = false;
+    State m_state = State::HeldElsewhere;
+    QString m_failedFile;
 };

@@ -92,7 +92,8 @@ void QueueSender::recordFailure(const qdCampaignMsg &line, qint32 code, const QS
     if (!m_failureListError.isEmpty())
         return;
     if (!m_failureList.isOpen()) {
-        if (!m_failureList.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // The list names contacts' addresses: private to its owner, as the queue is.
+        if (!m_failureList.open(QIODevice::WriteOnly | QIODevice::Truncate, QFile::ReadOwner | QFile::WriteOwner)) {
             m_failureListError = m_failureList.errorString();
             return;
         }

@@ -152,29 +152,43 @@ const qdclients &qdMessage::contact()
     return *Client;
 }
 
-QString qdMessage::ReplaceMergeFields(const QString &text)
+QString qdMessage::ReplaceMergeFields(const QString &text, const QDateTime &now)
 {
     QStringList names;
     names.reserve(m_replacementVariables.size());
     for (const auto &field : std::as_const(m_replacementVariables))
         names << field->Value;
-    return qdMergeFields::merge(text, names, contact(), QDateTime::currentDateTime());
+    return qdMergeFields::merge(text, names, contact(), now);
 }
 
 QString qdMessage::GetReplacedMessageBody()
 {
-    return m_replacementVariables.isEmpty() ? MessageBody : mergedBody();
+    return m_replacementVariables.isEmpty() ? MessageBody : mergedBody(QDateTime::currentDateTime());
 }
 
-QString qdMessage::mergedBody()
+bool qdMessage::keptReplaceLines() const
 {
-    const bool keptForm = m_form && MessageBody.constData() == m_form->body.constData()
-                       && MessageBody.size() == m_form->body.size()
-                       && m_replacementVariables.size() == m_form->replacementVariables.size()
-                       && std::equal(m_replacementVariables.cbegin(), m_replacementVariables.cend(),
-                                     m_form->replacementVariables.cbegin(),
-                                     [](const auto &mine, const qdMessageParm &kept) { return mine->Value == kept.Value; });
-    if (!keptForm)
-        return ReplaceMergeFields(MessageBody);
-    return qdMergeFields::fill(m_form->bodyMerge, contact(), QDateTime::currentDateTime());
+    return m_form && m_replacementVariables.size() == m_form->replacementVariables.size()
+        && std::equal(m_replacementVariables.cbegin(), m_replacementVariables.cend(),
+                      m_form->replacementVariables.cbegin(),
+                      [](const auto &mine, const qdMessageParm &kept) { return mine->Value == kept.Value; });
+}
+
+QString qdMessage::mergedBody(const QDateTime &now)
+{
+    const bool keptBody = m_form && MessageBody.constData() == m_form->body.constData()
+                       && MessageBody.size() == m_form->body.size();
+    if (!keptBody || !keptReplaceLines())
+        return ReplaceMergeFields(MessageBody, now);
+    return qdMergeFields::fill(m_form->bodyMerge, contact(), now);
+}
+
+QString qdMessage::mergedSubjectLine(const QString &value, const QDateTime &now)
+{
+    if (keptReplaceLines()) {
+        for (const qdMergeFields::Prepared &kept : m_form->subjectMerges)
+            if (kept.text == value)
+                return qdMergeFields::fill(kept, contact(), now);
+    }
+    return ReplaceMergeFields(value, now);
 }

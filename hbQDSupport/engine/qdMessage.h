@@ -2,6 +2,7 @@
 
 #include "hbQDSupport/engine/qdMessageParm.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -77,7 +78,9 @@ public:
     QString GetReplacedMessageBody();
 
     // Hands the message to esmtp for the one recipient (Recipient, or the
-    // contact's Email when blank) and sends it. Returns 0 when the server
+    // contact's Email when blank) and sends it. Subject, a "Subject" line and
+    // the body are merged alike, at one moment: a subject's markers are
+    // filled as the body's, and a subject without markers goes as written. Returns 0 when the server
     // accepted the message, else the client's last reply code (or -1 when no
     // session ran). A message whose file could not be read is not sent: the
     // result is 53 (file not found) and the client is not touched. Throws
@@ -90,10 +93,15 @@ private:
     void ClearCollections();
     void SplitHeaderAndBody(WholeText wholeText = WholeText::Kept);
     static std::shared_ptr<qdMessageParm> item(const ParmList &list, qint32 n);
-    QString ReplaceMergeFields(const QString &text);
+    QString ReplaceMergeFields(const QString &text, const QDateTime &now);
+    // True while the Replace lines are the kept file's own, so its prepared
+    // markers hold for this message.
+    bool keptReplaceLines() const;
     // The body merged for the contact; through the kept file's prepared
     // markers while the body and the Replace lines are the file's own.
-    QString mergedBody();
+    QString mergedBody(const QDateTime &now);
+    // A "Subject" line's value merged for the contact, likewise.
+    QString mergedSubjectLine(const QString &value, const QDateTime &now);
     bool LoadMailAccountByEmail(const QString &email);
     const qdclients &contact();
 

@@ -7,6 +7,7 @@
 #include "hbQDSupport/mail/MimeText.h"
 #include "common/core/NumberRounding.h"
 #include "hbQDSupport/engine/MailAccounts.h"
+#include "hbQDSupport/engine/MessageFileFormat.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 #include "hbQDSupport/records/qdclients.h"
 #include "hbQDSupport/records/qdsmtpaccounts.h"
@@ -58,13 +59,13 @@ const QHash<QString, HeaderSetter> &headerMap()
     return map;
 }
 
-void applyHeader(dvoESMTP &client, const qdMessageParm &parm)
+void applyHeader(dvoESMTP &client, const QString &name, const QString &value)
 {
-    const HeaderSetter setter = headerMap().value(parm.Name.toUpper());
+    const HeaderSetter setter = headerMap().value(name.toUpper());
     if (setter)
-        setter(client, parm.Value);
+        setter(client, value);
     else
-        client.AddCustomHeader(parm.Name + QStringLiteral(": ") + parm.Value);
+        client.AddCustomHeader(name + QStringLiteral(": ") + value);
 }
 
 // One client often serves a whole queue: what a message file may request for
@@ -98,8 +99,9 @@ qint32 qdMessage::Send()
     dvoESMTP &client = *esmtp;
 
     const bool merge = !m_replacementVariables.isEmpty();
-    const QString body = merge ? mergedBody() : MessageBody;
-    const QString subject = merge ? ReplaceMergeFields(Subject) : Subject;
+    const QDateTime now = QDateTime::currentDateTime(); // one moment for the subject and the body
+    const QString body = merge ? mergedBody(now) : MessageBody;
+    const QString subject = merge ? ReplaceMergeFields(Subject, now) : Subject;
 
     if (OverrideSendingAccount) {
         for (const auto &parm : std::as_const(m_messageParameters)) {
@@ -115,8 +117,12 @@ qint32 qdMessage::Send()
     client.MsgBody = body;
     resetPerMessageHeaders(client);
     client.ClearCustomHeaders();
-    for (const auto &parm : std::as_const(m_messageParameters))
-        applyHeader(client, *parm);
+    for (const auto &parm : std::as_const(m_messageParameters)) {
+        // The subject is the message's own text, merged as the body is; the
+        // client still refuses a merged value that holds a line break.
+        const bool mergedLine = merge && MessageFileFormat::isSubjectLine(parm->Name);
+        applyHeader(client, parm->Name, mergedLine ? mergedSubjectLine(parm->Value, now) : parm->Value);
+    }
 
     client.ClearAttachments();
     for (const auto &parm : std::as_const(m_attachments))

@@ -3,14 +3,39 @@
 #include "common/core/AppPaths.h"
 #include "common/core/HbqdError.h"
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace {
 
 // Lines are collected and handed to the file in blocks of this size.
 constexpr qsizetype BlockSize = 1 << 16;
 
-HbqdError writeError(const QString &reason)
+HbqdError writeError(int error)
 {
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    if (error == ENOSPC)
+        return HbqdError(HbqdError::DeviceIOError, QStringLiteral("The disk is full (") + reason + QStringLiteral(")."));
     return HbqdError(HbqdError::DeviceIOError, QStringLiteral("Device I/O error: ") + reason);
+}
+
+// Hands every byte to the file; the system's error number when it takes
+// fewer (a full disk takes part of a block and then refuses the rest), else 0.
+int writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        data += n;
+        left -= n;
+    }
+    return 0;
 }
 
 } // namespace
@@ -34,19 +59,38 @@ QString qdmsgqueue::resolvePath()
     return AppPaths::dataFolder() + u'/' + defaultFileName();
 }
 
-bool qdmsgqueue::writePending()
+int qdmsgqueue::writePending()
 {
-    const bool written = m_writer.write(m_pending) == m_pending.size();
+    const int error = writeAll(m_writer.handle(), m_pending);
     m_pending.resize(0); // keeps the block's memory for the next lines
-    return written;
+    return error;
+}
+
+void qdmsgqueue::discardWriter(int error)
+{
+    m_writer.close();
+    // A queue that lacks lines must never be sent: it goes.
+    QFile::remove(m_writer.fileName());
+    throw writeError(error);
+}
+
+void qdmsgqueue::closeWriter()
+{
+    if (!m_writer.isOpen())
+        return;
+    if (const int error = writePending())
+        discardWriter(error);
+    m_writer.close();
 }
 
 void qdmsgqueue::closeFiles()
 {
     m_reader.close();
-    if (m_writer.isOpen())
-        writePending();
-    m_writer.close();
+    try {
+        closeWriter();
+    } catch (const HbqdError &) {
+        // dropped without closing: the incomplete queue is gone already
+    }
 }
 
 bool qdmsgqueue::OpenQueueWrite()
@@ -90,8 +134,10 @@ void qdmsgqueue::checkWritable() const
 
 void qdmsgqueue::writeFullBlock()
 {
-    if (m_pending.size() >= BlockSize && !writePending())
-        throw writeError(m_writer.errorString());
+    if (m_pending.size() < BlockSize)
+        return;
+    if (const int error = writePending())
+        discardWriter(error);
 }
 
 std::optional<qdCampaignMsg> qdmsgqueue::ReadMessage()
@@ -111,9 +157,6 @@ qint32 qdmsgqueue::Count()
 
 void qdmsgqueue::CloseQueue()
 {
-    const bool written = !m_writer.isOpen() || writePending();
-    const QString reason = m_writer.errorString();
-    closeFiles();
-    if (!written)
-        throw writeError(reason);
+    m_reader.close();
+    closeWriter();
 }

@@ -14,6 +14,7 @@ class qdmsgqueue
 public:
     qdmsgqueue() = default;
     // Lines still buffered are written out: WriteMessage has accepted them.
+    // A queue they cannot complete is removed.
     ~qdmsgqueue();
     qdmsgqueue(const qdmsgqueue &) = delete;
     qdmsgqueue &operator=(const qdmsgqueue &) = delete;
@@ -25,7 +26,9 @@ public:
     QString MessageQueueFileName() const { return m_fileName; }
 
     // Appends one line to the file open for writing. Throws HbqdError when
-    // no file is open for writing or the write fails.
+    // no file is open for writing or the write fails ("The disk is full
+    // (...)." when it lacks room); a failed write removes the file, so no
+    // queue missing lines is ever left to be sent.
     void WriteMessage(const qdCampaignMsg &cmsg);
     // The same for a line made from a template and the member's UTF-8 texts.
     void writeLine(const QueueLineFormat::LineTemplate &line, QByteArrayView email, QByteArrayView account);
@@ -44,16 +47,19 @@ public:
     bool OpenQueueRead();
     // Replaces the file by a new, empty one open for writing.
     bool OpenQueueWrite();
-    // Throws HbqdError when the last buffered lines cannot be written.
+    // Throws HbqdError (and removes the file) when the last buffered lines
+    // cannot be written.
     void CloseQueue();
 
     static QString defaultFileName() { return QStringLiteral("~mqueue.txt"); }
 
 private:
     QString resolvePath();
-    bool writePending();
+    int writePending();
     void checkWritable() const;
     void writeFullBlock();
+    [[noreturn]] void discardWriter(int error);
+    void closeWriter();
     void closeFiles();
 
     QString m_fileName;

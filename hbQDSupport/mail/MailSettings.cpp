@@ -10,11 +10,7 @@ namespace {
 // A blank, unreadable or non-positive value means the default.
 qint64 megabytes(const SettingValue<QString> &setting)
 {
-    bool ok = false;
-    qint64 value = setting.text().trimmed().toLongLong(&ok);
-    if (!ok || value <= 0)
-        value = setting.defaultValue().toLongLong();
-    return qMin<qint64>(value, 1 << 20) * 1024 * 1024;
+    return qMin<qint64>(Settings::positiveWholeNumber(setting), 1 << 20) * 1024 * 1024;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "hbQDSupport/records/hbBase64.h"
 
 #include <QDeadlineTimer>
+#include <QHostAddress>
 #include <algorithm>
 
 namespace {
@@ -69,6 +70,16 @@ void dvoESMTP::setMessageSettings(const MessageSettings &settings)
 void dvoESMTP::setMailServer(const QString &host)
 {
     m_mailServer = host;
+    // A server named by its address is greeted with the address literal
+    // (RFC 5321 4.1.3): the text after an address's first "." names nothing.
+    QHostAddress address;
+    if (address.setAddress(host.trimmed())) {
+        address.setScopeId(QString());
+        Domain = address.protocol() == QAbstractSocket::IPv6Protocol
+                     ? QStringLiteral("[IPv6:") + address.toString() + u']'
+                     : u'[' + address.toString() + u']';
+        return;
+    }
     const qsizetype dot = host.indexOf(u'.');
     if (dot >= 0)
         Domain = host.mid(dot + 1);
@@ -187,6 +198,8 @@ QString dvoESMTP::sessionFailure() const
                    : m_socketFailure;
     case RcProtocolError:
         return QStringLiteral("The server's reply was too long");
+    case RcAuthUnavailable:
+        return QStringLiteral("The server offers no login, and the account's messages are not sent without one");
     default:
         break;
     }

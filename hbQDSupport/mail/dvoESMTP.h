@@ -105,7 +105,9 @@ public:
     qint32 WinsockErrorCode() const { return m_winsockErrorCode; }
     QString WinsockErrorSource() const { return m_winsockErrorSource; }
 
-    // Writing a host name with a "." also sets Domain to the text after its first ".".
+    // Writing a host name with a "." also sets Domain to the text after its
+    // first "."; writing an address sets it to the address literal
+    // ("[127.0.0.1]", "[IPv6:::1]").
     void setMailServer(const QString &host);
     QString MailServer() const { return m_mailServer; }
 

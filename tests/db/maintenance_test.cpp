@@ -3,12 +3,14 @@
 #include "hbQDSupport/db/Connection.h"
 #include "hbQDSupport/db/Recordset.h"
 #include "tests/support/DatabasePeer.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -304,6 +306,80 @@ TEST_F(Maintenance, RestoreTakesASoundBackupOfAnotherPageSize)
         EXPECT_EQ(scalar(database.path(), "PRAGMA page_size"), 4096) << c.name << ": the live file keeps its pages";
         EXPECT_TRUE(intact(database.path())) << c.name;
         EXPECT_EQ(filesIn(database.dir()).filter(QRegularExpression("before-restore|restoring")).size(), 0) << c.name;
+    }
+}
+
+// What a restore killed midway leaves beside the database, made here by
+// hand: the whole set-aside copy (6,000 contacts), a partial copy of it with
+// its journal, and a backup half brought to the database's page size. The
+// database itself holds 5,000 contacts, so the two are told apart.
+TEST_F(Maintenance, LeftoversOfARestoreThatDidNotFinishAreMended)
+{
+    enum class Harm { None, DamagedPages, Missing, DamagedCopyToo, RestoreRunsElsewhere };
+    struct Case {
+        const char *name;
+        Harm harm;
+        qint64 contacts; // in the database afterwards; 0: none readable
+        bool putBack, leftoversGo;
+    };
+    const Case cases[] = {
+        {"a whole database is kept", Harm::None, 5000, false, true},
+        {"damaged pages: the set-aside copy goes back", Harm::DamagedPages, 6000, true, true},
+        {"a missing database: the set-aside copy takes its place", Harm::Missing, 6000, true, true},
+        {"nothing whole to put back: everything stays", Harm::DamagedCopyToo, 0, false, false},
+        {"another program restores now: nothing is touched", Harm::RestoreRunsElsewhere, 5000, false, false},
+    };
+    const QString aside = ".qdcompanion.mdb.before-restore.Ab12Cd";
+    const QStringList leftovers{aside, "..qdcompanion.mdb.before-restore.Ab12Cd.Zz9Yy8",
+                                "..qdcompanion.mdb.before-restore.Ab12Cd.Zz9Yy8-journal",
+                                ".qdcompanion.mdb.restoring.Qq1Ww2"};
+    for (const Case &c : cases) {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        const QString live = dir.filePath("qdcompanion.mdb");
+        db::copyDatabaseFile(database.path(), live);
+        db::copyDatabaseFile(live, dir.filePath(aside));
+        for (const QString &partial : leftovers.mid(1))
+            writeText(dir.filePath(partial), QByteArray(5000, 'p'));
+        {
+            Connection c;
+            c.OpenFile(live);
+            c.Execute("DELETE FROM qdclients WHERE rowid > 5000");
+        }
+        std::unique_ptr<QLockFile> restoring;
+        switch (c.harm) {
+        case Harm::DamagedCopyToo:
+            zeroFilePages(dir.filePath(aside), 50, 8);
+            [[fallthrough]];
+        case Harm::DamagedPages:
+            zeroFilePages(live, 50, 8);
+            break;
+        case Harm::Missing:
+            QFile::remove(live);
+            break;
+        case Harm::RestoreRunsElsewhere:
+            restoring = std::make_unique<QLockFile>(live + ".restorelock");
+            ASSERT_TRUE(restoring->tryLock(0));
+            break;
+        case Harm::None:
+            break;
+        }
+
+        const db::UnfinishedRestore mended = db::mendUnfinishedRestore(live);
+        EXPECT_EQ(mended.putBack, c.putBack ? aside : QString()) << c.name;
+        EXPECT_EQ(mended.damage.isEmpty(), c.harm == Harm::None || c.harm == Harm::RestoreRunsElsewhere) << c.name;
+        const QStringList left = filesIn(folder.path()).filter(QRegularExpression("before-restore|restoring"));
+        for (const QString &leftover : leftovers) {
+            const bool gone = mended.removed.contains(leftover) || mended.putBack == leftover;
+            EXPECT_EQ(gone, c.leftoversGo) << c.name << ": " << leftover.toStdString();
+            EXPECT_EQ(left.contains(leftover), !c.leftoversGo) << c.name << ": " << leftover.toStdString();
+        }
+        EXPECT_EQ(mended.kept, c.leftoversGo || c.harm == Harm::RestoreRunsElsewhere ? QStringList() : left) << c.name;
+        if (c.contacts > 0) {
+            EXPECT_TRUE(intact(live)) << c.name;
+            EXPECT_EQ(contactCount(live), c.contacts) << c.name;
+        }
+        EXPECT_FALSE(QFile::exists(live + ".restorelock") && !restoring) << c.name << ": the lock goes when done";
     }
 }
 

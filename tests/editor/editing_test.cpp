@@ -178,6 +178,7 @@ TEST_F(EditingCommandsTest, TestSendMergesTheSampleAndSaysTheRealOutcome)
     savedDocument(QStringLiteral("<!--FIRST--> <!--EMAIL-->"));
     frame->activeDocument()->AddMergeField(QStringLiteral("FIRST"));
     frame->activeDocument()->AddMergeField(QStringLiteral("EMAIL"));
+    frame->activeDocument()->txtSubject->setText(QStringLiteral("Offers for <!--FIRST-->"));
     {
         DialogScript script;
         testSend(QStringLiteral("tester@example.com"), script);
@@ -190,6 +191,7 @@ TEST_F(EditingCommandsTest, TestSendMergesTheSampleAndSaysTheRealOutcome)
     const SmtpTestServer::Message &received = server.sessions()[0].messages[0];
     EXPECT_EQ(received.rcptTos, QStringList{QStringLiteral("tester@example.com")});
     EXPECT_TRUE(received.content.contains("John tester@example.com")) << received.content.constData();
+    EXPECT_TRUE(received.content.contains("\r\nSubject: Offers for John\r\n")) << received.content.constData();
 
     // A blank address connects nowhere.
     {

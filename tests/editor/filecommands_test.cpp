@@ -256,6 +256,15 @@ TEST_F(EditorFiles, NoBreakSpacesAreKeptInWhatIsSavedAndSent)
              d->rtfText->textCursor().deletePreviousChar();
              return d;
          }},
+        // Longer than the pieces a save writes, a character of two UTF-16
+        // units standing across a piece's end.
+        {"long", QByteArray(65535, 'x') + "\xF0\x9F\x98\x80\xC2\xA0\r\nend",
+         [this](const QString &, const QByteArray &file) {
+             frmDocument *d = frame->OpenDocumentFile(write(QStringLiteral("long.txt"), file));
+             d->rtfText->insertPlainText(QStringLiteral("x"));
+             d->rtfText->textCursor().deletePreviousChar();
+             return d;
+         }},
         {"typed", "a\xC2\xA0" "b\r\n\xC2\xA0 c\xC2\xA0",
          [this](const QString &path, const QByteArray &) {
              frmDocument *d = newDocument();
@@ -281,6 +290,47 @@ TEST_F(EditorFiles, NoBreakSpacesAreKeptInWhatIsSavedAndSent)
         run(QStringLiteral("mnuFile_SaveTextOnly"));
         EXPECT_EQ(read(textOnly), c.body) << c.name;
     }
+}
+
+// The body box costs by the line: a message of more lines than
+// "EditorLineLimit" is refused as a file over the size limit is, the
+// document it would have gone into left as it was; an inserted text file
+// counts with the lines already there.
+TEST_F(EditorFiles, AMessageOfMoreLinesThanTheLimitIsRefused)
+{
+    struct Limit {
+        Limit() { Settings::EditorLineLimit.setValue(QStringLiteral("3")); }
+        ~Limit() { Settings::EditorLineLimit.setValue(QString()); }
+    } limit;
+    const QByteArray head("[HEADER]\r\nSubject: Lines\r\n[/HEADER]\r\n");
+    const QString three = write(QStringLiteral("three.txt"), head + "one\r\ntwo\rthree"); // a CR LF pair is one break
+    const QString four = write(QStringLiteral("four.txt"), head + "one\r\ntwo\r\nthree\r\n"); // then an empty line
+    frmDocument *d = newDocument(QStringLiteral("Typed"));
+    DialogScript script;
+    script.file(four).ok();
+    run(QStringLiteral("mnuFile_Open"));
+    EXPECT_EQ(script.prompts().last(), QStringLiteral("Cannot Open File %1.  Message file too long: %1 (the limit is 3 "
+                                                      "lines, setting \"EditorLineLimit\")").arg(four));
+    EXPECT_EQ(frame->documents(), QList<frmDocument *>{d});
+    EXPECT_EQ(d->Subject(), QStringLiteral("Typed"));
+    EXPECT_TRUE(d->FileName.isEmpty());
+
+    script.file(three);
+    run(QStringLiteral("mnuFile_Open"));
+    EXPECT_EQ(d->FileName, three);
+    EXPECT_EQ(d->rtfText->document()->blockCount(), 3);
+    const QString part = write(QStringLiteral("part.txt"), "\r\nmore");
+    script.file(part).ok();
+    run(QStringLiteral("mnuInsert_TextFile"));
+    EXPECT_EQ(script.prompts().last(), QStringLiteral("Cannot Insert File %1.  The Message Would Hold More Than 3 Lines, "
+                                                      "The Limit Set By EditorLineLimit.").arg(part));
+    EXPECT_EQ(d->rtfText->document()->blockCount(), 3);
+
+    // A limit that is no positive whole number is the default.
+    Settings::EditorLineLimit.setValue(QStringLiteral("-1"));
+    script.file(four);
+    run(QStringLiteral("mnuFile_Open"));
+    EXPECT_EQ(frame->activeDocument()->FileName, four);
 }
 
 TEST_F(EditorFiles, OpenStartsInTheDocumentsFolderThenInTheLastFilesFolder)

@@ -228,8 +228,14 @@ TEST_F(EditorFrame, AReadReceiptIsAskedForAndClearedOnlyWhenConfirmed)
     EXPECT_EQ(d->ContentReadReceipt, 1);
     EXPECT_EQ(d->ReadReceiptTo, QStringLiteral(" boss@x.com"));
     EXPECT_TRUE(action("mnuMessage_ReadReceiptRequested")->isChecked());
-    run(QStringLiteral("mnuMessage_ReadReceiptRequested")); // No keeps it
+    run(QStringLiteral("mnuMessage_ReadReceiptRequested")); // No keeps it, and its tick
     EXPECT_EQ(d->ContentReadReceipt, 1);
+    EXPECT_TRUE(action("mnuMessage_ReadReceiptRequested")->isChecked());
+    // The mark follows the active document.
+    run(QStringLiteral("mnuFile_New"));
+    EXPECT_FALSE(action("mnuMessage_ReadReceiptRequested")->isChecked());
+    frame->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(d->parentWidget()));
+    EXPECT_TRUE(action("mnuMessage_ReadReceiptRequested")->isChecked());
     run(QStringLiteral("mnuMessage_ReadReceiptRequested"));
     EXPECT_EQ(d->ContentReadReceipt, 0);
     EXPECT_TRUE(d->ReadReceiptTo.isEmpty());
@@ -340,7 +346,9 @@ TEST_F(EditorFrame, TheClockAndTheInsertPanelFollowTheTimeAndTheInsertKey)
     EXPECT_EQ(frame->Timer1->interval(), 150);
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame->panel(2)->text() != QLatin1String("Line #:"); }, 1000));
     EXPECT_EQ(QTime::fromString(frame->panel(2)->text(), QStringLiteral("HH:mm:ss")).isValid(), true);
-    EXPECT_TRUE(frame->panel(6)->text().isEmpty()); // Num Lock: not readable here
+    // Num Lock and Caps Lock: no keyboard to read without a display.
+    EXPECT_TRUE(frame->panel(6)->text().isEmpty());
+    EXPECT_TRUE(frame->panel(7)->text().isEmpty());
 
     run(QStringLiteral("mnuFile_New"));
     frmDocument *d = frame->activeDocument();

@@ -1,6 +1,7 @@
 #include "common/core/AppPaths.h"
 #include "common/core/HbqdError.h"
 #include "hbQDSupport/engine/qdmsgqueue.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -214,6 +215,32 @@ TEST_F(MessageQueue, LinesWrittenSurviveAQueueDroppedWithoutClosing)
     }
     EXPECT_EQ(readAll(path()).size(), 2);
 }
+// A queue missing lines must never be sent: a full disk says so, and the
+// partial file goes, whether the disk fills while lines are written or when
+// the last ones are handed over at the close.
+TEST_F(MessageQueue, AFullDiskSaysSoAndLeavesNoPartialQueue)
+{
+    SmallDisk disk(16);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why().toStdString();
+    for (const int lines : {3000, 300}) { // about 250 KiB and 25 KiB
+        const QString queue = disk.filePath(QStringLiteral("~mqueue.txt"));
+        qdmsgqueue q;
+        q.setMessageQueueFileName(queue);
+        ASSERT_TRUE(q.OpenQueueWrite());
+        try {
+            for (int i = 0; i < lines; ++i)
+                q.WriteMessage(sample());
+            q.CloseQueue();
+            ADD_FAILURE() << lines << " lines fitted on the small disk";
+        } catch (const HbqdError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The disk is full (No space left on device).")) << lines;
+        }
+        EXPECT_FALSE(QFile::exists(queue)) << lines;
+        q.CloseQueue(); // nothing left to close
+    }
+}
+
 TEST_F(MessageQueue, ResolvesTheDefaultPaths)
 {
     qdmsgqueue q;

@@ -1,4 +1,6 @@
 #include "hbQDSupport/engine/QueueSender.h"
+#include "hbQDSupport/engine/CampaignTypeCodes.h"
+#include "hbQDSupport/engine/qdCampaignProcessor.h"
 #include "hbQDSupport/mail/dvoESMTP.h"
 #include "tests/support/SendingData.h"
 #include "tests/support/ScriptedSmtpPeer.h"
@@ -109,6 +111,41 @@ TEST_F(QueueSending, ARedirectSendsEveryMessageToTheTestAddressAndTheRowsNameThe
     EXPECT_EQ(received.rcptTos, QStringList{QStringLiteral("tester@x.com")});
     EXPECT_TRUE(received.content.contains("Dear Ann,")); // merged from the real contact
     EXPECT_TRUE(sentRows()[0].startsWith(ann + u'|'));
+}
+
+TEST_F(QueueSending, ACampaignsSubjectCarriesEachMembersName)
+{
+    const QString account = addAccount(QStringLiteral("shop@x.com"), QString(), 1, server.port());
+    const QString campaign = addCampaign(QStringLiteral("Offers"), CampaignTypeCodes::StandardList);
+    addItem(campaign, 0, messageFile(QStringLiteral("offers.txt"), QStringLiteral("Offers for <!--FIRST-->")));
+    addMember(campaign, QStringLiteral("Ann"), QStringLiteral("ann@y.com"), QDate(2024, 1, 1));
+    addMember(campaign, QStringLiteral("Bob"), QStringLiteral("bob@y.com"), QDate(2024, 1, 1));
+
+    auto queue = std::make_shared<qdmsgqueue>();
+    queue->setMessageQueueFileName(defaultQueue());
+    ASSERT_TRUE(queue->OpenQueueWrite());
+    qdCampaignProcessor processor;
+    processor.setConnection(connection());
+    processor.IDGenerator = ids();
+    processor.CampaignRecID = campaign;
+    processor.CurrentDate = QDateTime(QDate::currentDate(), QTime(0, 0));
+    processor.UseMessageQueue = true;
+    processor.MessageQueue = queue;
+    processor.LoadData();
+    processor.Process();
+    queue->CloseQueue();
+
+    // One file for both lines: its prepared merge is kept, each line filled anew.
+    QueueSender sender;
+    EXPECT_EQ(sendAll(sender, account), (QList<qint32>{0, 0}));
+    ASSERT_TRUE(server.waitForSessions(2));
+    QStringList subjects;
+    for (const SmtpTestServer::Session &session : server.sessions())
+        for (const SmtpTestServer::Message &m : session.messages)
+            subjects << m.rcptTos.value(0) + u'|'
+                            + QString::fromUtf8(m.content).section(QStringLiteral("\r\nSubject: "), 1).section(u'\r', 0, 0);
+    subjects.sort();
+    EXPECT_EQ(subjects, (QStringList{"ann@y.com|Offers for Ann", "bob@y.com|Offers for Bob"}));
 }
 
 TEST_F(QueueSending, EveryMessageStartsFromTheAccountNotFromTheFileBeforeIt)

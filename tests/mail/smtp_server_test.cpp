@@ -93,6 +93,8 @@ TEST_F(SmtpServer, AnAccountThatLogsInSendsNothingToAServerWithoutAuth)
     client.AddRecipient(QStringLiteral("b@y.com"));
     EXPECT_FALSE(client.Send());
     EXPECT_EQ(client.rc, dvoESMTP::RcAuthUnavailable);
+    EXPECT_EQ(client.FailureReason(),
+              QStringLiteral("The server offers no login, and the account's messages are not sent without one"));
     ASSERT_TRUE(server->waitForSessions(1));
     EXPECT_EQ(server->sessions().at(0).commands(),
               (QStringList{QStringLiteral("EHLO client.test"), QStringLiteral("QUIT")}));
@@ -100,6 +102,32 @@ TEST_F(SmtpServer, AnAccountThatLogsInSendsNothingToAServerWithoutAuth)
 
     client.UseAuthentication = false;
     EXPECT_TRUE(client.Send()) << "an account that does not log in still sends";
+}
+
+TEST_F(SmtpServer, AServerNamedByItsAddressIsGreetedWithTheAddressLiteral)
+{
+    startServer();
+    client.setMailServer(QStringLiteral("127.0.0.1"));
+    client.AddRecipient(QStringLiteral("b@y.com"));
+    EXPECT_TRUE(client.Send());
+    ASSERT_TRUE(server->waitForSessions(1));
+    EXPECT_EQ(server->sessions().at(0).commands().value(0), QStringLiteral("EHLO [127.0.0.1]"));
+    EXPECT_EQ(server->messageCount(), 1);
+
+    const struct {
+        const char *server;
+        const char *domain;
+    } cases[] = {
+        {"10.1.2.3", "[10.1.2.3]"},
+        {"::1", "[IPv6:::1]"},
+        {"smtp.mail.example.com", "mail.example.com"},
+        {"fe80::1%lo", "[IPv6:fe80::1]"}, // the zone is the host's own business
+        {"localhost", "[IPv6:fe80::1]"},  // no "." and no address: the domain stays
+    };
+    for (const auto &c : cases) {
+        client.setMailServer(QString::fromLatin1(c.server));
+        EXPECT_EQ(client.Domain, QString::fromLatin1(c.domain)) << c.server;
+    }
 }
 
 TEST_F(SmtpServer, OneSessionPerRecipientEachNamingOnlyItsOwn)

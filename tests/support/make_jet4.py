@@ -5,8 +5,9 @@ No Debian package writes .mdb files, so the tests make their own from the
 file format's public description. The writer covers what a reader of tables
 needs and nothing more: the database header page, the catalog table
 MSysObjects, one definition page per table, its rows on data pages found
-through the table's page usage map. There are no indexes, memo pages or
-properties, and text is stored as uncompressed UCS-2.
+through the table's page usage map, and the long-value pages of memos.
+There are no indexes or properties, and text is stored as uncompressed
+UCS-2.
 
 Usage: make_jet4.py OUT.mdb LAYOUT.json   (LAYOUT "-" reads standard input)
 
@@ -22,7 +23,9 @@ The layout is a JSON object:
    "objects": [{"name": "qryAll", "type": 5}]}  # optional: other catalog entries
                                                # (5 saved query, 6 linked table)
 
-Column types: "text" (size in characters, 255 at most), "long", "integer",
+Column types: "text" (size in characters, 255 at most), "memo" (any length:
+stored in the row up to 1,000 characters, beyond that on a chain of long-value
+pages, one a piece), "long", "integer",
 "byte", "double", "single", "date" (values "yyyy-mm-dd" or
 "yyyy-mm-dd hh:mm:ss"), "yesno" (true/false). A generated pattern is
 formatted with i; for numbers, dates and yes/no the result is parsed as such
@@ -47,8 +50,11 @@ TYPES = {
     "double": (0x07, 8),
     "date": (0x08, 8),
     "text": (0x0A, None),
-    "ole": (0x0B, None),  # always null here: no long-value pages are written
+    "ole": (0x0B, None),  # always null here
+    "memo": (0x0C, None),
 }
+MEMO_INLINE_CHARS = 1000
+LVAL_PIECE = PAGE - DATA_ROWS_AT - 2 - 4  # one row a page: its offset, the next piece's address, the bytes
 
 SYSTEM_FLAGS = -2147483646  # 0x80000002 as a signed long
 
@@ -171,7 +177,7 @@ class Table:
             return float(text)
         return text
 
-    def encode_row(self, values):
+    def encode_row(self, values, long_values):
         if len(values) != len(self.columns):
             raise ValueError("a row of %s has %d values for %d columns"
                              % (self.name, len(values), len(self.columns)))
@@ -190,10 +196,13 @@ class Table:
                 if column.kind == "ole":
                     raise ValueError("an OLE value is not written: %s.%s" % (self.name, column.name))
                 data = ucs2(str(value))
-                if len(data) > column.size:
+                if column.kind == "memo":
+                    var_parts[column.var_index] = long_values.memo(data)
+                elif len(data) > column.size:
                     raise ValueError("a value of %s.%s is longer than the column"
                                      % (self.name, column.name))
-                var_parts[column.var_index] = data
+                else:
+                    var_parts[column.var_index] = data
             if present:
                 mask[column.number // 8] |= 1 << (column.number % 8)
         row = bytearray(struct.pack("<H", count))
@@ -287,6 +296,36 @@ def data_pages(owner_page, rows):
     return pages
 
 
+class LongValues:
+    """The long-value pages of memos, numbered from first_page: each piece of
+    a long memo is the one row of its page, led by the address (page and
+    row) of the next piece, 0 after the last."""
+
+    def __init__(self, first_page):
+        self.first_page = first_page
+        self.pages = []
+
+    def memo(self, data):
+        if len(data) <= 2 * MEMO_INLINE_CHARS:
+            return struct.pack("<III", 0x80000000 | len(data), 0, 0) + data
+        pieces = [data[at:at + LVAL_PIECE] for at in range(0, len(data), LVAL_PIECE)]
+        first = self.first_page + len(self.pages)
+        for n, piece in enumerate(pieces):
+            following = ((first + n + 1) << 8) if n + 1 < len(pieces) else 0
+            row = struct.pack("<I", following) + piece
+            page = bytearray(PAGE)
+            page[0:2] = b"\x04\x01"
+            page[4:8] = b"LVAL"
+            struct.pack_into("<H", page, 12, 1)
+            start = PAGE - len(row)
+            page[start:] = row
+            struct.pack_into("<H", page, DATA_ROWS_AT, start)
+            struct.pack_into("<H", page, 2, start - DATA_ROWS_AT - 2)
+            self.pages.append(bytes(page))
+        # The length with no flag: the value runs over a chain of pages.
+        return struct.pack("<III", len(data), first << 8, 0)
+
+
 def usage_map(first_page, page_count):
     """A usage map stored within its row: the first page, then one bit a page."""
     bits = bytearray(max(59, (page_count + 7) // 8))
@@ -325,9 +364,11 @@ def write(path, layout):
     catalog.layout = {"rows": catalog_rows}
 
     everything = [catalog] + tables
+    long_values = LongValues(next_page)
+    encoded = [[table.encode_row(values, long_values) for values in table.rows()] for table in everything]
+    next_page += len(long_values.pages)
     placed = []  # (table, first data page, pages, row count)
-    for table in everything:
-        rows = [table.encode_row(values) for values in table.rows()]
+    for table, rows in zip(everything, encoded):
         pages = data_pages(table.tdef_page, rows)
         placed.append((table, next_page, pages, len(rows)))
         next_page += len(pages)
@@ -349,6 +390,7 @@ def write(path, layout):
     for page in range(2, map_page):
         out.append(definitions[page])
     out.append(map_pages[0])
+    out.extend(long_values.pages)
     for table, first, pages, count in placed:
         out.extend(pages)
     with open(path, "wb") as f:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -65,6 +66,13 @@ public:
     // The position of the column named `name` without regard to case, or -1.
     int columnIndex(const QString &name) const;
 
+    // The columns (positions) the caller reads: the others may be left
+    // null, unread. A value of one of them longer than the import's value
+    // limit stops the read (failed() names the row and column), where a
+    // value of another column, never used, is only cut. Until this is
+    // called every column is read and none stops the read.
+    virtual void readOnly(const QList<int> &columns) { m_readOnly = columns; }
+
     // Moves to the next row: false at the end of the table, and false too
     // when the read failed (failed() then says so). The row stays valid
     // until the next call.
@@ -78,6 +86,7 @@ public:
 
 protected:
     std::vector<AccessColumn> m_columns;
+    QList<int> m_readOnly; // empty: every column
     qint64 m_rowCount = 0;
     AccessRow m_row;
     QString m_errorText;

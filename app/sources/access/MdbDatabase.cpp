@@ -1,5 +1,6 @@
 #include "app/sources/access/MdbDatabase.h"
 
+#include "common/core/ImportValueLimit.h"
 #include "common/core/RegularFile.h"
 
 #include <QFile>
@@ -10,8 +11,10 @@
 
 namespace {
 
-// Room for one value: a memo longer than this is cut (as libmdb's own tools do).
-constexpr size_t BindSize = 64 * 1024;
+// libmdb reads a memo of up to 16 MB (its length is kept in 24 bits) in UCS-2,
+// 8 M characters, which take at most 24 MB in UTF-8: room beyond that is
+// never filled.
+constexpr qint64 LongestValue = 24 * 1024 * 1024;
 const char *const DateFormat = "%Y-%m-%d %H:%M:%S";
 
 AccessColumn::Kind kindOf(int type)
@@ -109,10 +112,20 @@ std::vector<AccessColumn> columnsOf(MdbTableDef *table)
     return columns;
 }
 
+// Room for one value of at most `limit` bytes, one character more (up to
+// four bytes in UTF-8: libmdb cuts between characters, so a value cut to
+// fit still holds more than `limit` bytes and tells itself from one that
+// fits exactly), and the closing NUL.
+size_t bindSize(qint64 limit)
+{
+    return size_t(std::min(limit, LongestValue)) + 4 + 1;
+}
+
 class JetRows : public AccessTableRows
 {
 public:
-    JetRows(std::shared_ptr<Handle> handle, MdbTableDef *table) : m_handle(std::move(handle))
+    JetRows(std::shared_ptr<Handle> handle, MdbTableDef *table, qint64 valueLimit)
+        : m_handle(std::move(handle)), m_valueLimit(valueLimit)
     {
         m_definition.table = table;
         m_columns = columnsOf(table);
@@ -120,12 +133,32 @@ public:
         m_row.resize(int(m_columns.size()));
         m_values.resize(m_columns.size());
         m_lengths.assign(m_columns.size(), 0);
+        // Room is reserved, not used: a page is only touched as a value fills it.
         for (unsigned i = 0; i < table->num_cols; ++i) {
-            m_values[i].reset(new char[BindSize]);
+            m_values[i].reset(new char[bindSize(valueLimit)]);
             m_values[i][0] = '\0';
             mdb_bind_column(table, int(i) + 1, m_values[i].get(), &m_lengths[i]);
         }
         mdb_rewind_table(table);
+    }
+
+    // The columns not read are let go by libmdb too: it converts nothing
+    // for them (a memo of megabytes in a column no one maps costs nothing).
+    void readOnly(const QList<int> &columns) override
+    {
+        AccessTableRows::readOnly(columns);
+        m_unread.assign(m_columns.size(), !columns.isEmpty());
+        for (const int column : columns)
+            if (column >= 0 && size_t(column) < m_unread.size())
+                m_unread[size_t(column)] = false;
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            if (!m_unread[i])
+                continue;
+            auto *column = static_cast<MdbColumn *>(g_ptr_array_index(m_definition.table->columns, guint(i)));
+            column->bind_ptr = nullptr;
+            column->len_ptr = nullptr;
+            m_row.setNull(int(i));
+        }
     }
 
     bool next() override
@@ -141,6 +174,14 @@ public:
         }
         ++m_read;
         for (size_t i = 0; i < m_columns.size(); ++i) {
+            if (!m_unread.empty() && m_unread[i])
+                continue;
+            if (!m_readOnly.isEmpty() && m_lengths[i] > m_valueLimit) {
+                m_ended = true;
+                m_errorText = ImportValueLimit::holdsTooLongText(
+                    QStringLiteral("Row %1, Column \"%2\"").arg(m_read).arg(m_columns[i].name), m_valueLimit);
+                return false;
+            }
             const char *value = m_values[i].get();
             switch (m_columns[i].kind) {
             case AccessColumn::Kind::Boolean:
@@ -165,6 +206,8 @@ public:
 
 private:
     std::shared_ptr<Handle> m_handle; // outlives the table definition
+    qint64 m_valueLimit;
+    std::vector<bool> m_unread; // empty: every column is read
     TableDefinition m_definition;
     CNumericLocale m_numeric;
     std::vector<std::unique_ptr<char[]>> m_values;
@@ -176,7 +219,7 @@ private:
 class JetFile : public AccessDatabase
 {
 public:
-    explicit JetFile(std::shared_ptr<Handle> handle) : m_handle(std::move(handle))
+    JetFile(std::shared_ptr<Handle> handle, qint64 valueLimit) : m_handle(std::move(handle)), m_valueLimit(valueLimit)
     {
         GPtrArray *catalog = mdb_read_catalog(m_handle->mdb, MDB_TABLE);
         for (guint i = 0; catalog && i < catalog->len; ++i) {
@@ -204,7 +247,7 @@ public:
         MdbTableDef *definition = read(table);
         if (!definition)
             return nullptr;
-        return std::make_unique<JetRows>(m_handle, definition);
+        return std::make_unique<JetRows>(m_handle, definition, m_valueLimit);
     }
 
 private:
@@ -233,6 +276,7 @@ private:
     }
 
     std::shared_ptr<Handle> m_handle;
+    qint64 m_valueLimit;
     QStringList m_tables;
     std::vector<MdbCatalogEntry *> m_entries;
 };
@@ -269,12 +313,14 @@ std::unique_ptr<AccessDatabase> open(const QString &path, AccessDatabase::OpenFa
         failure = AccessDatabase::OpenFailure::NotDatabase;
         return nullptr;
     }
-    mdb_set_bind_size(handle->mdb, BindSize);
+    // Values are read whole up to the import's value limit.
+    const qint64 valueLimit = ImportValueLimit::bytes();
+    mdb_set_bind_size(handle->mdb, bindSize(valueLimit));
     mdb_set_date_fmt(handle->mdb, DateFormat);
     mdb_set_shortdate_fmt(handle->mdb, DateFormat);
     mdb_set_boolean_fmt_numbers(handle->mdb);
     failure = AccessDatabase::OpenFailure::None;
-    return std::make_unique<JetFile>(std::move(handle));
+    return std::make_unique<JetFile>(std::move(handle), valueLimit);
 }
 
 } // namespace MdbDatabase

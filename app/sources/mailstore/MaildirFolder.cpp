@@ -48,8 +48,15 @@ MaildirFolder::MaildirFolder(const QString &directory, const QString &relativePa
 
 bool MaildirFolder::isMaildir(const QString &directory)
 {
+    // Links are not followed: a "cur" or "new" that links elsewhere makes no
+    // Maildir.
     const QDir dir(directory);
-    return QFileInfo(dir.filePath(QStringLiteral("cur"))).isDir() && QFileInfo(dir.filePath(QStringLiteral("new"))).isDir();
+    for (const char *sub : {"cur", "new"}) {
+        const QFileInfo info(dir.filePath(QLatin1String(sub)));
+        if (!info.isDir() || info.isSymLink())
+            return false;
+    }
+    return true;
 }
 
 QString MaildirFolder::uniqueName(const QString &fileName)
@@ -70,8 +77,9 @@ void MaildirFolder::list()
     std::vector<Entry> entries;
     for (const char *sub : {"new", "cur"}) {
         const QDir dir(m_directory + u'/' + QLatin1String(sub));
-        // Names starting with "." are files a delivery is still writing.
-        for (const QString &name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted))
+        // Names starting with "." are files a delivery is still writing. A
+        // link is no message of the store, whatever it points at.
+        for (const QString &name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted))
             entries.push_back({uniqueName(name), QLatin1String(sub) + u'/' + name});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.unique < b.unique; });
@@ -94,16 +102,29 @@ int MaildirFolder::count()
     return int(m_files.size());
 }
 
+int MaildirFolder::listAgain(QString itemKey)
+{
+    refresh();
+    return indexOfItem(itemKey);
+}
+
 std::optional<MailHeaders> MaildirFolder::headers(int index)
 {
     list();
     if (index < 0 || index >= m_files.size())
         return std::nullopt;
-    const QByteArray block = readHeaderBlock(m_directory + u'/' + m_files.at(index), MaxHeaderBytes);
+    QByteArray block = readHeaderBlock(pathOf(index), MaxHeaderBytes);
+    if (block.isEmpty()) {
+        // Renamed as its flags changed, or moved from "new" to "cur".
+        index = listAgain(keyOf(index));
+        if (index < 0)
+            return std::nullopt;
+        block = readHeaderBlock(pathOf(index), MaxHeaderBytes);
+    }
     MimeMessage::Headers read;
     if (block.isEmpty() || !MimeMessage::readHeaders(block, read))
         return std::nullopt;
-    const QString unique = uniqueName(m_files.at(index).mid(4));
+    const QString unique = keyOf(index);
     read.fields.EntryID = itemId(unique);
     if (!read.fields.ReceivedTime.isValid())
         read.fields.ReceivedTime = deliveryTime(unique);
@@ -118,7 +139,13 @@ std::optional<QByteArray> MaildirFolder::message(int index, qint64 maxBytes)
     if (index < 0 || index >= m_files.size())
         return std::nullopt;
     QByteArray bytes;
-    if (RegularFile::read(m_directory + u'/' + m_files.at(index), maxBytes, bytes) != RegularFile::Outcome::Read)
+    RegularFile::Outcome outcome = RegularFile::read(pathOf(index), maxBytes, bytes);
+    if (outcome == RegularFile::Outcome::NotReadable) {
+        index = listAgain(keyOf(index));
+        if (index >= 0)
+            outcome = RegularFile::read(pathOf(index), maxBytes, bytes);
+    }
+    if (outcome != RegularFile::Outcome::Read)
         return std::nullopt;
     return bytes;
 }
@@ -130,7 +157,7 @@ int MaildirFolder::indexOfItem(const QString &itemKey)
         m_indexed = true;
         m_index.reserve(m_files.size());
         for (int i = 0; i < m_files.size(); ++i)
-            m_index.insert(uniqueName(m_files.at(i).mid(4)), i);
+            m_index.insert(keyOf(i), i);
     }
     return m_index.value(itemKey, -1);
 }

@@ -10,7 +10,8 @@ namespace MailStore {
 // A Maildir: one file per message in its "new" and "cur" folders. An item is
 // known by the file's unique name without the flags after ":", which the
 // mail programs change as a message is read, answered or moved from "new" to
-// "cur".
+// "cur". A file no longer where the listing found it is looked for again
+// by that name in a new listing.
 class MaildirFolder : public MailFolder
 {
 public:
@@ -29,6 +30,11 @@ public:
 
 private:
     void list();
+    QString pathOf(int index) const { return m_directory + u'/' + m_files.at(index); }
+    QString keyOf(int index) const { return uniqueName(m_files.at(index).mid(4)); }
+    // Lists the folder again; the new position of the item known by itemKey
+    // (a copy: the listing it came from is dropped), or -1.
+    int listAgain(QString itemKey);
 
     QString m_directory;
     bool m_listed = false;

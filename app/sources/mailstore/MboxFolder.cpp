@@ -16,6 +16,11 @@ bool isBlankLine(const char *line, qsizetype length)
     return length == 0 || (length == 1 && line[0] == '\r');
 }
 
+size_t separatorHash(QByteArrayView line)
+{
+    return qHash(line, 0);
+}
+
 } // namespace
 
 MboxFolder::MboxFolder(const QString &file, const QString &relativePath, const QString &name)
@@ -58,11 +63,12 @@ void MboxFolder::list()
             if (haveMessage) {
                 // The blank line before "From " separates; it is no part of the message.
                 current.end = std::max(current.start, previousStart);
+                current.next = offset;
                 if (inHeaders)
                     current.headerEnd = offset;
                 m_spans.push_back(current);
             }
-            current = Span{next, next, next};
+            current = Span{offset, next, next, next, next, separatorHash(QByteArrayView(line, length))};
             haveMessage = true;
             inHeaders = true;
         } else if (inHeaders && blank) {
@@ -103,6 +109,7 @@ void MboxFolder::list()
         onLine(carried.constData(), carried.size(), carriedAt, carriedAt + carried.size());
     if (haveMessage) {
         current.end = carriedAt + carried.size();
+        current.next = current.end;
         if (previousBlank && previousStart >= current.headerEnd)
             current.end = previousStart;
         if (inHeaders)
@@ -127,38 +134,86 @@ int MboxFolder::count()
     return int(m_spans.size());
 }
 
-std::optional<QByteArray> MboxFolder::readSpan(qint64 from, qint64 to)
+MboxFolder::Outcome MboxFolder::readHeadersAt(int index, MailHeaders &fields)
 {
+    const Span span = m_spans[size_t(index)];
+    const qint64 to = std::min(span.headerEnd, span.start + MaxHeaderBytes);
     QFile file(m_file);
-    if (!RegularFile::openForReading(file) || !file.seek(from))
-        return std::nullopt;
-    QByteArray bytes = file.read(to - from);
-    if (bytes.size() != to - from)
-        return std::nullopt; // the folder changed under the listing
-    return bytes;
+    if (!RegularFile::openForReading(file) || !file.seek(span.separator))
+        return Outcome::Changed;
+    QByteArray separator = file.read(span.start - span.separator);
+    if (separator.size() != span.start - span.separator)
+        return Outcome::Changed;
+    if (separator.endsWith('\n'))
+        separator.chop(1);
+    if (separatorHash(separator) != span.separatorHash)
+        return Outcome::Changed;
+    const QByteArray block = file.read(to - span.start);
+    if (block.size() != to - span.start)
+        return Outcome::Changed;
+    MimeMessage::Headers read;
+    if (!MimeMessage::readHeaders(block, read))
+        return Outcome::Unreadable;
+    QString &key = m_keys[index];
+    if (!key.isEmpty() && key != read.identity)
+        return Outcome::Changed;
+    key = read.identity;
+    fields = read.fields;
+    fields.EntryID = itemId(read.identity);
+    if (!fields.ReceivedTime.isValid())
+        fields.ReceivedTime = fields.SentOn;
+    return Outcome::Read;
 }
 
-std::optional<MailHeaders> MboxFolder::readItem(int index)
+MboxFolder::Outcome MboxFolder::readMessageAt(int index, qint64 maxBytes, QByteArray &bytes)
 {
-    list();
-    if (index < 0 || index >= qsizetype(m_spans.size()))
-        return std::nullopt;
-    const Span &span = m_spans[size_t(index)];
-    const std::optional<QByteArray> block =
-        readSpan(span.start, std::min(span.headerEnd, span.start + MaxHeaderBytes));
-    MimeMessage::Headers read;
-    if (!block || !MimeMessage::readHeaders(*block, read))
-        return std::nullopt;
-    m_keys[index] = read.identity;
-    read.fields.EntryID = itemId(read.identity);
-    if (!read.fields.ReceivedTime.isValid())
-        read.fields.ReceivedTime = read.fields.SentOn;
-    return read.fields;
+    const Span span = m_spans[size_t(index)];
+    MailHeaders unused;
+    if (const Outcome checked = readHeadersAt(index, unused); checked != Outcome::Read)
+        return checked;
+    if (span.end - span.start > maxBytes)
+        return Outcome::Unreadable;
+    QFile file(m_file);
+    if (!RegularFile::openForReading(file) || !file.seek(span.start))
+        return Outcome::Changed;
+    bytes = file.read(span.end - span.start);
+    if (bytes.size() != span.end - span.start)
+        return Outcome::Changed;
+    // The message ends where it ended: the blank line, then the next
+    // message's "From " line where it was listed (the last may have had
+    // mail appended after it).
+    const bool last = size_t(index) + 1 == m_spans.size();
+    const QByteArray after = file.read(span.next - span.end + (last ? 0 : 5));
+    const QByteArray gap = after.left(span.next - span.end);
+    if (gap.size() != span.next - span.end || std::any_of(gap.cbegin(), gap.cend(), [](char c) {
+            return c != '\n' && c != '\r';
+        }))
+        return Outcome::Changed;
+    if (!last && after.mid(gap.size()) != "From ")
+        return Outcome::Changed;
+    // mboxrd and mboxo writers quote body lines that begin with "From ".
+    bytes.replace("\n>From ", "\nFrom ");
+    return Outcome::Read;
+}
+
+int MboxFolder::listAgain(QString itemKey)
+{
+    refresh();
+    return itemKey.isEmpty() ? -1 : indexOfItem(itemKey);
 }
 
 std::optional<MailHeaders> MboxFolder::headers(int index)
 {
-    return readItem(index);
+    list();
+    if (index < 0 || index >= qsizetype(m_spans.size()))
+        return std::nullopt;
+    MailHeaders fields;
+    Outcome outcome = readHeadersAt(index, fields);
+    if (outcome == Outcome::Changed) {
+        const int again = listAgain(m_keys.at(index));
+        outcome = again < 0 ? Outcome::Changed : readHeadersAt(again, fields);
+    }
+    return outcome == Outcome::Read ? std::optional<MailHeaders>(fields) : std::nullopt;
 }
 
 std::optional<QByteArray> MboxFolder::message(int index, qint64 maxBytes)
@@ -166,14 +221,13 @@ std::optional<QByteArray> MboxFolder::message(int index, qint64 maxBytes)
     list();
     if (index < 0 || index >= qsizetype(m_spans.size()))
         return std::nullopt;
-    const Span &span = m_spans[size_t(index)];
-    if (span.end - span.start > maxBytes)
-        return std::nullopt;
-    std::optional<QByteArray> bytes = readSpan(span.start, span.end);
-    // mboxrd and mboxo writers quote body lines that begin with "From ".
-    if (bytes)
-        bytes->replace("\n>From ", "\nFrom ");
-    return bytes;
+    QByteArray bytes;
+    Outcome outcome = readMessageAt(index, maxBytes, bytes);
+    if (outcome == Outcome::Changed) {
+        const int again = listAgain(m_keys.at(index));
+        outcome = again < 0 ? Outcome::Changed : readMessageAt(again, maxBytes, bytes);
+    }
+    return outcome == Outcome::Read ? std::optional<QByteArray>(bytes) : std::nullopt;
 }
 
 int MboxFolder::indexOfItem(const QString &itemKey)
@@ -182,8 +236,10 @@ int MboxFolder::indexOfItem(const QString &itemKey)
     if (!m_indexed) {
         m_indexed = true;
         for (int i = 0; i < int(m_spans.size()); ++i) {
-            if (m_keys.at(i).isEmpty())
-                readItem(i);
+            if (m_keys.at(i).isEmpty()) {
+                MailHeaders unused;
+                readHeadersAt(i, unused);
+            }
             if (!m_keys.at(i).isEmpty() && !m_index.contains(m_keys.at(i)))
                 m_index.insert(m_keys.at(i), i);
         }

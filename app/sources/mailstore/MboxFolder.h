@@ -14,7 +14,10 @@ namespace MailStore {
 //
 // The file is read, never mapped: a mail program may compact or truncate it
 // while a window lists it, and a read then comes back short rather than
-// ending the process.
+// ending the process. Positions are those of the listing, so every read
+// first confirms that the place still holds the message listed there (its
+// "From " line, its id, and the next "From " line where it was); when it
+// does not, the folder is listed again and the message found by its id.
 class MboxFolder : public MailFolder
 {
 public:
@@ -31,14 +34,26 @@ public:
 
 private:
     struct Span {
-        qint64 start = 0;     // the first header line
-        qint64 headerEnd = 0; // after the blank line that ends the headers
-        qint64 end = 0;       // before the next message's "From " line
+        qint64 separator = 0;     // the "From " line
+        qint64 start = 0;         // the first header line
+        qint64 headerEnd = 0;     // after the blank line that ends the headers
+        qint64 end = 0;           // before the blank line ahead of the next "From " line
+        qint64 next = 0;          // the next "From " line, or the end of the file
+        size_t separatorHash = 0; // of the "From " line, without its line end
+    };
+    enum class Outcome {
+        Read,
+        Changed,    // the place no longer holds the message listed there
+        Unreadable, // not a message GMime reads, or larger than asked
     };
     void list();
-    std::optional<QByteArray> readSpan(qint64 from, qint64 to);
-    // The headers of one message with the id they give it.
-    std::optional<MailHeaders> readItem(int index);
+    // The headers at a listed place, when it still holds the message listed
+    // there: its "From " line, and its id once known.
+    Outcome readHeadersAt(int index, MailHeaders &fields);
+    Outcome readMessageAt(int index, qint64 maxBytes, QByteArray &bytes);
+    // Lists the folder again after a change; the new position of the item
+    // known by itemKey (a copy: the listing it came from is dropped), or -1.
+    int listAgain(QString itemKey);
 
     QString m_file;
     bool m_listed = false;

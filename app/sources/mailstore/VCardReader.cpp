@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QStringDecoder>
+#include <cstring>
 
 namespace VCardReader {
 
@@ -17,30 +18,46 @@ struct Property {
     bool has(const char *type) const { return types.contains(QLatin1String(type)); }
 };
 
-// Undoes "=XX" and soft line breaks of a quoted-printable value.
-QByteArray quotedPrintable(const QByteArray &value)
+int hexDigit(char c)
 {
-    QByteArray out;
-    out.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const char c = value.at(i);
-        if (c != '=') {
-            out.append(c);
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Undoes "=XX" and soft line breaks of a quoted-printable value.
+QByteArray quotedPrintable(QByteArrayView value)
+{
+    QByteArray out(value.size(), Qt::Uninitialized);
+    char *to = out.data();
+    const char *from = value.data();
+    const char *const end = from + value.size();
+    while (from < end) {
+        const auto *equals = static_cast<const char *>(std::memchr(from, '=', size_t(end - from)));
+        const char *const stop = equals ? equals : end;
+        std::memcpy(to, from, size_t(stop - from));
+        to += stop - from;
+        from = stop;
+        if (!equals)
+            break;
+        if (from + 1 < end && (from[1] == '\n' || from[1] == '\r')) {
+            from += from[1] == '\r' && from + 2 < end && from[2] == '\n' ? 3 : 2;
             continue;
         }
-        if (i + 1 < value.size() && (value.at(i + 1) == '\n' || value.at(i + 1) == '\r')) {
-            i += value.at(i + 1) == '\r' && i + 2 < value.size() && value.at(i + 2) == '\n' ? 2 : 1;
-            continue;
-        }
-        bool ok = false;
-        const int code = value.mid(i + 1, 2).toInt(&ok, 16);
-        if (ok && i + 2 < value.size()) {
-            out.append(char(code));
-            i += 2;
+        const int high = from + 2 < end ? hexDigit(from[1]) : -1;
+        const int low = high >= 0 ? hexDigit(from[2]) : -1;
+        if (low >= 0) {
+            *to++ = char(high * 16 + low);
+            from += 3;
         } else {
-            out.append(c);
+            *to++ = *from++;
         }
     }
+    out.truncate(to - out.constData());
     return out;
 }
 
@@ -59,39 +76,72 @@ QStringList splitValue(const QString &value)
 {
     QStringList parts;
     QString current;
+    qsizetype run = 0; // the start of the characters not yet taken
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
         if (c == u'\\' && i + 1 < value.size()) {
+            current.append(QStringView(value).sliced(run, i - run));
             const QChar next = value.at(++i);
             current.append(next == u'n' || next == u'N' ? QChar(u'\n') : next);
+            run = i + 1;
         } else if (c == u';') {
+            current.append(QStringView(value).sliced(run, i - run));
             parts.append(current);
             current.clear();
-        } else {
-            current.append(c);
+            run = i + 1;
         }
     }
+    current.append(QStringView(value).sliced(run));
     parts.append(current);
     return parts;
 }
 
+// Whether bytes[from..] hold "QUOTED-PRINTABLE" in any letter case.
+bool namesQuotedPrintable(const QByteArray &bytes, qsizetype from)
+{
+    static constexpr QByteArrayView Name("QUOTED-PRINTABLE");
+    const char *data = bytes.constData();
+    for (qsizetype at = from; at + Name.size() <= bytes.size(); ++at)
+        if ((data[at] | 0x20) == 'q' && qstrnicmp(data + at, Name.size(), Name.data(), Name.size()) == 0)
+            return true;
+    return false;
+}
+
 // The logical lines: folded lines joined, and the quoted-printable
-// continuations of version 2.1 ("=" at the end of a line) kept together.
+// continuations of version 2.1 ("=" at the end of a line that names the
+// encoding) kept together. Whether a line names the encoding is kept as it
+// grows, looking only at what each piece adds, so a value of a million soft
+// line breaks costs one pass.
 QList<QByteArray> logicalLines(const QByteArray &bytes)
 {
+    static constexpr qsizetype Overlap = qsizetype(sizeof("QUOTED-PRINTABLE")) - 2;
     QList<QByteArray> lines;
-    for (QByteArray line : bytes.split('\n')) {
+    bool quotedPrintable = false; // the last logical line names the encoding
+    auto appendToLast = [&](QByteArrayView piece) {
+        QByteArray &last = lines.last();
+        const qsizetype from = std::max<qsizetype>(0, last.size() - Overlap);
+        last.append(piece);
+        quotedPrintable = quotedPrintable || namesQuotedPrintable(last, from);
+    };
+    for (qsizetype start = 0; start <= bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView line(bytes.constData() + start, end - start);
+        start = end + 1;
         if (line.endsWith('\r'))
             line.chop(1);
         const bool folded = !lines.isEmpty() && (line.startsWith(' ') || line.startsWith('\t'));
-        const bool softBreak = !lines.isEmpty() && lines.last().endsWith('=')
-                               && lines.last().toUpper().contains("QUOTED-PRINTABLE");
-        if (folded)
-            lines.last().append(line.mid(1));
-        else if (softBreak)
-            lines.last().append("\n" + line);
-        else
-            lines.append(line);
+        const bool softBreak = !lines.isEmpty() && quotedPrintable && lines.last().endsWith('=');
+        if (folded) {
+            appendToLast(line.sliced(1));
+        } else if (softBreak) {
+            appendToLast("\n");
+            appendToLast(line);
+        } else {
+            lines.append(line.toByteArray());
+            quotedPrintable = namesQuotedPrintable(lines.last(), 0);
+        }
     }
     return lines;
 }
@@ -108,6 +158,11 @@ std::optional<Property> parseLine(const QByteArray &line)
     QString charset;
     for (qsizetype i = 1; i < head.size(); ++i) {
         const QString param = QString::fromLatin1(head.at(i)).trimmed();
+        // Version 2.1 may name the encoding alone, as it names types.
+        if (param.compare(u"QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0) {
+            quoted = true;
+            continue;
+        }
         const qsizetype equals = param.indexOf(u'=');
         const QString key = equals < 0 ? QStringLiteral("TYPE") : param.left(equals).toUpper();
         const QString value = equals < 0 ? param : param.mid(equals + 1);
@@ -124,10 +179,8 @@ std::optional<Property> parseLine(const QByteArray &line)
             charset = value;
         }
     }
-    QByteArray raw = line.mid(colon + 1);
-    if (quoted)
-        raw = quotedPrintable(raw);
-    property.parts = splitValue(decodeText(raw, charset));
+    const QByteArrayView raw = QByteArrayView(line).sliced(colon + 1);
+    property.parts = splitValue(decodeText(quoted ? quotedPrintable(raw) : raw.toByteArray(), charset));
     return property;
 }
 
@@ -148,6 +201,20 @@ const Property *preferred(const QList<Property> &properties)
         if (p.has("pref"))
             return &p;
     return properties.isEmpty() ? nullptr : &properties.first();
+}
+
+// The mailing address: the preferred one, else the business one (as a
+// contact without a chosen mailing address takes its business fields),
+// else the first.
+const Property *mailingAddress(const QList<Property> &addresses)
+{
+    for (const Property &p : addresses)
+        if (p.has("pref"))
+            return &p;
+    for (const Property &p : addresses)
+        if (p.has("work"))
+            return &p;
+    return addresses.isEmpty() ? nullptr : &addresses.first();
 }
 
 MailStore::ContactItem contactOf(const QList<Property> &properties)
@@ -173,7 +240,7 @@ MailStore::ContactItem contactOf(const QList<Property> &properties)
     }
     if (const Property *email = preferred(emails))
         c.Email1Address = email->value().trimmed();
-    if (const Property *address = preferred(addresses)) {
+    if (const Property *address = mailingAddress(addresses)) {
         c.MailingAddressPostOfficeBox = part(*address, 0);
         c.MailingAddressStreet = part(*address, 2);
         c.MailingAddressCity = part(*address, 3);
@@ -216,6 +283,14 @@ MailStore::ContactItem contactOf(const QList<Property> &properties)
     return c;
 }
 
+// Whether a line is `text` (upper case) but for blanks around it and the
+// case of its letters.
+bool isLine(const QByteArray &line, QByteArrayView text)
+{
+    const QByteArrayView trimmed = QByteArrayView(line).trimmed();
+    return trimmed.size() == text.size() && qstrnicmp(trimmed.data(), trimmed.size(), text.data(), text.size()) == 0;
+}
+
 } // namespace
 
 QList<MailStore::ContactItem> read(const QByteArray &bytes)
@@ -224,11 +299,10 @@ QList<MailStore::ContactItem> read(const QByteArray &bytes)
     QList<Property> card;
     bool inCard = false;
     for (const QByteArray &line : logicalLines(bytes)) {
-        const QByteArray upper = line.trimmed().toUpper();
-        if (upper == "BEGIN:VCARD") {
+        if (isLine(line, "BEGIN:VCARD")) {
             inCard = true;
             card.clear();
-        } else if (upper == "END:VCARD") {
+        } else if (isLine(line, "END:VCARD")) {
             if (inCard)
                 contacts.append(contactOf(card));
             inCard = false;

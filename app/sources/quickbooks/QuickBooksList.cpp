@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 namespace QuickBooksFiles {
 
@@ -45,6 +46,7 @@ QuickBooksRecord iifRecord(const IifLayout &layout, const QStringList &columns, 
     record.firstName = values.value(QStringLiteral("FIRSTNAME"));
     record.middleName = values.value(QStringLiteral("MIDINIT"));
     record.lastName = values.value(QStringLiteral("LASTNAME"));
+    record.contact = values.value(QStringLiteral("CONT1"));
     record.email = values.value(QStringLiteral("EMAIL"));
     record.phone = values.value(QStringLiteral("PHONE1"));
     record.altPhone = values.value(QStringLiteral("PHONE2"));
@@ -148,7 +150,7 @@ QuickBooksRecord xmlRecord(QXmlStreamReader &xml, const XmlLayout &layout)
         {u"MiddleName", &QuickBooksRecord::middleName}, {u"LastName", &QuickBooksRecord::lastName},
         {u"Email", &QuickBooksRecord::email},         {u"Phone", &QuickBooksRecord::phone},
         {u"AltPhone", &QuickBooksRecord::altPhone},   {u"Mobile", &QuickBooksRecord::mobile},
-        {u"Fax", &QuickBooksRecord::fax},
+        {u"Fax", &QuickBooksRecord::fax},             {u"Contact", &QuickBooksRecord::contact},
     };
     while (xml.readNextStartElement()) {
         if (xml.name() == layout.address && !record.address) {
@@ -223,7 +225,7 @@ QStringList namesOf(const QuickBooksRecord &record)
 {
     const QString firstLast = record.firstName + u' ' + record.lastName;
     const QString full = record.firstName + u' ' + record.middleName + u' ' + record.lastName;
-    return {record.name, record.companyName, firstLast.simplified(), full.simplified()};
+    return {record.name, record.companyName, record.contact, firstLast.simplified(), full.simplified()};
 }
 
 std::array<QString, 6> addressFields(const QuickBooksAddress &address, const QStringList &namesToDrop)
@@ -234,12 +236,13 @@ std::array<QString, 6> addressFields(const QuickBooksAddress &address, const QSt
     for (const QString &line : address.lines)
         if (!line.trimmed().isEmpty())
             lines.append(line.trimmed());
-    if (!lines.isEmpty())
-        for (const QString &name : namesToDrop)
-            if (sameName(lines.first(), name)) {
-                lines.removeFirst();
-                break;
-            }
+    // QuickBooks may print the company and then the contact above the street.
+    const auto isName = [&namesToDrop](const QString &line) {
+        return std::any_of(namesToDrop.cbegin(), namesToDrop.cend(),
+                           [&line](const QString &name) { return sameName(line, name); });
+    };
+    while (!lines.isEmpty() && isName(lines.first()))
+        lines.removeFirst();
 
     fields[City] = address.city;
     fields[State] = address.state;

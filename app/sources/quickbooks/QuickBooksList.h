@@ -36,6 +36,7 @@ struct QuickBooksRecord
     QString firstName;
     QString middleName;
     QString lastName;
+    QString contact; // the contact person QuickBooks lists with a customer or vendor
     QString email;
     QString phone;
     QString altPhone;
@@ -74,14 +75,14 @@ Parse parse(const QByteArray &bytes, QuickBooksListFile &file);
 
 // The six address fields of an import record, in their order: address,
 // PO box, city, state, country, postal code. The rule (docs/DECISIONS.md):
-// blank lines are dropped, and a first line that only repeats one of the
-// record's names; when the address has no city, state and postal code of
+// blank lines are dropped, and every leading line that only repeats one of
+// the record's names; when the address has no city, state and postal code of
 // its own, a last line shaped "City, ST 12345" gives them; the remaining
 // lines go to the address fields in order, a line beyond them joining the
 // PO box line.
 std::array<QString, 6> addressFields(const QuickBooksAddress &address, const QStringList &namesToDrop);
 // The names QuickBooks may print at the top of a record's address: the
-// record's name, its company, and its contact's first and last name (with
+// record's name, its company, its contact, and its first and last name (with
 // the middle name and without).
 QStringList namesOf(const QuickBooksRecord &record);
 

@@ -65,6 +65,41 @@ QDateTime serialDateTime(double serial, bool date1904)
     return QDateTime(date, QTime(0, 0).addSecs(int(seconds)));
 }
 
+bool isDateFormat(int formatNumber, const QString &formatCode)
+{
+    if ((formatNumber >= 14 && formatNumber <= 22) || (formatNumber >= 27 && formatNumber <= 36) || (formatNumber >= 45 && formatNumber <= 47)
+        || (formatNumber >= 50 && formatNumber <= 58))
+        return true;
+    bool quoted = false;
+    for (qsizetype i = 0; i < formatCode.size(); ++i) {
+        const QChar ch = formatCode[i];
+        if (quoted) {
+            quoted = ch != u'"';
+            continue;
+        }
+        if (ch == u'"') {
+            quoted = true;
+        } else if (ch == u'\\' || ch == u'_' || ch == u'*') {
+            ++i; // the next character is shown as it is (or is padding)
+        } else if (ch == u'[') {
+            // [h], [mm], [ss] are elapsed times; anything else ([Red], [<100], [$-409]) is not.
+            const qsizetype close = formatCode.indexOf(u']', i);
+            if (close < 0)
+                return false;
+            const QString inside = formatCode.mid(i + 1, close - i - 1).toLower();
+            if (!inside.isEmpty() && inside.count(inside[0]) == inside.size()
+                && (inside[0] == u'h' || inside[0] == u'm' || inside[0] == u's'))
+                return true;
+            i = close;
+        } else {
+            const QChar lower = ch.toLower();
+            if (lower == u'd' || lower == u'm' || lower == u'y' || lower == u'h' || lower == u's')
+                return true;
+        }
+    }
+    return false;
+}
+
 QString columnLetters(int column)
 {
     QString letters;
@@ -104,35 +139,20 @@ bool parseCellReference(QStringView reference, int &row, int &column)
     return true;
 }
 
-CellRange currentRegion(const std::function<bool(int row, int column)> &filled, int rowLimit, int columnLimit)
+CellRange currentRegion(const std::function<int(int row)> &firstColumnInRow,
+                        const std::function<int(int column)> &firstRowInColumn)
 {
     CellRange range;
-    const auto any = [&](int row, int fromColumn, int toColumn) {
-        if (row > rowLimit)
-            return false;
-        for (int c = std::max(fromColumn, 1); c <= std::min(toColumn, columnLimit); ++c)
-            if (filled(row, c))
-                return true;
-        return false;
-    };
-    const auto anyInColumn = [&](int column, int fromRow, int toRow) {
-        if (column > columnLimit)
-            return false;
-        for (int r = std::max(fromRow, 1); r <= std::min(toRow, rowLimit); ++r)
-            if (filled(r, column))
-                return true;
-        return false;
-    };
-    // A1 is the top left corner, so the rectangle only grows down and right;
-    // the ring's row below and column to the right include the corner cell
+    const auto within = [](int first, int limit) { return first >= 1 && first <= limit; };
+    // The ring's row below and column to the right include the corner cell
     // they share, which is how diagonal neighbours join.
     for (bool grew = true; grew;) {
         grew = false;
-        while (any(range.lastRow + 1, range.firstColumn, range.lastColumn + 1)) {
+        while (within(firstColumnInRow(range.lastRow + 1), range.lastColumn + 1)) {
             ++range.lastRow;
             grew = true;
         }
-        while (anyInColumn(range.lastColumn + 1, range.firstRow, range.lastRow + 1)) {
+        while (within(firstRowInColumn(range.lastColumn + 1), range.lastRow + 1)) {
             ++range.lastColumn;
             grew = true;
         }

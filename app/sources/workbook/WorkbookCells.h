@@ -38,6 +38,12 @@ QString cellText(const CellValue &value);
 // below 61 are a day off the plain count.
 QDateTime serialDateTime(double serial, bool date1904);
 
+// Whether a number format shows a date or a time: a built-in date format
+// number (both formats number them alike), or a format code with a day,
+// month, year, hour or second part outside quoted text, escapes and
+// bracketed colours or conditions.
+bool isDateFormat(int formatNumber, const QString &formatCode);
+
 // The column letters of a column number from 1: 1 A, 26 Z, 27 AA, 702 ZZ,
 // 703 AAA. Empty for 0 and below.
 QString columnLetters(int column);
@@ -61,8 +67,12 @@ struct CellRange
 // Excel's current region of A1: starting from A1, the rectangle grows over
 // every filled cell that touches it, diagonally included, until the ring of
 // cells around it is empty. A1 alone when nothing touches it (A1 may be
-// empty). `filled` is asked only within rows 1..rowLimit and columns
-// 1..columnLimit, beyond which nothing is filled.
-CellRange currentRegion(const std::function<bool(int row, int column)> &filled, int rowLimit, int columnLimit);
+// empty). Since the rectangle starts at A1, a row touches it when its first
+// filled cell lies no further right than the column after it, and a column
+// when its first filled cell lies no further down than the row below it;
+// `firstColumnInRow` and `firstRowInColumn` give those cells (0 for none),
+// so the work follows the region's edges, not its area.
+CellRange currentRegion(const std::function<int(int row)> &firstColumnInRow,
+                        const std::function<int(int column)> &firstRowInColumn);
 
 } // namespace WorkbookCells

@@ -8,7 +8,7 @@
 
 namespace WorkbookFile {
 
-Result readSheet(const QString &path, qint64 maxBytes)
+Result readSheet(const QString &path, qint64 maxBytes, std::stop_token stop)
 {
     Result result;
     QFile file(path);
@@ -18,10 +18,10 @@ Result readSheet(const QString &path, qint64 maxBytes)
     }
     const QByteArray magic = file.peek(8);
     if (magic.startsWith("PK\x03\x04")) {
-        XlsxWorkbook::readSheet(file, maxBytes, result);
+        XlsxWorkbook::readSheet(file, maxBytes, stop, result);
     } else if (magic == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
         // A compound file: an .xls workbook, or a password-protected .xlsx
-        // (its package encrypted inside), which FreeXL finds no workbook in.
+        // (its package encrypted inside), which holds no workbook stream.
         if (file.size() > maxBytes)
             result.failure = Failure::TooLarge;
         else

@@ -3,7 +3,7 @@
 #include "app/sources/workbook/WorkbookSheet.h"
 
 #include <QString>
-#include <memory>
+#include <stop_token>
 
 // A workbook file read through the library of its format: .xls (Excel 97 to
 // 2003) through FreeXL, .xlsx (Excel 2007 and later) through QuaZip. The
@@ -16,8 +16,9 @@ enum class Failure {
     None,
     NotReadable, // missing, not a regular file, or refused by the system
     NotWorkbook, // neither format, or damaged
-    Protected,   // encrypted with a password, which neither library opens
+    Protected,   // encrypted with a password, which neither reader opens
     TooLarge,    // the file, or an .xlsx part unpacked, beyond the limit
+    Cancelled,   // the caller asked the read to stop
 };
 
 struct Result
@@ -26,8 +27,9 @@ struct Result
     WorkbookSheet sheet;
 };
 
-// Reads the sheet the import uses. A part of an .xlsx (or an .xls file)
-// beyond maxBytes is refused rather than unpacked.
-Result readSheet(const QString &path, qint64 maxBytes);
+// Reads the sheet the import uses. A part of an .xlsx (or an .xls file) beyond
+// maxBytes is refused rather than unpacked. A stop asked through `stop` is
+// seen between records and rows, and ends the read as Cancelled.
+Result readSheet(const QString &path, qint64 maxBytes, std::stop_token stop = {});
 
 } // namespace WorkbookFile

@@ -79,6 +79,7 @@ void readSheet(QFile &file, WorkbookFile::Result &result)
         result.failure = WorkbookFile::Failure::NotWorkbook;
         return;
     }
+    WorkbookSheet::Builder sheet;
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue cell;
@@ -87,9 +88,10 @@ void readSheet(QFile &file, WorkbookFile::Result &result)
                 return;
             }
             if (cell.type != FREEXL_CELL_NULL)
-                result.sheet.setText(int(r) + 1, int(c) + 1, WorkbookCells::cellText(valueOf(cell)));
+                sheet.setText(int(r) + 1, int(c) + 1, WorkbookCells::cellText(valueOf(cell)));
         }
     }
+    result.sheet = sheet.finish();
 }
 
 } // namespace XlsWorkbook

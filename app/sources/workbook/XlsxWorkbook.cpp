@@ -20,12 +20,21 @@ struct PartFailure
     Failure failure;
 };
 
+void stopIfAsked(const std::stop_token &stop)
+{
+    if (stop.stop_requested())
+        throw PartFailure{Failure::Cancelled};
+}
+
 // The package's parts, unpacked one at a time and never beyond the limit:
 // a small file can claim to unpack to gigabytes.
 class Package
 {
 public:
-    Package(QIODevice &file, qint64 maxBytes) : m_zip(&file), m_maxBytes(maxBytes) {}
+    Package(QIODevice &file, qint64 maxBytes, std::stop_token stop)
+        : m_zip(&file), m_maxBytes(maxBytes), m_stop(std::move(stop))
+    {
+    }
 
     bool open() { return m_zip.open(QuaZip::mdUnzip); }
 
@@ -43,6 +52,7 @@ public:
             bytes.reserve(qsizetype(std::min(declared, m_maxBytes) + 1));
         char chunk[65536];
         for (;;) {
+            stopIfAsked(m_stop);
             const qint64 got = entry.read(chunk, sizeof chunk);
             if (got < 0)
                 throw PartFailure{Failure::NotWorkbook};
@@ -61,6 +71,7 @@ public:
 private:
     QuaZip m_zip;
     qint64 m_maxBytes;
+    std::stop_token m_stop;
 };
 
 // A relationship target as a part name: absolute targets from the package
@@ -184,7 +195,7 @@ std::vector<bool> readDateStyles(const QByteArray &bytes)
             inCellXfs = true;
         } else if (inCellXfs && xml.name() == u"xf") {
             const int id = attributes.value(QLatin1String("numFmtId")).toInt();
-            dateStyles.push_back(isDateFormat(id, codes.value(id)));
+            dateStyles.push_back(WorkbookCells::isDateFormat(id, codes.value(id)));
         }
     }
     if (xml.hasError())
@@ -212,13 +223,15 @@ QString readStringItem(QXmlStreamReader &xml, QLatin1String item)
     return text;
 }
 
-std::vector<QString> readSharedStrings(const QByteArray &bytes)
+std::vector<QString> readSharedStrings(const QByteArray &bytes, const std::stop_token &stop)
 {
     std::vector<QString> strings;
     QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si") {
+            stopIfAsked(stop);
             strings.push_back(readStringItem(xml, QLatin1String("si")));
+        }
     }
     if (xml.hasError())
         throw PartFailure{Failure::NotWorkbook};
@@ -230,6 +243,7 @@ struct SheetContext
     const std::vector<QString> &sharedStrings;
     const std::vector<bool> &dateStyles;
     bool date1904;
+    std::stop_token stop;
 };
 
 CellValue cellValue(QStringView type, int style, const QString &value, const QString &inlineText,
@@ -263,7 +277,7 @@ CellValue cellValue(QStringView type, int style, const QString &value, const QSt
     return CellValue::ofNumber(number);
 }
 
-void readCells(const QByteArray &bytes, const SheetContext &context, WorkbookSheet &sheet)
+void readCells(const QByteArray &bytes, const SheetContext &context, WorkbookSheet::Builder &sheet)
 {
     QXmlStreamReader xml(bytes);
     int row = 0;
@@ -272,6 +286,7 @@ void readCells(const QByteArray &bytes, const SheetContext &context, WorkbookShe
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == u"row") {
+            stopIfAsked(context.stop);
             const QStringView r = xml.attributes().value(QLatin1String("r"));
             row = r.isEmpty() ? row + 1 : r.toInt();
             column = 0;
@@ -316,45 +331,10 @@ void readCells(const QByteArray &bytes, const SheetContext &context, WorkbookShe
 
 } // namespace
 
-bool isDateFormat(int numFmtId, const QString &formatCode)
-{
-    if ((numFmtId >= 14 && numFmtId <= 22) || (numFmtId >= 27 && numFmtId <= 36) || (numFmtId >= 45 && numFmtId <= 47)
-        || (numFmtId >= 50 && numFmtId <= 58))
-        return true;
-    bool quoted = false;
-    for (qsizetype i = 0; i < formatCode.size(); ++i) {
-        const QChar ch = formatCode[i];
-        if (quoted) {
-            quoted = ch != u'"';
-            continue;
-        }
-        if (ch == u'"') {
-            quoted = true;
-        } else if (ch == u'\\' || ch == u'_' || ch == u'*') {
-            ++i; // the next character is shown as it is (or is padding)
-        } else if (ch == u'[') {
-            // [h], [mm], [ss] are elapsed times; anything else ([Red], [<100], [$-409]) is not.
-            const qsizetype close = formatCode.indexOf(u']', i);
-            if (close < 0)
-                return false;
-            const QString inside = formatCode.mid(i + 1, close - i - 1).toLower();
-            if (!inside.isEmpty() && inside.count(inside[0]) == inside.size()
-                && (inside[0] == u'h' || inside[0] == u'm' || inside[0] == u's'))
-                return true;
-            i = close;
-        } else {
-            const QChar lower = ch.toLower();
-            if (lower == u'd' || lower == u'm' || lower == u'y' || lower == u'h' || lower == u's')
-                return true;
-        }
-    }
-    return false;
-}
-
-void readSheet(QIODevice &zipFile, qint64 maxBytes, WorkbookFile::Result &result)
+void readSheet(QIODevice &zipFile, qint64 maxBytes, std::stop_token stop, WorkbookFile::Result &result)
 {
     try {
-        Package package(zipFile, maxBytes);
+        Package package(zipFile, maxBytes, stop);
         if (!package.open()) {
             result.failure = Failure::NotWorkbook;
             return;
@@ -381,12 +361,14 @@ void readSheet(QIODevice &zipFile, qint64 maxBytes, WorkbookFile::Result &result
         std::vector<QString> sharedStrings;
         if (const QString strings = targetOfType(relationships, u"/sharedStrings"); !strings.isEmpty())
             if (const std::optional<QByteArray> bytes = package.part(strings))
-                sharedStrings = readSharedStrings(*bytes);
+                sharedStrings = readSharedStrings(*bytes, stop);
 
         const std::optional<QByteArray> sheetBytes = package.part(sheetRelationship->target);
         if (!sheetBytes)
             throw PartFailure{Failure::NotWorkbook};
-        readCells(*sheetBytes, {sharedStrings, dateStyles, workbook.date1904}, result.sheet);
+        WorkbookSheet::Builder cells;
+        readCells(*sheetBytes, {sharedStrings, dateStyles, workbook.date1904, stop}, cells);
+        result.sheet = cells.finish();
     } catch (const PartFailure &failure) {
         result.failure = failure.failure;
         result.sheet = WorkbookSheet();

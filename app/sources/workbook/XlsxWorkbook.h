@@ -2,6 +2,8 @@
 
 #include "app/sources/workbook/WorkbookFile.h"
 
+#include <stop_token>
+
 class QIODevice;
 
 // An .xlsx workbook (Office Open XML) through QuaZip, its parts read with
@@ -11,11 +13,7 @@ class QIODevice;
 namespace XlsxWorkbook {
 
 // `zipFile` is the opened file; every part is unpacked only up to maxBytes.
-void readSheet(QIODevice &zipFile, qint64 maxBytes, WorkbookFile::Result &result);
-
-// Whether a number format shows a date or a time: a built-in date format
-// number, or a format code with a day, month, year, hour or second part
-// outside quoted text, escapes and bracketed colours or conditions.
-bool isDateFormat(int numFmtId, const QString &formatCode);
+// A stop is seen between chunks, strings and rows.
+void readSheet(QIODevice &zipFile, qint64 maxBytes, std::stop_token stop, WorkbookFile::Result &result);
 
 } // namespace XlsxWorkbook

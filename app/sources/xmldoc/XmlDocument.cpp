@@ -1,5 +1,6 @@
 #include "app/sources/xmldoc/XmlDocument.h"
 
+#include "app/sources/xmldoc/XmlBoundedParse.h"
 #include "common/core/RegularFile.h"
 
 #include <QRegularExpression>
@@ -37,19 +38,24 @@ bool isBlankText(const xmlNode *node)
     return true;
 }
 
-// Drops text of blanks only, except where xml:space="preserve" asks to keep it.
-void dropBlankText(xmlNode *node)
+// Drops text of blanks only, except where xml:space="preserve" asks to keep
+// it; false when a stop was asked for on the way.
+bool dropBlankText(xmlNode *node, const std::stop_token &stop)
 {
+    if (stop.stop_requested())
+        return false;
     for (xmlNode *child = node->children; child;) {
         xmlNode *next = child->next;
-        if (child->type == XML_ELEMENT_NODE)
-            dropBlankText(child);
-        else if (isBlankText(child) && xmlNodeGetSpacePreserve(node) != 1) {
+        if (child->type == XML_ELEMENT_NODE) {
+            if (!dropBlankText(child, stop))
+                return false;
+        } else if (isBlankText(child) && xmlNodeGetSpacePreserve(node) != 1) {
             xmlUnlinkNode(child);
             xmlFreeNode(child);
         }
         child = next;
     }
+    return true;
 }
 
 QString nodeText(const xmlNode *node)
@@ -131,7 +137,7 @@ void XmlDocument::clear()
     m_lastParent = 0;
 }
 
-XmlDocument::Load XmlDocument::load(const QString &path, qint64 maxBytes)
+XmlDocument::Load XmlDocument::load(const QString &path, qint64 maxBytes, std::stop_token stop)
 {
     clear();
     QByteArray bytes;
@@ -143,24 +149,23 @@ XmlDocument::Load XmlDocument::load(const QString &path, qint64 maxBytes)
     case RegularFile::Outcome::Read:
         break;
     }
-    return loadBytes(bytes);
+    return loadBytes(bytes, maxBytes, stop);
 }
 
-XmlDocument::Load XmlDocument::loadBytes(const QByteArray &bytes)
+XmlDocument::Load XmlDocument::loadBytes(const QByteArray &bytes, qint64 maxBytes, std::stop_token stop)
 {
     clear();
-    if (bytes.size() > INT_MAX)
+    if (bytes.size() > INT_MAX || bytes.size() > maxBytes)
         return Load::TooLarge;
-    // Without XML_PARSE_NOENT, XML_PARSE_DTDLOAD and XML_PARSE_DTDVALID
-    // external entities stay unread references; NONET refuses the network
-    // to anything that would still ask.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
-    m_document = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, options);
-    if (!m_document || !xmlDocGetRootElement(m_document)) {
+    const XmlBoundedParse::Result parsed = XmlBoundedParse::parse(bytes, maxBytes, stop);
+    m_document = parsed.document;
+    if (!m_document)
+        return parsed.outcome;
+    if (!xmlDocGetRootElement(m_document)) {
         clear();
         return Load::NotWellFormed;
     }
-    return index();
+    return index(stop);
 }
 
 int XmlDocument::add(xmlNode *element, int parent, int row)
@@ -173,21 +178,28 @@ int XmlDocument::add(xmlNode *element, int parent, int row)
     return int(m_elements.size());
 }
 
-void XmlDocument::addChildren(xmlNode *element, int number)
+bool XmlDocument::addChildren(xmlNode *element, int number, const std::stop_token &stop)
 {
+    if (stop.stop_requested())
+        return false;
     int row = 0;
     for (xmlNode *child = element->children; child && child->type == XML_ELEMENT_NODE; child = child->next) {
         const int childNumber = add(child, number, row++);
-        addChildren(child, childNumber);
+        if (!addChildren(child, childNumber, stop))
+            return false;
         m_subtree[size_t(number) - 1] += m_subtree[size_t(childNumber) - 1];
     }
     m_childCount[size_t(number) - 1] = row;
+    return true;
 }
 
-XmlDocument::Load XmlDocument::index()
+XmlDocument::Load XmlDocument::index(const std::stop_token &stop)
 {
     xmlNode *root = xmlDocGetRootElement(m_document);
-    dropBlankText(root);
+    if (!dropBlankText(root, stop)) {
+        clear();
+        return Load::Stopped;
+    }
     const int rootNumber = add(root, 0, 0);
     for (xmlNode *child = root->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) {
@@ -195,7 +207,10 @@ XmlDocument::Load XmlDocument::index()
             return Load::RootChildNotElement;
         }
     }
-    addChildren(root, rootNumber);
+    if (!addChildren(root, rootNumber, stop)) {
+        clear();
+        return Load::Stopped;
+    }
     return Load::Loaded;
 }
 
@@ -249,7 +264,7 @@ bool XmlDocument::readRecords(int parentNumber, const QStringList &paths, const 
                 xmlXPathFreeCompExpr(path.expression);
     };
     std::unique_ptr<xmlXPathContext, void (*)(xmlXPathContextPtr)> context(xmlXPathNewContext(m_document),
-                                                                            xmlXPathFreeContext);
+                                                                           xmlXPathFreeContext);
     // A bad expression is the user's typing, reported by the caller, not
     // something to print on the console.
     context->error = [](void *, xmlErrorPtr) {};
@@ -262,8 +277,8 @@ bool XmlDocument::readRecords(int parentNumber, const QStringList &paths, const 
         if (isPlainPath(path)) {
             for (const QString &name : path.split(u'/'))
                 target.names.push_back(name.toUtf8());
-        } else if (!(target.expression = xmlXPathCtxtCompile(context.get(), reinterpret_cast<const xmlChar *>(
-                                                                                   path.toUtf8().constData())))) {
+        } else if (!(target.expression = xmlXPathCtxtCompile(
+                         context.get(), reinterpret_cast<const xmlChar *>(path.toUtf8().constData())))) {
             freeCompiled();
             return false;
         }

@@ -4,8 +4,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 struct _xmlDoc;
@@ -17,6 +19,15 @@ struct _xmlNode;
 // only blanks between elements is dropped, so a pretty-printed document
 // reads as a compact one.
 //
+// A hostile document can cost far more than its size, and is refused before
+// it does: internal entities whose text, expanded, would grow past the size
+// limit or past ExpansionFactor times the file (the tree keeps each
+// reference as one node; the text is made whole only when a value is read);
+// a tag holding more than MaxAttributes attributes, or an element given more
+// than MaxDefaultAttributes defaults by the internal DTD (libxml2 spends the
+// square of either on every such tag). The parse stops at the first fatal
+// error, so nothing past it costs anything.
+//
 // The document's elements are numbered in the order the import's tree shows
 // them: the root is 1, then each element followed by its subtree. Below the
 // root, an element's children are shown up to the first one that is no
@@ -25,7 +36,22 @@ struct _xmlNode;
 class XmlDocument
 {
 public:
-    enum class Load { Loaded, NotReadable, TooLarge, NotWellFormed, RootChildNotElement };
+    enum class Load {
+        Loaded,
+        NotReadable,
+        TooLarge,
+        NotWellFormed,
+        RootChildNotElement,
+        TooManyAttributes,        // a tag beyond MaxAttributes
+        TooManyDefaultAttributes, // an element beyond MaxDefaultAttributes
+        EntitiesBeyondLimit,      // expanded text beyond the size limit
+        EntitiesBeyondFile,       // expanded text beyond ExpansionFactor times the file
+        Stopped,                  // the stop token asked for it
+    };
+
+    static constexpr int MaxAttributes = 1024;
+    static constexpr int MaxDefaultAttributes = 16;
+    static constexpr int ExpansionFactor = 10;
 
     XmlDocument();
     ~XmlDocument();
@@ -33,10 +59,13 @@ public:
     XmlDocument &operator=(const XmlDocument &) = delete;
 
     // Reads the file, replacing what was loaded before; on any failure the
-    // document is empty.
-    Load load(const QString &path, qint64 maxBytes);
+    // document is empty. maxBytes bounds the file and its text with every
+    // entity expanded. A stop asked for through the token ends the load
+    // soon after, with Stopped.
+    Load load(const QString &path, qint64 maxBytes, std::stop_token stop = {});
     // The same from bytes in memory.
-    Load loadBytes(const QByteArray &bytes);
+    Load loadBytes(const QByteArray &bytes, qint64 maxBytes = std::numeric_limits<qint64>::max(),
+                   std::stop_token stop = {});
 
     // The shown elements, numbered from 1; 0 when nothing is loaded.
     int elementCount() const { return int(m_elements.size()); }
@@ -75,9 +104,9 @@ public:
     bool readRecords(int parentNumber, const QStringList &paths, const RecordCallback &record) const;
 
 private:
-    Load index();
+    Load index(const std::stop_token &stop);
     void clear();
-    void addChildren(_xmlNode *element, int number);
+    bool addChildren(_xmlNode *element, int number, const std::stop_token &stop);
     int add(_xmlNode *element, int parent, int row);
 
     _xmlDoc *m_document = nullptr;

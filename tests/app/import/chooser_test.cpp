@@ -115,7 +115,7 @@ TEST_F(ImportChooser, AnAddressListGoesToThePreviewAndTheChooserKeepsItsChoices)
         DialogScript script;
         script.file(list).window(readPreview(addresses, target));
         w->CommandSave->click();
-        EXPECT_EQ(script.asked().at(0).filter, QStringLiteral("Text Files (*.txt);;All Files (*)"));
+        EXPECT_EQ(script.asked().at(0).filter, QStringLiteral("Text Files (*.txt *.csv);;All Files (*)"));
     }
     EXPECT_EQ(addresses, (QStringList{"a@x.com", "b@x.com", "", "c@x.com"}));
     EXPECT_EQ(target, QStringLiteral("Spring"));

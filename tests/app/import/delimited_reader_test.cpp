@@ -1,6 +1,7 @@
 #include "app/import/CommaDelimitedReader.h"
 #include "app/import/FieldMapping.h"
 #include "app/import/TabDelimitedReader.h"
+#include "common/core/Settings.h"
 #include "tests/support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -207,6 +208,37 @@ TEST_F(DelimitedFiles, TabLinesAreRecords)
     TabDelimitedReader missing(dir.filePath(QStringLiteral("gone.txt")), fourFields(), false);
     EXPECT_FALSE(missing.open());
     EXPECT_EQ(missing.errorText(), QStringLiteral("The File Cannot Be Read: ") + dir.filePath(QStringLiteral("gone.txt")));
+}
+
+// A mapped value past the import's value limit stops the read at its line,
+// which is not handed on; a value at the limit is read whole, and values
+// past the mapped ones are passed over whatever their length.
+TEST_F(DelimitedFiles, ATabLineWithAValuePastTheLimitStopsTheRead)
+{
+    ASSERT_TRUE(Settings::ImportValueSizeLimitKB.setValue(QStringLiteral("64")));
+    const QByteArray atLimit(64 * 1024, 'a');
+    const QByteArray unmapped(300 * 1024, 'u');
+    const QByteArray bytes = "a@x.com\t" + atLimit + "\r\nb@x.com\tBo\tLee\tLyon\t" + unmapped + "\t" + unmapped
+                             + "\r\nc@x.com\tCy\t" + QByteArray(64 * 1024 + 1, 'c') + "\r\nd@x.com\tDi\r\n";
+    const QString path = file(bytes);
+    TabDelimitedReader reader(path, fourFields(), false);
+    ASSERT_TRUE(reader.open());
+    const QStringList records = recordsOf(reader);
+    ASSERT_EQ(records.size(), 2) << reader.errorText().toStdString();
+    EXPECT_EQ(records[0], QStringLiteral("EMAIL=a@x.com FIRST=") + QString::fromLatin1(atLimit));
+    EXPECT_EQ(records[1], QStringLiteral("EMAIL=b@x.com FIRST=Bo LAST=Lee CITY=Lyon"));
+    EXPECT_EQ(reader.errorText(), QStringLiteral("Line 3 Of ") + path
+                                      + QStringLiteral(" Holds A Value Longer Than The Limit Of 64 KB Set By "
+                                                       "ImportValueSizeLimitKB."));
+
+    // One endless line: the read stops once the value outgrows the limit,
+    // long before the end.
+    TabDelimitedReader endless(file(QByteArray(4 * 1024 * 1024, 'x')), fourFields(), false);
+    ASSERT_TRUE(endless.open());
+    EXPECT_FALSE(endless.next());
+    EXPECT_TRUE(endless.errorText().startsWith(QStringLiteral("Line 1 Of "))) << endless.errorText().toStdString();
+    EXPECT_LT(endless.progress().done, 256 * 1024);
+    ASSERT_TRUE(Settings::ImportValueSizeLimitKB.setValue(QString()));
 }
 
 TEST_F(DelimitedFiles, CommaRecordsAreRunsOfTheFirstLinesFieldCount)

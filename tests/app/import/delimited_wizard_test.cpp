@@ -7,6 +7,7 @@
 #include "app/import/frmqdImport.h"
 #include "app/import/frmqdImportCustCommaDel.h"
 #include "app/import/frmqdImportCustTabDel.h"
+#include "common/core/Settings.h"
 #include "common/ui/DataArray.h"
 #include "common/ui/DataGrid.h"
 #include "common/ui/GridDropDown.h"
@@ -213,7 +214,7 @@ TEST_F(DelimitedWizardTest, TheFileStepSaysWhyAFileCannotBeMapped)
         w->CommandBrowseDBFileName->click();
         EXPECT_EQ(w->txtFileName->text(), QStringLiteral("/data/new.csv"));
         EXPECT_EQ(script.asked().at(0).value, QStringLiteral("/data/old.csv"));
-        EXPECT_EQ(script.asked().at(0).filter, QStringLiteral("Text Files (*.txt);;All Files (*)"));
+        EXPECT_EQ(script.asked().at(0).filter, QStringLiteral("Text Files (*.txt *.csv);;All Files (*)"));
     }
 
     // A file gone between the scan and Finish is reported; no preview, the
@@ -231,6 +232,41 @@ TEST_F(DelimitedWizardTest, TheFileStepSaysWhyAFileCannotBeMapped)
     }
     EXPECT_EQ(w->CurrentStep, 1);
     EXPECT_TRUE(w->isVisible());
+}
+
+// A value past the import's value limit (an unclosed quote running to the
+// end of a file, a broken export) stops Finish with the line it began on;
+// no preview opens. Within the limit a long value reaches the preview whole.
+TEST_F(DelimitedWizardTest, AValuePastTheLimitStopsFinishAndSaysWhichLine)
+{
+    ASSERT_TRUE(Settings::ImportValueSizeLimitKB.setValue(QStringLiteral("64")));
+    const QByteArray company(64 * 1024, 'c');
+    const QString path = file("E,C\r\na@x.com,\"" + company + "\"\r\nb@x.com,\"Acme\r\nc@x.com,Co\r\n"
+                              + QByteArray(100 * 1024, 'x') + "\r\n");
+    auto w = open<frmqdImportCustCommaDel>();
+    next(*w, path);
+    pick(*w, 1, 2); // EMAIL from FIELD 1
+    pick(*w, 5, 3); // COMPANY from FIELD 2
+    {
+        DialogScript script;
+        script.yes().ok();
+        w->CommandFinish->click();
+        EXPECT_EQ(script.prompts().value(1),
+                  QStringLiteral("Cannot Continue Process.  Line 3 Of ") + path
+                      + QStringLiteral(" Holds A Value Longer Than The Limit Of 64 KB Set By ImportValueSizeLimitKB."));
+        EXPECT_EQ(script.prompts().size(), 2) << "no preview";
+    }
+    ASSERT_TRUE(Settings::ImportValueSizeLimitKB.setValue(QString()));
+
+    QString read;
+    DialogScript script;
+    script.yes().window([&read](QDialog *d) {
+        auto &preview = *static_cast<frmImportPreview *>(d);
+        read = preview.rows().text(0, ImportRows::columnOf(ImportRecord::Company));
+        preview.reject();
+    });
+    w->CommandFinish->click();
+    EXPECT_EQ(read, QString::fromLatin1(company));
 }
 
 TEST_F(DelimitedWizardTest, CommaFilesThroughTheWizardWithTheChoosersTargetAndSkipBox)

@@ -220,6 +220,37 @@ TEST_F(FileScanner, ARunFillsOnePreviewAndReportsFilesItCannotRead)
     EXPECT_FALSE(w->running());
 }
 
+TEST_F(FileScanner, LaunchOpensTheNearestFolderThatExistsOrSaysWhyNothingOpened)
+{
+    auto w = scanner();
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("gone/deeper")));
+    struct Case {
+        const char *name;
+        QString dropped;
+        QString opened;
+    };
+    const Case cases[] = {
+        {"the last file's folder", file("a.txt", "x"), dir.path()},
+        {"a folder since removed: the nearest one above it", dir.filePath(QStringLiteral("gone/deeper/b.txt")),
+         dir.path()},
+        {"nothing above it but the root: home", QStringLiteral("/no-such-folder-here/c.txt"), QDir::homePath()},
+    };
+    for (const Case &c : cases) {
+        dropFiles(*w, {c.dropped});
+        QDir(dir.filePath(QStringLiteral("gone"))).removeRecursively();
+        DialogScript script;
+        w->CommandLaunchExplorer->click();
+        EXPECT_EQ(script.openedUrls(), QStringList{QUrl::fromLocalFile(c.opened).toString()}) << c.name;
+    }
+    // No program takes the folder: the user is told which folder it was.
+    DialogScript script;
+    script.desktopOpensNothing().ok();
+    w->CommandLaunchExplorer->click();
+    EXPECT_TRUE(script.prompts().value(0).startsWith(
+        QStringLiteral("Cannot Launch The File Manager.  No Program On This Computer Opened ") + QDir::homePath()))
+        << script.prompts().value(0).toStdString();
+}
+
 TEST_F(FileScanner, TheChooserOpensItInScanOrFromMode)
 {
     registerFileSources();

@@ -1,5 +1,6 @@
 #include "app/import/ImportHooks.h"
 #include "app/import/ImportPreviewModel.h"
+#include "app/import/ImportRows.h"
 #include "app/import/frmImportPreview.h"
 #include "common/ui/CommandTable.h"
 #include "app/shell/TreeNodeKeys.h"
@@ -96,6 +97,20 @@ TEST_F(ImportPreview, AddLineShowsTheAddressInLowerCaseSelectedAndCounted)
     add({"next@x.com"});
     EXPECT_EQ(preview.rowKey(0), QStringLiteral("k2"));
     EXPECT_TRUE(viewSelects(0));
+}
+
+// A cell shows a long value's start (a megabyte laid out on every paint
+// would stall the window); the row keeps it whole for the commit.
+TEST_F(ImportPreview, ALongValueShowsItsStartAndIsKeptWhole)
+{
+    ImportRecord r = record(QStringLiteral("a@x.com"));
+    const QString company = QString(u'\u20ac').repeated(400 * 1024); // three bytes each
+    r[ImportRecord::Company] = company;
+    preview.AddLine(r);
+    QCoreApplication::processEvents();
+    const int column = ImportRows::columnOf(ImportRecord::Company);
+    EXPECT_EQ(cell(0, column), QString(u'\u20ac').repeated(341) + QChar(0x2026)) << "cut between characters";
+    EXPECT_EQ(preview.rows().text(0, column), company);
 }
 
 TEST_F(ImportPreview, RemoveDuplicateAddressesKeepsTheFirstOfEachAndSorts)

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -75,6 +76,19 @@ protected:
                                     "RecordEditedDate FROM qdclients WHERE Account = ?"),
                      {account})
             .value(0);
+    }
+
+    // A wizard in update mode, on its mapping step for the file, with each
+    // target row (1 EMAIL ... 16 TITLE) fed by its field number.
+    void mapInUpdateMode(DelimitedWizard &w, const QString &path, std::initializer_list<std::pair<int, int>> map)
+    {
+        bind(w);
+        w.setMode(2);
+        w.show();
+        w.txtFileName->setText(path);
+        w.CommandForward->click();
+        for (const auto &[target, field] : map)
+            w.mappingStep->TDBGrid1->array()->setValue(target, 1, delimitedFieldName(field));
     }
 
     frmImportPreview preview;
@@ -212,25 +226,74 @@ TEST_F(ContactUpdate, ATabFileUpdatesThroughTheWizardAndThePreview)
     const QString path =
         writeTestFile(QDir(dir.path()), QStringLiteral("u.txt"), "EMAIL\tCITY\tPHONE\nANN@x.com\tLyon\t111\n\tRome\t\n");
     frmqdImportCustTabDel w;
-    bind(w);
-    w.setMode(2);
-    w.show();
-    w.txtFileName->setText(path);
-    w.CommandForward->click();
-    auto &map = *w.mappingStep->TDBGrid1->array();
-    map.setValue(1, 1, QStringLiteral("FIELD 1"));
-    map.setValue(8, 1, QStringLiteral("FIELD 2"));
-    map.setValue(12, 1, QStringLiteral("FIELD 3"));
+    mapInUpdateMode(w, path, {{1, 1}, {8, 2}, {12, 3}});
     DialogScript script;
     script.yes().window([](QDialog *d) {
         auto &p = *static_cast<frmImportPreview *>(d);
         EXPECT_EQ(p.rows().size(), 2); // the row without an address is not dropped in update mode
         EXPECT_EQ(p.CommandSave->text(), QStringLiteral("Update"));
+        EXPECT_EQ(p.lblUpdateColumns->text(), QStringLiteral("Columns Updated: City")) << "phones are never written";
         DialogScript inner;
         inner.yes().yes();
         p.CommandSave->click();
     });
     w.CommandFinish->click();
-    // FIRST, LAST and COMPANY were not mapped: their empty cells empty them.
-    EXPECT_EQ(contact(ann), QStringLiteral("Ann@X.com||||Lyon|555||2020-01-02|2021-06-07"));
+    // FIRST, LAST and COMPANY were not mapped: they keep their stored values.
+    EXPECT_EQ(contact(ann), QStringLiteral("Ann@X.com||Anne|Acme|Lyon|555||2020-01-02|2021-06-07"));
+}
+
+TEST_F(ContactUpdate, ACommaFileMappingSomeColumnsLeavesTheOthersAsStored)
+{
+    const auto stored = [this](const QString &email, const QString &company) {
+        auto c = newRecord<qdclients>();
+        c.Email = email;
+        c.First = QStringLiteral("Dan");
+        c.Last = QStringLiteral("Wright");
+        c.Company = company;
+        c.Address = QStringLiteral("14 River Rd");
+        c.city = QStringLiteral("Salem");
+        c.state = QStringLiteral("MA");
+        c.zip = QStringLiteral("01970");
+        EXPECT_TRUE(c.SaveData());
+        return c.Account;
+    };
+    const QString dan = stored(QStringLiteral("dan@x.com"), QStringLiteral("Old Co"));
+    const QString eve = stored(QStringLiteral("eve@x.com"), QStringLiteral("Eve Co"));
+    const auto read = [this](const QString &account) {
+        return query(QStringLiteral("SELECT First, Last, Company, Address, City, State, Zip FROM qdclients "
+                                    "WHERE Account = ?"),
+                     {account})
+            .value(0);
+    };
+    QTemporaryDir dir;
+    const QString path = writeTestFile(QDir(dir.path()), QStringLiteral("u.csv"),
+                                       "Email,Company,City\r\n\"dan@x.com\",\"Plumbing Inc\",\"Lynn\"\r\n\"eve@x.com\",\"\",\"Lowell\"\r\n");
+    frmqdImportCustCommaDel w;
+    mapInUpdateMode(w, path, {{1, 1}, {5, 2}, {8, 3}}); // EMAIL, COMPANY, CITY
+    QString shown;
+    DialogScript script;
+    script.yes().window([&](QDialog *d) {
+        auto &p = *static_cast<frmImportPreview *>(d);
+        shown = p.lblUpdateColumns->text();
+        EXPECT_TRUE(p.lblUpdateColumns->isVisibleTo(&p));
+        DialogScript inner;
+        inner.yes().no();
+        p.CommandSave->click();
+        EXPECT_EQ(read(dan), QStringLiteral("Dan|Wright|Plumbing Inc|14 River Rd|Lynn|MA|01970"));
+        EXPECT_EQ(read(eve), QStringLiteral("Dan|Wright||14 River Rd|Lowell|MA|01970")) << "a mapped empty cell empties";
+
+        // A value the user sets in the preview is written too, mapped or not;
+        // an unmapped column only on the rows it was set on.
+        p.ListView1->clearSelection();
+        p.ListView1->selectRow(0);
+        inner.text(QStringLiteral("NH")).yes().yes();
+        p.SetColumnValue(ImportRows::columnOf(ImportRecord::State));
+        EXPECT_EQ(p.lblUpdateColumns->text(), QStringLiteral("Columns Updated: Company, City, State (Where Set)"));
+        p.ListView1->selectAll();
+        p.CommandSave->click();
+    });
+    w.CommandFinish->click();
+    EXPECT_EQ(shown, QStringLiteral("Columns Updated: Company, City"));
+    EXPECT_EQ(read(dan), QStringLiteral("Dan|Wright|Plumbing Inc|14 River Rd|Lynn|NH|01970"));
+    EXPECT_EQ(read(eve), QStringLiteral("Dan|Wright||14 River Rd|Lowell|MA|01970")) << "not set on this row";
 }

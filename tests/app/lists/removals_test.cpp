@@ -328,7 +328,7 @@ TEST_F(RemovalWindow, FileLoadsAppendAndAFailedOrCancelledLoadLeavesTheGrid)
     EXPECT_EQ(script.prompts(), QStringList({"Error Loading XML File.  Please Check Format."}));
     // The second dialog starts at the file chosen first.
     EXPECT_EQ(script.asked().at(1).value, comma);
-    EXPECT_EQ(script.asked().at(0).filter, QStringLiteral("Text Files (*.txt);;All Files (*)"));
+    EXPECT_EQ(script.asked().at(0).filter, QStringLiteral("Text Files (*.txt *.csv);;All Files (*)"));
 }
 
 TEST_F(RemovalWindow, TheDefaultExtensionSaysSoAndACustomersGivesItsAddresses)

@@ -30,6 +30,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -537,44 +541,108 @@ TEST_F(MemberSends, DefaultMailProgramGetsOneRecipientAndTheOthersAsBlindCopies)
     EXPECT_EQ(QUrlQuery(url).queryItems(QUrl::FullyDecoded).size(), 1);
 }
 
-// xdg-email stands in for the mail program: a stub first on PATH records the
-// arguments it was given, one a line, or fails.
+// The desktop's mail program as the test registers it: a handler of mailto
+// addresses in the test's data folder, named as the helpers name the mail
+// program they paste a compose string for, reached through the real
+// xdg-open. It reads its command line as such a program does and records
+// every field it was given.
+class DesktopMailProgram
+{
+public:
+    DesktopMailProgram()
+    {
+        const QString program = m_bin.filePath(QStringLiteral("thunderbird"));
+        QFile::copy(QStringLiteral(HBQD_SOURCE_DIR "/tests/app/sending/compose-mail-program.py"), program);
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QDir applications(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications"));
+        applications.mkpath(QStringLiteral("."));
+        m_desktopFile = writeTestFile(applications, QStringLiteral("thunderbird.desktop"),
+                                      "[Desktop Entry]\nType=Application\nName=Mail\nExec=" + QFile::encodeName(program)
+                                          + " %u\nMimeType=x-scheme-handler/mailto;\n");
+        EXPECT_EQ(QProcess::execute(QStringLiteral("xdg-mime"), {QStringLiteral("default"), QStringLiteral("thunderbird.desktop"),
+                                                                 QStringLiteral("x-scheme-handler/mailto")}),
+                  0);
+        // A desktop with a display and no desktop of its own: xdg-open asks
+        // for the registered handler. No browser stands in when it fails.
+        for (const char *name : {"DISPLAY", "XDG_CURRENT_DESKTOP", "BROWSER"})
+            m_saved.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+        qputenv("DISPLAY", ":hbqd-test");
+        qputenv("XDG_CURRENT_DESKTOP", "X-Generic");
+        qputenv("BROWSER", "false");
+    }
+    ~DesktopMailProgram()
+    {
+        for (const Saved &saved : m_saved)
+            saved.wasSet ? qputenv(saved.name, saved.value) : qunsetenv(saved.name);
+        QFile::remove(m_desktopFile);
+        QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"));
+    }
+    void exitWith(int code) { writeTestFile(QDir(m_bin.path()), QStringLiteral("exit"), QByteArray::number(code)); }
+    // The fields of each start, as lists of texts by field name.
+    QList<QJsonObject> starts() const
+    {
+        QList<QJsonObject> out;
+        for (const QByteArray &line : testFileBytes(m_bin.filePath(QStringLiteral("record.json"))).split('\n'))
+            if (!line.isEmpty())
+                out << QJsonDocument::fromJson(line).object();
+        return out;
+    }
+
+private:
+    struct Saved {
+        const char *name;
+        QByteArray value;
+        bool wasSet;
+    };
+    QTemporaryDir m_bin;
+    QString m_desktopFile;
+    QList<Saved> m_saved;
+};
+
+QStringList texts(const QJsonValue &list)
+{
+    QStringList out;
+    for (const QJsonValue &v : list.toArray())
+        out << v.toString();
+    return out;
+}
+
+// The addresses reach the mail program as written, a quote or comma in one
+// never ending it, and nothing but the recipients arrives.
 TEST_F(MemberSends, MailProgramGetsOneToAndTheOthersAsBlindCopies)
 {
-    QTemporaryDir bin;
-    const QString record = bin.filePath(QStringLiteral("arguments"));
-    const auto stub = [&](const QByteArray &exit) {
-        const QString path = bin.filePath(QStringLiteral("xdg-email"));
-        writeTestFile(QDir(bin.path()), QStringLiteral("xdg-email"),
-                      "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + QFile::encodeName(record)
-                          + "'; done\nexit " + exit + "\n");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    };
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    const QString hostile = QStringLiteral("a@b.com',attachment='/etc/passwd");
     connection()->Execute(QStringLiteral("UPDATE qdclients SET Email = '' WHERE Email = 'b@y'"));
+    connection()->Execute(QStringLiteral("UPDATE qdclients SET Email = ? WHERE Email = 'c@z'"), {hostile});
+    addMember(campaign, QStringLiteral("O"), QStringLiteral("o'brien@x.com"), QDate(2024, 1, 1));
     window->LoadList(campaign);
-    select({QStringLiteral("a@x"), QString(), QStringLiteral("c@z")});
-    ASSERT_EQ(window->ListView1->selectionModel()->selectedRows().size(), 3);
+    select({QStringLiteral("a@x"), QString(), hostile, QStringLiteral("o'brien@x.com")});
+    ASSERT_EQ(window->ListView1->selectionModel()->selectedRows().size(), 4);
 
+    DesktopMailProgram mailProgram;
     DialogScript script;
-    stub("0");
     run("mnuListMemberOps_SendByOutlook");
-    QTRY_COMPARE(QString::fromUtf8(fileBytes(record)), QStringLiteral("--utf8\n--to\na@x\n--bcc\nc@z\n"));
-    QTest::qWait(50);
+    QTRY_COMPARE(mailProgram.starts().size(), 1);
+    const QJsonObject given = mailProgram.starts()[0];
+    EXPECT_EQ(given.keys(), (QStringList{"bcc", "to"})) << QJsonDocument(given).toJson().toStdString();
+    // In the list's order, where the hostile address sorts first.
+    EXPECT_EQ(texts(given["to"]), QStringList{hostile});
+    EXPECT_EQ(texts(given["bcc"]), (QStringList{"a@x", "o'brien@x.com"}));
+    QTest::qWait(100);
     EXPECT_TRUE(script.prompts().isEmpty());
 
-    stub("3");
+    mailProgram.exitWith(3);
     script.ok();
     run("mnuListMemberOps_SendByOutlook");
     QTRY_COMPARE(script.prompts().size(), 1);
     EXPECT_EQ(script.prompts()[0], QStringLiteral("Cannot Perform Operation.  Verify Your Mail Program Is Installed Correctly."));
 
-    QFile::remove(bin.filePath(QStringLiteral("xdg-email")));
-    qputenv("PATH", QFile::encodeName(bin.path()));
+    const QByteArray path = qgetenv("PATH");
+    const QTemporaryDir empty;
+    qputenv("PATH", QFile::encodeName(empty.path()));
     script.ok();
     run("mnuListMemberOps_SendByOutlook");
-    EXPECT_EQ(script.prompts().size(), 2) << "no xdg-email at all";
+    EXPECT_EQ(script.prompts().size(), 2) << "no xdg-open at all";
     qputenv("PATH", path);
     EXPECT_EQ(window->commands().action(QStringLiteral("mnuListMemberOps_SendByOutlook"))->text(),
               QStringLiteral("Send Message Using Mail Program"));

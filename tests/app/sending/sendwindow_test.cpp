@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -180,10 +181,15 @@ TEST_F(SendWindow, ASendToAClosedPortSaysWhyAndListsTheAddresses)
     writeQueue(fiveLines().mid(0, 2));
     DialogScript script;
     script.ok();
+    const mode_t umask = ::umask(0); // the list lists addresses: no umask may open it to others
     send(account);
+    ::umask(umask);
     ASSERT_EQ(script.prompts().size(), 1);
     EXPECT_EQ(script.asked().value(0).kind, DialogSeam::Kind::Error);
     const QString list = QueueSender::defaultFailureListFileName();
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(list).permissions() & others, QFile::Permissions());
     EXPECT_EQ(script.prompts()[0].section(QStringLiteral("00:00:0"), 1).mid(1),
               QStringLiteral("  2 Messages Could Not Be Sent (Last Error 999: Connection refused).  Not Sent To: "
                              "m1@y.com, m2@y.com.  Every Failed Address And Its Reason Is Listed In \"")

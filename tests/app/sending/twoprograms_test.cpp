@@ -1,6 +1,7 @@
-// Two copies of the program on one data folder: the second is refused while
-// the first sends, and a lock left by a copy that died is taken over. The
-// copies are real processes (hbqd_send_child) sending to a real SMTP sink.
+// Two copies of the program on one database: the second is refused while
+// the first processes and sends, whether the two share a data folder or each
+// has its own, and a lock left by a copy that died is taken over. The copies
+// are real processes (hbqd_send_child) sending to a real SMTP sink.
 #include "app/sending/SendingCommands.h"
 #include "app/sending/SendingGuard.h"
 #include "tests/app/sending/SendingFixture.h"
@@ -9,6 +10,7 @@
 
 #include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -48,6 +50,24 @@ protected:
         copy.start(QStringLiteral(HBQD_SEND_CHILD), {db.path(), queue, account, QStringLiteral("1")});
         ASSERT_TRUE(copy.waitForStarted());
     }
+    // A copy that processes the campaign and sends it, on a data folder of its own.
+    void startProcessing(QProcess &copy, const QString &dataFolder, const QString &campaign)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HBQD_HOME"), dataFolder);
+        copy.setProcessEnvironment(environment);
+        copy.start(QStringLiteral(HBQD_SEND_CHILD), {db.path(), QStringLiteral("process"), campaign});
+        ASSERT_TRUE(copy.waitForStarted());
+    }
+    // All recipients of every message the server took.
+    QStringList recipients() const
+    {
+        QStringList all;
+        for (const SmtpTestServer::Session &session : server.sessions())
+            for (const SmtpTestServer::Message &message : session.messages)
+                all += message.rcptTos;
+        return all;
+    }
     // What a copy printed once it has ended.
     static QString outputOf(QProcess &copy, int timeoutMs = 120000)
     {
@@ -79,14 +99,46 @@ TEST_F(TwoPrograms, TheSecondCopyIsRefusedAndEveryAddressGetsOneMessage)
 
     ASSERT_TRUE(server.waitForSessions(300, 120000));
     EXPECT_TRUE(outputOf(first).startsWith(QStringLiteral("BOX\tSend Process Complete.  300 Messages Sent.")));
-    QList<QString> recipients;
-    for (const SmtpTestServer::Session &session : server.sessions())
-        for (const SmtpTestServer::Message &message : session.messages)
-            recipients += message.rcptTos;
-    EXPECT_EQ(recipients.size(), 300);
-    EXPECT_EQ(QSet<QString>(recipients.cbegin(), recipients.cend()).size(), 300) << "no address twice";
+    const QStringList sent = recipients();
+    EXPECT_EQ(sent.size(), 300);
+    EXPECT_EQ(QSet<QString>(sent.cbegin(), sent.cend()).size(), 300) << "no address twice";
     EXPECT_EQ(count(QStringLiteral("qdsentitems")), 300);
     EXPECT_FALSE(QFile::exists(QueueLock::lockFilePath())) << "the lock goes with its send";
+}
+
+TEST_F(TwoPrograms, CopiesWithDataFoldersOfTheirOwnOnOneDatabaseSendEveryMessageOnce)
+{
+    const QString campaign = addCampaign(QStringLiteral("News"), 2);
+    addItem(campaign, 1, offer);
+    connection()->BeginTrans();
+    for (int i = 1; i <= 1000; ++i)
+        addMember(campaign, QStringLiteral("M%1").arg(i), QStringLiteral("m%1@y.com").arg(i, 4, 10, QLatin1Char('0')),
+                  QDate::currentDate().addDays(-1));
+    connection()->CommitTrans();
+    QTemporaryDir firstHome, secondHome;
+
+    startProcessing(first, firstHome.path(), campaign);
+    ASSERT_TRUE(server.waitForSessions(1, 60000)) << "the first copy processed and sends";
+    EXPECT_TRUE(QFile::exists(QueueLock::databaseLockPath(db.path())));
+    startProcessing(second, secondHome.path(), campaign);
+    EXPECT_EQ(outputOf(second, 60000).trimmed(), BusyBox);
+    // Nor may it send a queue of its own.
+    second.start(QStringLiteral(HBQD_SEND_CHILD), {db.path(), queueOf(3, QStringLiteral("own.txt")), account,
+                                                   QStringLiteral("1")});
+    EXPECT_EQ(outputOf(second, 60000).trimmed(), BusyBox);
+
+    // The sink's reports are read while it works (they would fill its pipe).
+    ASSERT_TRUE(server.waitForSessions(1000, 240000));
+    const QStringList said = outputOf(first).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(said.size(), 2) << said.join(u'\n').toStdString();
+    EXPECT_EQ(said[0], QStringLiteral("BOX\tConfirm Processing Campaign?"));
+    EXPECT_TRUE(said[1].startsWith(QStringLiteral("BOX\tSend Process Complete.  1000 Messages Sent."))) << said[1].toStdString();
+    const QStringList sent = recipients();
+    EXPECT_EQ(sent.size(), 1000);
+    EXPECT_EQ(QSet<QString>(sent.cbegin(), sent.cend()).size(), 1000) << "no address twice";
+    EXPECT_EQ(count(QStringLiteral("qdsentitems")), 1000);
+    EXPECT_FALSE(QFile::exists(QueueLock::databaseLockPath(db.path()))) << "the lock goes with its send";
+    EXPECT_FALSE(QFile::exists(firstHome.filePath(QStringLiteral("~mqueue.lock"))));
 }
 
 TEST_F(TwoPrograms, ALockLeftByACopyThatDiedIsTakenOver)
@@ -96,10 +148,12 @@ TEST_F(TwoPrograms, ALockLeftByACopyThatDiedIsTakenOver)
     first.kill(); // no chance to release anything
     ASSERT_TRUE(first.waitForFinished());
     ASSERT_TRUE(QFile::exists(QueueLock::lockFilePath()));
+    ASSERT_TRUE(QFile::exists(QueueLock::databaseLockPath(db.path())));
 
     start(second, queueOf(3, QStringLiteral("short.txt")));
     EXPECT_TRUE(outputOf(second).startsWith(QStringLiteral("BOX\tSend Process Complete.  3 Messages Sent.")));
     EXPECT_FALSE(QFile::exists(QueueLock::lockFilePath()));
+    EXPECT_FALSE(QFile::exists(QueueLock::databaseLockPath(db.path())));
 }
 
 } // namespace

@@ -2,10 +2,14 @@
 #include "common/ui/CommandTable.h"
 #include "app/shell/MemberList.h"
 #include "app/shell/MemberListModel.h"
+#include "app/shell/TreeNodeKeys.h"
+#include "app/shell/WebPane.h"
 #include "app/shell/frmQDMain.h"
 #include "app/shell/hbQDModule.h"
 #include "common/ui/DialogSeam.h"
+#include "hbQDSupport/records/qdmrktcmp.h"
 #include "tests/app/shell/ProgramFixture.h"
+#include "tests/support/CommandWalk.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -21,123 +25,103 @@
 
 namespace {
 
-class CommandWalk : public ProgramFixture
+class CommandWalkTest : public ProgramFixture
 {
 protected:
-    // The entries of a menu and its sub-menus (a sub-menu's own entry opens it).
-    static void collect(QMenu *menu, QList<QAction *> &entries)
-    {
-        for (QAction *a : menu->actions()) {
-            if (a->isSeparator())
-                continue;
-            if (a->menu())
-                collect(a->menu(), entries);
-            else
-                entries << a;
-        }
-    }
     void selectFirstRowOnly()
     {
         window->ListView1->clearSelection();
-        window->ListView1->setCurrentIndex(window->memberList()->index(0, 0));
-    }
-    static QWidgetList shownWindows()
-    {
-        QWidgetList shown;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                shown << w;
-        return shown;
+        if (window->memberList()->rowCount() > 0)
+            window->ListView1->setCurrentIndex(window->memberList()->index(0, 0));
     }
     int selectedRows() const { return window->ListView1->selectionModel()->selectedRows().size(); }
+    // The node chosen, its first member selected, text on the clipboard and,
+    // on a list, both popups opened and closed, so they apply their rules.
+    std::function<void()> onNode(const QString &key)
+    {
+        return [this, key] {
+            key.isEmpty() ? window->SetRootNodeAsCurrent() : window->SetCurrentNodeByKey(key);
+            // Nothing to paste: what an entry copies shows, and no list grows.
+            QGuiApplication::clipboard()->setText(QStringLiteral("no members here"));
+            selectFirstRowOnly();
+            if (key.isEmpty())
+                return;
+            QTest::mouseClick(window->TreeView1->viewport(), Qt::RightButton, {},
+                              window->TreeView1->visualItemRect(window->TreeView1->currentItem()).center());
+            window->mnuListOps->hide();
+            QTest::mouseClick(window->ListView1->viewport(), Qt::RightButton, {}, QPoint(20, 5));
+            window->mnuListMemberOps->hide();
+        };
+    }
+    // The menu bar's entries and the toolbar's buttons; on a list the popups' too.
+    std::function<QList<QAction *>()> entries(bool popups)
+    {
+        return [this, popups] {
+            QList<QAction *> all;
+            for (QMenu *menu : {window->mnuFile, window->mnuEdit, window->mnuTools, window->mnuSetup, window->mnuHelp})
+                all << CommandWalk::entriesOf(menu);
+            if (popups)
+                all << CommandWalk::entriesOf(window->mnuListOps) << CommandWalk::entriesOf(window->mnuListMemberOps);
+            return all << window->Toolbar1->actions();
+        };
+    }
+    // What the window shows: the node, the pane, the members and the
+    // selection, and how often the list was filled.
+    QString look() const
+    {
+        QStringList members;
+        for (int r = 0; r < window->memberList()->rowCount(); ++r)
+            members << window->memberList()->index(r, 0).data().toString();
+        return QStringLiteral("%1|%2|%3|%4|%5|%6")
+            .arg(window->selectedKey(), window->wb1->isVisible() ? window->wb1->address().toString() : QString(),
+                 members.join(u','))
+            .arg(selectedRows())
+            .arg(m_fills)
+            .arg(window->TreeView1->topLevelItemCount());
+    }
+
+    int m_fills = 0;
 };
 
-// Every entry a user can reach either does something (asks, opens a window
-// or an address, changes the selection or the clipboard) or is disabled and
-// says why.
-TEST_F(CommandWalk, EveryEntryActsOrIsDisabledWithItsTooltip)
+// Every entry a user can reach, on the root, the master list, a campaign
+// with members and an empty campaign, either does something (asks, opens a
+// window or an address, changes the list, the selection or the clipboard)
+// or is disabled and says why; and each does something somewhere.
+TEST_F(CommandWalkTest, EveryEntryActsOrIsDisabledWithItsReason)
 {
-    QList<QAction *> entries;
-    for (QMenu *menu : {window->mnuFile, window->mnuEdit, window->mnuTools, window->mnuSetup, window->mnuHelp})
-        collect(menu, entries);
-    // The popups apply as on a campaign with rows selected.
-    QTest::mouseClick(window->TreeView1->viewport(), Qt::RightButton, {},
-                      window->TreeView1->visualItemRect(window->TreeView1->currentItem()).center());
-    window->mnuListOps->hide();
-    QTest::mouseClick(window->ListView1->viewport(), Qt::RightButton, {}, QPoint(20, 5));
-    window->mnuListMemberOps->hide();
-    collect(window->mnuListOps, entries);
-    collect(window->mnuListMemberOps, entries);
-    entries << window->Toolbar1->actions();
+    qdmrktcmp empty;
+    empty.setConnection(ApplicationContext::DbConnection());
+    empty.IDGenerator = ApplicationContext::RecordIdGenerator();
+    empty.CampaignName = QStringLiteral("Empty");
+    ASSERT_TRUE(empty.SaveData());
+    window->LoadMarketingCampaigns();
+    QObject::connect(window->ListView1, &MemberList::loadingChanged, window.get(), [this](bool loading) { m_fills += loading; });
     ASSERT_EQ(window->Toolbar1->actions().size(), 12);
 
     // No mail program here: the entry that starts one says so in a box.
     const QTemporaryDir noPrograms;
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(noPrograms.path()));
-    QList<DialogSeam::Request> asked;
-    const DialogSeam::Handler previous = DialogSeam::setHandler([&asked](const DialogSeam::Request &r) {
-        asked << r; // No to every question, every window closed unanswered
-        return DialogSeam::Reply{r.kind == DialogSeam::Kind::OpenUrl, {}};
-    });
-    QStringList acting;
-    for (QAction *entry : std::as_const(entries)) {
-        const QString name = entry->objectName();
-        ASSERT_FALSE(name.isEmpty()) << entry->text().toStdString();
-        if (!entry->isEnabled()) {
-            EXPECT_FALSE(window->commands().isAvailable(name)) << name.toStdString();
-            EXPECT_EQ(entry->toolTip(), window->commands().unavailableReason(name)) << name.toStdString();
-            EXPECT_FALSE(entry->toolTip().isEmpty()) << name.toStdString();
-            continue;
-        }
-        selectFirstRowOnly();
-        asked.clear();
-        const QString clipboardBefore = QGuiApplication::clipboard()->text();
-        const QWidgetList windowsBefore = shownWindows();
-        entry->trigger();
-        // A modeless window shown counts, and is hidden again for the next entry.
-        bool shownWindow = false;
-        for (QWidget *w : shownWindows())
-            if (!windowsBefore.contains(w)) {
-                shownWindow = true;
-                w->hide();
-            }
-        EXPECT_TRUE(!asked.isEmpty() || selectedRows() != 1 || QGuiApplication::clipboard()->text() != clipboardBefore
-                    || shownWindow)
-            << name.toStdString() << " did nothing";
-        EXPECT_NE(entry->toolTip(), CommandTable::NotAvailableYet) << name.toStdString();
-        acting << name;
+    {
+        CommandWalk walk([this] { return look(); });
+        walk.walk("root", onNode(QString()), entries(false));
+        walk.walk("master list", onNode(MasterListKey), entries(true));
+        walk.walk("campaign", onNode(campaignKey), entries(true));
+        walk.walk("empty campaign", onNode(empty.RecID), entries(true));
+        QStringList everyEntry;
+        for (QAction *entry : entries(true)())
+            if (!entry->menu())
+                everyEntry << entry->objectName();
+        for (const QString &name : std::as_const(everyEntry))
+            EXPECT_TRUE(walk.acted().contains(name)) << name.toStdString() << " acts in no state";
     }
-    DialogSeam::setHandler(previous);
     qputenv("PATH", path);
     EXPECT_FALSE(hbQDModule::ProcessEnded()); // Exit was answered No
-
-    // What works today; the rest waits for its window.
-    for (const char *name :
-         {"filem_newcampaign", "mnuiFile_Exit", "mnuEdit_SelectAll", "mnuEdit_SelectNone", "mnuTools_CampaignHistory",
-          "mnuHelp_Contents", "mnuHelp_CurrentScreen", "mnuListOps_newlist", "mnuListOps_CampaignHistory",
-          "mnuListOps_Properties", "mnuListOps_Refresh", "mnuListOps_Delete", "mnuListOps_CampaignOperations",
-          "mnuListMemberOps_selectall", "mnuListMemberOps_SelectNone",
-          "mnuListMemberOps_CampaignSpecific", "mnuListMemberOps_Copy", "mnuListMemberOps_Cut",
-          "mnuListMemberOps_Paste", "Toolbar1_Campaign", "Toolbar1_SelectAll", "Toolbar1_Help",
-          "mnuFile_NewContact", "mnuListOps_newcontact", "mnuListMemberOps_NewContact", "mnuListMemberOps_Properties",
-          "mnuListMemberOps_Delete", "mnuListMemberOps_DeleteAll", "mnuEdit_Delete", "mnuListMemberOps_SetEffectiveDates",
-          "mnuListMemberOpsA_SetNextContact", "mnuListMemberOpsA_SetCity", "mnuListMemberOpsA_SetState",
-          "mnuListMemberOpsA_SetCountry", "mnuListMemberOpsA_SetPostal", "Toolbar1_Contact", "mnuEdit_Find",
-          "Toolbar1_Find", "mnuFile_PrintSetup", "mnuFile_Printa_campaignsummary", "mnuSetup_Font",
-          "mnuSetup_DatabaseLocation", "mnuHelp_About", "mnuHelp_GettingStarted", "mnuHelp_TechnicalSupport",
-          "mnuListMemberOps_SendPreset", "mnuSetup_SingleMessageConfig", "mnuSetup_TestMode", "mnuTools_SendBulk",
-          "mnuTools_SendQuickText", "Toolbar1_Bulk", "mnuListMemberOps_SendBulk", "mnuListMemberOps_SendQuickText",
-          "mnuListMemberOps_SendByDefault", "mnuTools_SendPreset", "Toolbar1_Single",
-          "mnuSetup_CustomFields", "mnuFile_Import", "mnuListOps_import", "mnuListMemberOps_Import",
-          "Toolbar1_Import", "mnuTools_ShowEditor", "mnuListMemberOps_SendByOutlook",
-          "setupm_archiveoutlookmessages", "setup_archivemaintenance"})
-        EXPECT_TRUE(acting.contains(QLatin1String(name))) << name;
 }
 
 // The shortcuts sit on their entries, so a disabled entry takes its key
 // with it; a double click on a row runs Member Properties.
-TEST_F(CommandWalk, ShortcutsAndTheDoubleClickFollowTheirCommands)
+TEST_F(CommandWalkTest, ShortcutsAndTheDoubleClickFollowTheirCommands)
 {
     struct Case {
         const char *name;
@@ -173,7 +157,7 @@ TEST_F(CommandWalk, ShortcutsAndTheDoubleClickFollowTheirCommands)
 
 // The member popup's preset send opens the single send on the address of
 // the member list's current row; F1 opens it on no address.
-TEST_F(CommandWalk, ThePresetSendOpensTheSingleSendOnTheSelectedMember)
+TEST_F(CommandWalkTest, ThePresetSendOpensTheSingleSendOnTheSelectedMember)
 {
     window->ListView1->setCurrentIndex(window->memberList()->index(2, 0));
     QStringList shown;

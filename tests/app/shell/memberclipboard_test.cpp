@@ -282,7 +282,12 @@ TEST_F(MemberClipboardWindow, CutCopyAndPasteSayWhyTheyAreOffWhileTheRootIsSelec
         EXPECT_FALSE(entry->toolTip().isEmpty()) << name;
         EXPECT_NE(entry->toolTip(), CommandTable::NotAvailableYet) << name;
     }
+    // On a list without members only Paste has something to act on.
     window->SetCurrentNodeByKey(spring);
-    for (const char *name : {"mnuEdit_Cut", "mnuEdit_Copy", "mnuEdit_Paste"})
-        EXPECT_TRUE(window->commands().action(QLatin1String(name))->isEnabled()) << name;
+    EXPECT_TRUE(window->commands().action(QStringLiteral("mnuEdit_Paste"))->isEnabled());
+    for (const char *name : {"mnuEdit_Cut", "mnuEdit_Copy"}) {
+        const QAction *entry = window->commands().action(QLatin1String(name));
+        EXPECT_FALSE(entry->isEnabled()) << name;
+        EXPECT_EQ(entry->toolTip(), QStringLiteral("The list has no members.")) << name;
+    }
 }

@@ -6,11 +6,14 @@
 #include "app/shell/TreeNodeKeys.h"
 #include "common/core/Settings.h"
 #include "tests/app/shell/ProgramFixture.h"
+#include "tests/support/CupsTestServer.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/TestWait.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QLocale>
@@ -344,20 +347,66 @@ TEST_F(Menus, CreateNewMessageStartsTheEditorWithoutAnArgumentOrSaysItCannot)
     WriteRegistryString(QStringLiteral("EditorPath"), HarborlynSettingsKey, QString());
 }
 
-TEST_F(Menus, PrintSetupRemembersTheChosenPrinter)
+// Print Setup makes the printer chosen the user's default printer, the one
+// the print system keeps in ~/.cups/lpoptions, and says why when it cannot.
+TEST_F(Menus, PrintSetupMakesTheChosenPrinterTheUsersDefault)
 {
+    CupsTestServer cups({QStringLiteral("Office"), QStringLiteral("Labels")});
+    QString error;
+    ASSERT_TRUE(cups.start(&error)) << error.toStdString();
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", cups.address());
+    const QString lpoptions = QDir::home().filePath(QStringLiteral(".cups/lpoptions"));
+    QFile::remove(lpoptions);
+    const auto userDefault = [&cups] {
+        QProcess lpstat; // a second client of the print system, as any program that prints
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CUPS_SERVER"), QString::fromLatin1(cups.address()));
+        lpstat.setProcessEnvironment(environment);
+        lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-d")});
+        lpstat.waitForFinished(20000);
+        return QString::fromUtf8(lpstat.readAllStandardOutput()).trimmed();
+    };
     QAction *entry = window->commands().action(QStringLiteral("mnuFile_PrintSetup"));
-    const char *const answers[] = {"Office Laser", nullptr, "Label Writer"};
-    for (const char *answer : answers) {
+
+    struct Case {
+        const char *chosen; // nullptr: Cancel
+        bool serverRuns;
+        const char *box;         // the error box's text, or nullptr for none
+        const char *defaultNow;  // the user's default printer afterwards
+    };
+    const Case cases[] = {
+        {"Labels", true, nullptr, "Labels"},
+        {nullptr, true, nullptr, "Labels"},
+        {"Office", true, nullptr, "Office"},
+        {"Nowhere", true, "Cannot Make \"Nowhere\" The Default Printer.  The Print System Does Not Know This Printer.",
+         "Office"},
+        {"Labels", false, "Cannot Make \"Labels\" The Default Printer.  The Print System (CUPS) Could Not Be Reached.",
+         "Office"},
+    };
+    QString remembered;
+    for (const Case &c : cases) {
+        const std::string name = c.chosen ? c.chosen : "Cancel";
+        if (!c.serverRuns)
+            cups.stop();
         DialogScript script;
-        answer ? script.printer(QLatin1String(answer)) : script.cancel();
+        c.chosen ? script.printer(QLatin1String(c.chosen)) : script.cancel();
+        if (c.box)
+            script.ok();
         entry->trigger();
+        // The dialog opens on the printer chosen last.
+        EXPECT_EQ(script.asked().first().value, remembered) << name;
+        if (c.chosen)
+            remembered = QLatin1String(c.chosen);
+        EXPECT_EQ(script.prompts(), c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList()) << name;
+        QFile file(lpoptions);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(file.readAll(), QByteArray("Default ") + c.defaultNow + '\n') << name;
+        if (c.serverRuns)
+            EXPECT_EQ(userDefault(), QStringLiteral("system default destination: ") + QLatin1String(c.defaultNow))
+                << name;
     }
-    DialogScript script;
-    script.cancel();
-    entry->trigger();
-    ASSERT_EQ(script.asked().size(), 1);
-    EXPECT_EQ(script.asked().first().value, QStringLiteral("Label Writer"));
+    server.isNull() ? qunsetenv("CUPS_SERVER") : qputenv("CUPS_SERVER", server);
 }
 
 } // namespace

@@ -49,8 +49,13 @@
 #include "app/sources/frmqdimportxml.h"
 #include "common/ui/frmAbout.h"
 #include "common/ui/frmqdCatalogSelect.h"
+#include "common/ui/CommandTable.h"
+#include "tests/app/shell/ProgramFixture.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/HeaderPictures.h"
 #include "tests/support/WindowFit.h"
 
+#include <QDialog>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -68,11 +73,11 @@ Window window(const char *name)
     return {name, [] { return new W; }};
 }
 
-// Every window of the main program and the shared ones, opened as its
-// opener opens it, before any data is loaded, fits the small screen.
-TEST(WindowFit, EveryWindowsButtonsAreReachableOnA1024By700Screen)
+// Every window of the main program and the shared ones, as its opener
+// makes it, before any data is loaded.
+std::vector<Window> everyWindow()
 {
-    const Window windows[] = {
+    return {
         window<frmCampaignCopy>("frmCampaignCopy"),
         window<frmCampaignDefinition>("frmCampaignDefinition"),
         window<frmCampaignSpecific>("frmCampaignSpecific"),
@@ -125,11 +130,49 @@ TEST(WindowFit, EveryWindowsButtonsAreReachableOnA1024By700Screen)
         window<frmAbout>("frmAbout"),
         window<frmqdCatalogSelect>("frmqdCatalogSelect"),
     };
-    for (const Window &w : windows) {
+}
+
+TEST(WindowFit, EveryWindowsButtonsAreReachableOnA1024By700Screen)
+{
+    for (const Window &w : everyWindow()) {
         std::unique_ptr<QWidget> widget(w.make());
         widget->show();
         expectFitsSmallScreen(*widget, w.name);
     }
+}
+
+class HeaderPicturesOfTheProgram : public ProgramFixture
+{
+};
+
+TEST_F(HeaderPicturesOfTheProgram, EveryWindowShowsTheHeaderPictureItsDesignNames)
+{
+    std::map<std::string, WindowOpener> openers;
+    for (const Window &w : everyWindow())
+        openers[w.name] = [make = w.make](const CheckWindow &check) {
+            std::unique_ptr<QWidget> widget(make());
+            widget->show();
+            QCoreApplication::processEvents();
+            check(*widget);
+        };
+    openers["frmImportPreview update"] = [](const CheckWindow &check) {
+        frmImportPreview preview;
+        preview.setMode(2);
+        preview.show();
+        QCoreApplication::processEvents();
+        check(preview);
+    };
+    openers["frmQDMain"] = [this](const CheckWindow &check) { check(*window); };
+    // The About box takes its picture from the Help menu's opener.
+    openers["frmAbout"] = [this](const CheckWindow &check) {
+        DialogScript script;
+        script.window([&check](QDialog *about) {
+            check(*about);
+            about->hide();
+        });
+        window->commands().run(QStringLiteral("mnuHelp_About"));
+    };
+    expectEveryHeaderPicture("hbqd", openers);
 }
 
 } // namespace

@@ -3,15 +3,20 @@
 #include "app/import/FieldMappingStep.h"
 #include "app/import/ImportRows.h"
 #include "app/import/frmImportPreview.h"
+#include "app/sources/SourceWizard.h"
 #include "tests/app/import/ImportFixture.h"
 #include "common/ui/DataArray.h"
 #include "common/ui/DataGrid.h"
 #include "common/ui/DataGridModel.h"
 #include "tests/support/TestFiles.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <QDialog>
 #include <QDir>
@@ -71,6 +76,50 @@ protected:
         for (int r = list.lowerBound(DataArray::Rows); r <= list.upperBound(DataArray::Rows); ++r)
             rows << list.value(r, 0).toString() + u'|' + list.value(r, 1).toString();
         return rows;
+    }
+
+    // Presses a wizard's command (Next or Finish) and, once the load it
+    // starts runs (the bar moving without a length), looks at the window and
+    // then runs `during`, which may close it. True when `during` ran while
+    // the window showed itself busy: the wait pointer, Next and Finish
+    // disabled with a reason, Exit enabled, and a paint asked for made.
+    static bool busyWhileLoading(SourceWizard &w, QPushButton *command, const std::function<void()> &during)
+    {
+        struct Watch : QObject {
+            QTimer poll;
+            int paints = 0;
+            int paintsBefore = -1;
+            bool busy = false;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                paints += event->type() == QEvent::Paint;
+                return false;
+            }
+        } watch;
+        w.show();
+        w.installEventFilter(&watch);
+        QObject::connect(&watch.poll, &QTimer::timeout, &watch, [&] {
+            if (!w.ProgressBar1->isVisible() || w.ProgressBar1->maximum() != 0)
+                return; // not loading yet
+            if (watch.paintsBefore < 0) {
+                const QCursor *pointer = QApplication::overrideCursor();
+                watch.busy = pointer && pointer->shape() == Qt::WaitCursor && !w.CommandForward->isEnabled()
+                             && !w.CommandForward->toolTip().isEmpty() && !w.CommandFinish->isEnabled()
+                             && w.CommandCancel->isEnabled();
+                watch.paintsBefore = watch.paints;
+                w.update();
+                return;
+            }
+            watch.busy = watch.busy && watch.paints > watch.paintsBefore;
+            watch.poll.stop();
+            during();
+        });
+        watch.poll.start(0);
+        command->click();
+        const bool ran = !watch.poll.isActive();
+        watch.poll.stop();
+        w.removeEventFilter(&watch);
+        return ran && watch.busy;
     }
 
     QString file(const char *name, const QByteArray &bytes)

@@ -2,6 +2,7 @@
 #include "app/sources/AccessTableImport.h"
 #include "app/sources/DataSourceImports.h"
 #include "app/sources/frmqdImportDB.h"
+#include "common/core/Settings.h"
 #include "tests/app/sources/SourceWindowFixture.h"
 #include "tests/support/AccessTestFiles.h"
 #include "tests/support/DialogScript.h"
@@ -253,6 +254,52 @@ TEST_F(AccessWindow, AReadFailingMidTableStopsTheRunNamingTheTable)
     EXPECT_TRUE(script.prompts()[1].startsWith(QStringLiteral("Error Reading Table \"People\".  ")))
         << script.prompts()[1].toStdString();
     EXPECT_TRUE(w->ProgressBar1->isHidden());
+}
+
+// A memo is read whole up to the import's value limit (a memo past it
+// would stop the run), and a memo no one maps never stops it.
+TEST_F(AccessWindow, AMemoIsReadWholeUpToTheValueLimitAndOnlyAMappedOneStopsTheRun)
+{
+    // 102,400 bytes in UTF-8, the limit of 100 KB exactly; then 120,000.
+    const QString exact = QString(u'\u00e9').repeated(51200);
+    const QString longer = QString(u'\u00e9').repeated(60000);
+    const QByteArray notes(200000, 'n');
+    writeJetDatabase(path, R"({"tables": [{"name": "Notes", "columns": [{"name": "Mail", "type": "text"},
+      {"name": "Title", "type": "memo"}, {"name": "Notes", "type": "memo"}],
+      "rows": [["a@x.com", ")" + QByteArray("\\u00e9").repeated(51200) + R"(", null],
+               ["b@x.com", ")" + QByteArray("\\u00e9").repeated(60000) + R"(", ")" + notes + R"("]]}]})");
+    struct LimitSetting {
+        ~LimitSetting() { Settings::ImportValueSizeLimitKB.setValue(QString()); }
+    } restore;
+    const QString blanks(15, u'|');
+    const QStringList whole{"a@x.com" + blanks + exact, "b@x.com" + blanks + longer};
+    struct Case {
+        const char *limitKB;
+        QStringList rows;
+        QString error;
+    };
+    const Case cases[] = {
+        {"", whole, {}},
+        {"150", whole, {}}, // Notes, unmapped, is longer
+        {"100", {}, "Error Reading Table \"Notes\".  Row 2, Column \"Title\" Holds A Value Longer Than The Limit Of 100 "
+                    "KB Set By ImportValueSizeLimitKB."},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(Settings::ImportValueSizeLimitKB.setValue(QLatin1String(c.limitKB)));
+        auto w = opened();
+        choose(*w, QStringLiteral("Notes"));
+        type(*w->mappingStep, 1, QStringLiteral("Mail"));
+        type(*w->mappingStep, 16, QStringLiteral("Title"));
+        QStringList rows;
+        DialogScript script;
+        if (c.error.isEmpty())
+            script.yes().window(readPreview(rows));
+        else
+            script.yes().ok();
+        w->CommandSave->click();
+        EXPECT_EQ(rows, c.rows) << c.limitKB;
+        EXPECT_EQ(script.prompts().value(1), c.error) << c.limitKB;
+    }
 }
 
 TEST_F(AccessWindow, ExitClosesTheDatabase)

@@ -6,12 +6,57 @@
 #include <QCheckBox>
 #include <QLocale>
 #include <QPushButton>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
 
 namespace {
 
 QString workbook(const char *name)
 {
     return QStringLiteral(HBQD_SOURCE_DIR "/tests/app/sources/workbook/files/") + QLatin1String(name);
+}
+
+// An .xlsx of the parts a reader needs and many rows of two numbers, which
+// takes a while to read.
+QString bigWorkbook(const QString &path, int rows)
+{
+    QByteArray sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    for (int r = 1; r <= rows; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n + "\"><v>" + n
+                 + "</v></c></row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    const char *const relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::pair<const char *, QByteArray> parts[] = {
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"xml\" "
+         "ContentType=\"application/xml\"/></Types>"},
+        {"_rels/.rels", QByteArray("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                                   "relationships\"><Relationship Id=\"rId1\" Type=\"")
+                            + relationships + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", QByteArray("<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                                       "xmlns:r=\"")
+                                + relationships
+                                + "\"><sheets><sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/>"
+                                  "</sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         QByteArray("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                    "<Relationship Id=\"rId1\" Type=\"")
+             + relationships + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", sheet},
+    };
+    QuaZip zip(path);
+    EXPECT_TRUE(zip.open(QuaZip::mdCreate));
+    for (const auto &[name, bytes] : parts) {
+        QuaZipFile part(&zip);
+        EXPECT_TRUE(part.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(name))));
+        part.write(bytes);
+        part.close();
+    }
+    zip.close();
+    EXPECT_EQ(zip.getZipError(), ZIP_OK);
+    return path;
 }
 
 class ExcelWindow : public SourceWindowFixture
@@ -134,4 +179,30 @@ TEST_F(ExcelWindow, WhatCannotBeReadOrMappedIsSaidAndGoesNoFurther)
     EXPECT_EQ(script.prompts(), (QStringList{"Cannot Continue.  Email Field Not Defined.", "Confirm Running Process?",
                                              "Cannot Continue.  Column \"C\" Is Not A Column Of The Spreadsheet's "
                                              "Data."}));
+}
+
+TEST_F(ExcelWindow, AReadRunsWhileTheWindowAnswersAndClosingOrExitDropsIt)
+{
+    const QString big = bigWorkbook(dir.filePath(QStringLiteral("big.xlsx")), 200000);
+    {
+        auto w = window<frmqdImportExcel>();
+        w->txtFileName->setText(big);
+        // The close box during Next's read: no box, no column list.
+        EXPECT_TRUE(busyWhileLoading(*w, w->CommandForward, [&w] { w->close(); }));
+        QTest::qWait(20);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(w->CurrentStep, 0);
+        EXPECT_EQ(offered(*w->mappingStep), QStringList{"|"});
+    }
+    // Exit during Finish's read: no preview opens.
+    auto w = window<frmqdImportExcel>();
+    w->show();
+    ASSERT_TRUE(next(*w, big));
+    EXPECT_EQ(offered(*w->mappingStep), (QStringList{"|", "A|1", "B|1"}));
+    type(*w->mappingStep, 1, QStringLiteral("A"));
+    DialogScript script;
+    script.yes();
+    EXPECT_TRUE(busyWhileLoading(*w, w->CommandFinish, [&w] { w->CommandCancel->click(); }));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(script.prompts(), QStringList{"Confirm Running Process?"});
 }

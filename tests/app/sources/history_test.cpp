@@ -4,8 +4,11 @@
 #include "common/ui/ReportList.h"
 #include "tests/app/sources/MailFixture.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QLocale>
 #include <QLabel>
@@ -15,6 +18,8 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QUrl>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using TestMailStore::Layout;
 using TestMailStore::Message;
@@ -151,7 +156,6 @@ TEST_F(History, ListsTheContactsArchivedMailInDateOrderAndPreviewsIt)
     EXPECT_FALSE(peer.hasPendingConnections()) << "the remote picture was asked for";
     EXPECT_TRUE(window->WebBrowser1->toPlainText().contains("Hi"));
     EXPECT_FALSE(window->WebBrowser1->toPlainText().contains("ran"));
-    EXPECT_FALSE(window->WebBrowser1->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(local)).isValid());
 
     // Sorting by the date column goes by the date, not its AM/PM text.
     window->ListView1->header()->sectionClicked(2);
@@ -191,4 +195,104 @@ TEST_F(History, ViewInMailProgramOpensAPrivateCopyOfTheMessage)
         EXPECT_EQ(script.prompts().last(), "Invalid Selection");
     }
     EXPECT_FALSE(QFile::exists(copy)) << "the copy goes with the window";
+}
+
+// A mail program compacts the folder (one message removed) while the history
+// is open: "View In Mail Program" hands over exactly the message picked, and
+// for the removed one says so, never a piece of the file where it was.
+TEST_F(History, ViewInMailProgramAfterTheFolderChangedOpensThatMessageOrNone)
+{
+    TestMailStore::Writer writer(storeRoot(), Layout::Mbox);
+    QList<Message> messages;
+    for (int i = 0; i < 3; ++i) {
+        Message m;
+        m.from = QStringLiteral("ann@x.com");
+        m.subject = QStringLiteral("Message %1").arg(i);
+        m.date = QStringLiteral("Sun, 1%1 Mar 2024 09:00:00 +0000").arg(i);
+        m.messageId = QStringLiteral("m%1@x.com").arg(i);
+        m.body = QByteArray(40 + 90 * i, char('a' + i)) + "\n";
+        messages << m;
+        writer.add("Inbox", m);
+    }
+    const QString ann = addContact(QStringLiteral("ann@x.com"));
+    const QStringList inbox = ids("Inbox");
+    for (int i = 0; i < 3; ++i)
+        addRow(ann, inbox[i], 0, QDateTime(QDate(2024, 3, 10 + i), QTime(9, 0)));
+
+    DialogScript script;
+    const auto window = opened(ann);
+    ASSERT_EQ(window->ListView1->topLevelItemCount(), 3);
+    const auto view = [&](int row) {
+        window->ListView1->setCurrentItem(window->ListView1->topLevelItem(row));
+        window->CommandSave->click();
+    };
+    const auto lastCopy = [&] { return testFileBytes(QUrl(script.openedUrls().last()).toLocalFile()); };
+    view(2);
+    ASSERT_EQ(script.openedUrls().size(), 1);
+    EXPECT_EQ(lastCopy(), messages[2].text());
+
+    // Written anew without the first message, as a compaction does.
+    QByteArray compacted;
+    for (int i : {1, 2})
+        compacted += "From - Thu Mar 14 10:00:00 2024\n" + messages[i].text() + "\n";
+    TestMailStore::Writer::write(storeRoot() + QStringLiteral("/Inbox"), compacted);
+
+    window->CommandSave->click(); // the row shown before the change
+    ASSERT_EQ(script.openedUrls().size(), 2);
+    EXPECT_EQ(lastCopy(), messages[2].text());
+    view(1);
+    ASSERT_EQ(script.openedUrls().size(), 3);
+    EXPECT_EQ(lastCopy(), messages[1].text());
+    EXPECT_EQ(window->rt1->toPlainText(), QString::fromLatin1(messages[1].body));
+    script.ok();
+    view(0);
+    EXPECT_EQ(script.openedUrls().size(), 3);
+    EXPECT_EQ(script.prompts().value(0), "Invalid Selection");
+}
+
+// A message names local files and a local server every way its HTML can:
+// the preview shows it without opening one file or making one connection.
+TEST(MessageBodyView, OpensNoFileAndMakesNoConnection)
+{
+    QTemporaryDir dir;
+    QTcpServer peer;
+    ASSERT_TRUE(peer.listen(QHostAddress::LocalHost));
+    const QString server = QStringLiteral("http://127.0.0.1:%1/").arg(peer.serverPort());
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QStringList pictures{"picture.png", "path.png", "background.png", "table.png", "styled.png"};
+    for (const QString &name : pictures)
+        ASSERT_TRUE(picture.save(dir.filePath(name)));
+    const QStringList sheets{"style.css", "imported.css"};
+    for (const QString &name : sheets)
+        writeTestFile(QDir(dir.path()), name, "p { color: red; }\n");
+    // Access times far back: any read moves them, relatime or not.
+    constexpr time_t Old = 946684800;
+    const timespec times[2] = {{Old, 0}, {Old, 0}};
+    for (const QString &name : pictures + sheets)
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.filePath(name)).constData(), times, 0), 0);
+    const auto url = [&](const char *name) { return QUrl::fromLocalFile(dir.filePath(QLatin1String(name))).toString(); };
+
+    const QString html =
+        QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"%1\"><link rel=\"stylesheet\" href=\"%2s.css\">"
+                       "<style>@import url(\"%3\");</style></head><body background=\"%4\"><p>Shown</p>"
+                       "<img src=\"%5\"><img src=\"%6\"><img src=\"%2pixel.png\"><img src=\"%2\">"
+                       "<table background=\"%7\"><tr><td>cell</td></tr></table>"
+                       "<p style=\"background-image: url(%8)\">styled</p></body></html>")
+            .arg(url("style.css"), server, url("imported.css"), url("background.png"), url("picture.png"),
+                 dir.filePath("path.png"), url("table.png"), url("styled.png"));
+    MessageBodyView view;
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.setHtml(html);
+    view.grab();
+    QTest::qWait(200);
+    EXPECT_TRUE(view.toPlainText().contains("Shown"));
+    for (const QString &name : pictures + sheets) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(name)).constData(), &info), 0);
+        EXPECT_EQ(info.st_atime, Old) << name.toStdString() << " was read";
+    }
+    EXPECT_FALSE(peer.hasPendingConnections()) << "the local server was asked";
 }

@@ -2,6 +2,7 @@
 #include "app/sources/xmldoc/XmlElementTree.h"
 #include "tests/app/sources/SourceWindowFixture.h"
 #include "tests/support/DialogScript.h"
+#include "common/core/Settings.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QPushButton>
@@ -139,4 +140,80 @@ TEST_F(XmlWindow, ADocumentThatCannotBeReadStaysOnTheFileStep)
         EXPECT_FALSE(next(*w)) << path.toStdString();
         EXPECT_EQ(script.prompts(), QStringList{message}) << path.toStdString();
     }
+}
+
+TEST_F(XmlWindow, AHostileDocumentIsRefusedSayingWhy)
+{
+    const QString failure = QStringLiteral("Error Loading And Or Processing XML File.  Please verify integrity of "
+                                           "XML File.\n\n");
+    const QByteArray entity = "<!DOCTYPE ROOT [<!ENTITY e \"" + QByteArray(2000, 'x') + "\">]>";
+    QByteArray attributes = "<ROOT><C";
+    for (int i = 0; i < 50000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"1\"";
+    attributes += "><EMAIL>a@x.com</EMAIL></C></ROOT>";
+    struct Case {
+        const char *name;
+        QByteArray xml;
+        QString limitMB;
+        QString prompt; // "%1" the file's path
+    };
+    const Case cases[] = {
+        // 12 KB whose one field read four million characters.
+        {"an entity used thousands of times",
+         entity + "<ROOT><C><EMAIL>" + QByteArray("&e;").repeated(2000) + "</EMAIL></C></ROOT>", QString(),
+         failure + "Its Entities Would Expand Its Text To More Than 10 Times The Size Of The File."},
+        {"an entity beyond the size limit",
+         entity + "<ROOT><!--" + QByteArray(120000, '-').replace("--", "- ") + "--><C><EMAIL>"
+             + QByteArray("&e;").repeated(600) + "</EMAIL></C></ROOT>",
+         QStringLiteral("1"),
+         QStringLiteral("Cannot Load File %1.  Its Text With Its Entities Expanded Would Be Larger Than The Limit "
+                        "Of 1 MB Set By ImportDocumentSizeLimitMB.")},
+        {"a tag of 50,000 attributes", attributes, QString(), failure + "A Tag Holds More Than 1024 Attributes."},
+    };
+    for (const Case &c : cases) {
+        Settings::ImportDocumentSizeLimitMB.setValue(c.limitMB);
+        auto w = window<frmqdimportxml>();
+        const QString path = file("hostile.xml", c.xml);
+        w->txtFileName->setText(path);
+        DialogScript script;
+        script.ok();
+        EXPECT_FALSE(next(*w)) << c.name;
+        EXPECT_EQ(script.prompts(), QStringList{c.prompt.contains(u"%1") ? c.prompt.arg(path) : c.prompt}) << c.name;
+    }
+}
+
+TEST_F(XmlWindow, ALoadRunsWhileTheWindowAnswersAndExitOrClosingStopsIt)
+{
+    QByteArray xml = "<ROOT>";
+    for (int r = 0; r < 40000; ++r)
+        xml += "<CONTACT><EMAIL>c" + QByteArray::number(r)
+               + "@example.com</EMAIL><FIRST>First</FIRST>"
+                 "<LAST>Last</LAST><CITY>Springfield</CITY><PHONE>555 0100</PHONE></CONTACT>\n";
+    const QString big = file("big.xml", xml + "</ROOT>");
+    for (const bool exit : {true, false}) {
+        auto w = window<frmqdimportxml>();
+        w->txtFileName->setText(big);
+        // Any box, or a tree that arrived later, would fail below.
+        EXPECT_TRUE(busyWhileLoading(*w, w->CommandForward, [&w, exit] {
+            if (exit)
+                w->CommandCancel->click();
+            else
+                w->close();
+        })) << exit;
+        QTest::qWait(20);
+        EXPECT_FALSE(w->isVisible()) << exit;
+        EXPECT_EQ(w->result(), QDialog::Rejected) << exit;
+        EXPECT_EQ(w->CurrentStep, 0) << exit;
+        EXPECT_EQ(w->TreeView1->model()->rowCount(), 0) << exit;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << exit;
+    }
+
+    // A load left to finish shows its tree, and the commands are back.
+    auto w = window<frmqdimportxml>();
+    w->txtFileName->setText(big);
+    ASSERT_TRUE(next(*w));
+    EXPECT_EQ(w->TreeView1->model()->rowCount(w->TreeView1->model()->index(0, 0)), 40000);
+    EXPECT_TRUE(w->CommandForward->isEnabled());
+    EXPECT_TRUE(w->CommandForward->toolTip().isEmpty());
+    EXPECT_FALSE(w->ProgressBar1->isVisible());
 }

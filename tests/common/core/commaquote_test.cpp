@@ -1,4 +1,6 @@
 #include "common/core/CommaQuoteFields.h"
+#include "common/core/Settings.h"
+#include "tests/support/SettingsFixture.h"
 #include "tests/support/TestFiles.h"
 
 #include <QStringList>
@@ -129,4 +131,56 @@ TEST(CommaQuoteFields, OnlyARegularFileOpens)
     }
     CommaQuoteFields folder;
     EXPECT_FALSE(folder.openFile(dir.path()));
+}
+
+TEST(CommaQuoteFields, AValueLongerThanTheLimitStopsTheReadAtItsLine)
+{
+    struct Case {
+        const char *name;
+        QByteArray text;
+        QStringList values; // read before the stop
+        qint64 line;        // where the long value began; 0: no stop
+    };
+    const Case cases[] = {
+        {"a value of the limit is read", "12345678,x", {"12345678", "x"}, 0},
+        {"an unquoted value one past it stops", "a,b\r\nc,123456789,d", {"a", "b", "c"}, 2},
+        {"lines in quotes count, CR LF, LF or CR alike", "\"x\r\ny\nz\rw\",c\r\n\"123456789\"", {"x\r\ny\nz\rw", "c"}, 5},
+        {"an unclosed quote running on stops", "a\r\n\"b,c,d,e,f,g", {"a"}, 2},
+        {"what follows a closing quote counts", "\"1234\"56789,x", {}, 1},
+    };
+    for (const Case &c : cases) {
+        CommaQuoteFields fields(c.text);
+        fields.setValueLimit(8);
+        EXPECT_EQ(allValues(fields), c.line ? c.values + QStringList{QString()} : c.values) << c.name;
+        EXPECT_EQ(fields.valueTooLong(), c.line > 0) << c.name;
+        if (c.line) {
+            EXPECT_EQ(fields.valueLine(), c.line) << c.name;
+            EXPECT_TRUE(fields.atEnd()) << c.name;
+            EXPECT_TRUE(fields.next().isEmpty()) << c.name;
+        }
+    }
+}
+
+using CommaQuoteFile = SettingsFixture;
+
+TEST_F(CommaQuoteFile, AFileTakesTheValueLimitOfTheSettingsAndSaysWhereItStopped)
+{
+    QTemporaryDir dir;
+    const QString path = writeTestFile(QDir(dir.path()), QStringLiteral("list.csv"),
+                                       "a@x.com\r\nb@x.com," + QByteArray(300 * 1024, 'x') + "\r\nc@x.com\r\n");
+    CommaQuoteFields fields;
+    ASSERT_TRUE(fields.openFile(path));
+    EXPECT_EQ(fields.valueLimit(), 1024 * 1024) << "the default";
+    EXPECT_EQ(allValues(fields).size(), 4);
+    EXPECT_TRUE(fields.stopReason(path).isEmpty());
+
+    write(Settings::ImportValueSizeLimitKB.name(), QStringLiteral("100"));
+    ASSERT_TRUE(fields.openFile(path));
+    EXPECT_EQ(allValues(fields), (QStringList{"a@x.com", "b@x.com", ""}));
+    EXPECT_TRUE(fields.valueTooLong());
+    EXPECT_FALSE(fields.readFailed());
+    EXPECT_LT(fields.position(), 200 * 1024) << "the rest of the value is not read";
+    EXPECT_EQ(fields.stopReason(QStringLiteral("list.csv")),
+              QStringLiteral("Line 2 Of list.csv Holds A Value Longer Than The Limit Of 100 KB Set By "
+                             "ImportValueSizeLimitKB."));
 }

@@ -145,13 +145,54 @@ TEST_F(MessageSend, FileHeadersAndTheNamedAccountReachTheServer)
     EXPECT_EQ(session.messages.at(0).rcptTos, QStringList{QStringLiteral("ann@y.com")});
     const QByteArray content = session.messages.at(0).content;
     EXPECT_TRUE(content.contains("From: \"Shop\" <o'neil@x.com>\r\n")) << content.toStdString();
-    EXPECT_TRUE(content.contains("Subject: Hello <!--FIRST-->\r\n")) << "the Subject line is sent as written";
+    EXPECT_TRUE(content.contains("Subject: Hello Ann\r\n")) << "the Subject line is merged as the body is";
     EXPECT_TRUE(content.contains("MailAccount: o'neil@x.com\r\n"));
     EXPECT_TRUE(content.contains("X-Campaign: Spring\r\n"));
     EXPECT_FALSE(content.contains("TSL-CATALOG"));
     EXPECT_TRUE(content.contains("Dear Ann\r\n"));
     EXPECT_TRUE(content.contains("terms.pdf"));
     EXPECT_EQ(content.count("Content-ID: <logo1>\r\n"), 1) << "only the one well-formed Inline line";
+}
+
+TEST_F(MessageSend, TheSubjectLineIsMergedAsTheBodyIsAndStillEncodedAndChecked)
+{
+    struct Case {
+        const char *name;
+        const char *first;
+        QByteArray headers;
+        QByteArray subjectLine; // empty: the message is refused and nothing is sent
+    };
+    const QList<Case> cases = {
+        {"a marker in any case", "Ann", "Subject: Offers for <!--first-->\r\nReplace: FIRST\r\n",
+         "Subject: Offers for Ann\r\n"},
+        {"a field no Replace line names stays", "Ann", "Subject: <!--LAST--> & <!--FIRST-->\r\nReplace: FIRST\r\n",
+         "Subject: <!--LAST--> & Ann\r\n"},
+        {"no Replace line: as written", "Ann", "Subject: Offers  for <!--FIRST--> <b>\r\n",
+         "Subject: Offers  for <!--FIRST--> <b>\r\n"},
+        {"the later Subject line wins, merged", "Ann",
+         "Subject: first\r\nSubject: Hi <!--FIRST-->\r\nReplace: FIRST\r\n", "Subject: Hi Ann\r\n"},
+        {"a merged value outside ASCII is encoded", "Zo\xc3\xab", "Subject: Offers for <!--FIRST-->\r\nReplace: FIRST\r\n",
+         "Subject: =?utf-8?B?" + QByteArray("Offers for Zo\xc3\xab").toBase64() + "?=\r\n"},
+        {"a merged line break is refused", "Ann", "Subject: To <!--FULLNAMEADDRCRLF-->\r\nReplace: FULLNAMEADDRCRLF\r\n",
+         ""},
+    };
+    startServer();
+    client->Port = server->port();
+    contact->Address = QStringLiteral("1 Main St");
+    int sent = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        contact->First = QString::fromUtf8(c.first);
+        auto m = message("[HEADER]\r\n" + c.headers + "[/HEADER]\r\nbody");
+        if (c.subjectLine.isEmpty()) {
+            EXPECT_EQ(m->Send(), dvoESMTP::RcMessageRefused);
+            continue;
+        }
+        ASSERT_EQ(m->Send(), 0);
+        const QByteArray content = onlyMessage(sent++);
+        EXPECT_TRUE(content.contains("\r\n" + c.subjectLine)) << content.toStdString();
+    }
+    EXPECT_FALSE(server->waitForSessions(sent + 1, 300)) << "the refused message reached no server";
 }
 
 TEST_F(MessageSend, TheAccountIsTakenOnlyWhenOverrideIsSet)

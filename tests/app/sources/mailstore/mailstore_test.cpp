@@ -288,3 +288,145 @@ TEST(MailStore, MaildirUniqueNamesDropTheirFlags)
     EXPECT_EQ(MaildirFolder::uniqueName("1710000001.M1P1.host:2,RS"), "1710000001.M1P1.host");
     EXPECT_EQ(MaildirFolder::uniqueName("1710000001.M1P1.host"), "1710000001.M1P1.host");
 }
+
+// A mail program compacts an mbox folder (one message removed) or files new
+// mail after a listing: a read by id finds each message where it now is,
+// exactly, and nothing for the one removed, never a piece of another.
+TEST(MailStore, AnMboxChangedAfterItsListingGivesEachMessageOrNothing)
+{
+    struct Case {
+        const char *name;
+        int removed;    // -1: none; a message is appended instead
+        bool messageIds; // without them, items are known by a digest of their headers
+    };
+    const Case cases[] = {
+        {"the first removed", 0, true},
+        {"one in the middle removed", 2, true},
+        {"the last removed", 3, true},
+        {"removed, items without Message-ID", 1, false},
+        {"new mail appended", -1, true},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        QList<Message> messages;
+        for (int i = 0; i < 5; ++i) {
+            Message m;
+            m.from = QStringLiteral("ann@x.com");
+            m.subject = QStringLiteral("Message %1").arg(i);
+            m.date = QStringLiteral("Thu, 1%1 Mar 2024 10:00:00 +0000").arg(i);
+            if (c.messageIds)
+                m.messageId = QStringLiteral("m%1@x.com").arg(i);
+            m.body = QByteArray(30 + 70 * i, char('a' + i)) + "\nFrom the desk of Ann\n";
+            messages << m;
+        }
+        const auto mbox = [&](const QList<int> &which) {
+            QByteArray text;
+            for (int i : which)
+                text += "From - Thu Mar 14 10:00:00 2024\n" + messages[i].text().replace("\nFrom ", "\n>From ") + "\n";
+            TestMailStore::Writer::write(dir.filePath("Inbox"), text);
+        };
+        mbox({0, 1, 2, 3});
+        const std::unique_ptr<Store> listed = Store::open(dir.path());
+        const std::unique_ptr<Store> read = Store::open(dir.path());
+        QStringList ids;
+        for (int i = 0; i < 4; ++i)
+            ids << folderNamed(*listed, "Inbox")->headers(i)->EntryID;
+        ASSERT_EQ(read->GetItemFromID(ids[3])->index, 3) << c.name; // both listed before the change
+
+        QList<int> left{0, 1, 2, 3};
+        if (c.removed >= 0)
+            left.removeOne(c.removed);
+        else
+            left << 4;
+        mbox(left);
+        // From the last to the first, so that every read meets positions of
+        // the old listing until one of them lists the folder again.
+        for (int i = 3; i >= 0; --i) {
+            const std::optional<Store::ItemRef> ref = read->GetItemFromID(ids[i]);
+            const std::optional<QByteArray> bytes = ref ? ref->folder->message(ref->index, 1 << 20) : std::nullopt;
+            const std::optional<MailHeaders> headers = listed->headersOf(ids[i]);
+            if (i == c.removed) {
+                EXPECT_FALSE(bytes) << c.name << ": " << i;
+                EXPECT_FALSE(headers) << c.name << ": " << i;
+                continue;
+            }
+            ASSERT_TRUE(bytes) << c.name << ": " << i;
+            EXPECT_EQ(*bytes, messages[i].text()) << c.name << ": " << i;
+            ASSERT_TRUE(headers) << c.name << ": " << i;
+            EXPECT_EQ(headers->Subject, messages[i].subject) << c.name << ": " << i;
+        }
+    }
+}
+
+// Links are not followed: a message file, an mbox file or a vCard file that
+// links to a file outside the store is no part of it, nor is a Maildir whose
+// "cur" and "new" link elsewhere.
+TEST(MailStore, LinkedFilesAreNotRead)
+{
+    QTemporaryDir dir;
+    const QString outside = dir.filePath("outside");
+    Message secret;
+    secret.from = QStringLiteral("secret@x.com");
+    secret.subject = QStringLiteral("Outside");
+    for (const char *sub : {"cur", "new", "tmp"})
+        QDir().mkpath(outside + u'/' + QLatin1String(sub));
+    TestMailStore::Writer::write(outside + "/message", secret.text());
+    TestMailStore::Writer::write(outside + "/cur/1710000099.M9P9.x:2,S", secret.text());
+    TestMailStore::Writer::write(outside + "/mbox", "From - x\n" + secret.text());
+    TestMailStore::Writer::write(outside + "/cards.vcf", "BEGIN:VCARD\nVERSION:3.0\nEMAIL:secret@x.com\nEND:VCARD\n");
+
+    const QString root = dir.filePath("store");
+    Message own;
+    own.from = QStringLiteral("ann@x.com");
+    TestMailStore::Writer maildir(root + "/Mail", Layout::NestedMaildir);
+    const QString inbox = maildir.folder("Inbox");
+    maildir.add("Inbox", own);
+    ASSERT_TRUE(QFile::link(outside + "/message", inbox + "/cur/1710000098.M8P8.x:2,S"));
+    ASSERT_TRUE(QFile::link(outside + "/message", inbox + "/new/1710000097.M7P7.x"));
+    QDir().mkpath(root + "/Mail/Linked/tmp");
+    ASSERT_TRUE(QFile::link(outside + "/cur", root + "/Mail/Linked/cur"));
+    ASSERT_TRUE(QFile::link(outside + "/new", root + "/Mail/Linked/new"));
+    TestMailStore::Writer thunderbird(root + "/Local Folders", Layout::Mbox);
+    thunderbird.add("Inbox", own);
+    ASSERT_TRUE(QFile::link(outside + "/mbox", root + "/Local Folders/Stolen"));
+    ASSERT_TRUE(QFile::link(outside + "/cards.vcf", root + "/Local Folders/Stolen.vcf"));
+    TestMailStore::Writer contacts(root, Layout::NestedMaildir);
+    const QString cards = contacts.contacts("Contacts", "BEGIN:VCARD\nVERSION:3.0\nEMAIL:ann@x.com\nEND:VCARD\n");
+    ASSERT_TRUE(QFile::link(outside + "/cards.vcf", cards + "/stolen.vcf"));
+
+    const std::unique_ptr<Store> store = Store::open(root);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(treeText(store->Folders()), "2:Contacts,0:Local Folders{0:Inbox},0:Mail{0:Inbox}");
+    for (const char *path : {"Mail/Inbox", "Local Folders/Inbox"}) {
+        MailFolder *folder = folderNamed(*store, QLatin1String(path));
+        ASSERT_EQ(folder->count(), 1) << path;
+        EXPECT_EQ(folder->headers(0)->senderAddress, "ann@x.com") << path;
+    }
+    MailFolder *contactFolder = folderNamed(*store, "Contacts");
+    ASSERT_EQ(contactFolder->count(), 1);
+    EXPECT_EQ(contactFolder->contact(0)->Email1Address, "ann@x.com");
+}
+
+// The mail program marks a listed Maildir message read (its file renamed)
+// and files a new one in "cur": the message is still found by its id.
+TEST(MailStore, AMaildirMessageRenamedAfterItsListingIsFoundAgain)
+{
+    QTemporaryDir dir;
+    TestMailStore::Writer writer(dir.path(), Layout::NestedMaildir);
+    Message m;
+    m.from = QStringLiteral("ann@x.com");
+    m.subject = QStringLiteral("Renamed");
+    const QString file = writer.add("Inbox", m);
+    const std::unique_ptr<Store> store = Store::open(dir.path());
+    const QString id = folderNamed(*store, "Inbox")->headers(0)->EntryID;
+    ASSERT_TRUE(store->GetItemFromID(id));
+
+    ASSERT_TRUE(QFile::rename(file, file.chopped(1) + QStringLiteral("RS")));
+    Message newer = m;
+    newer.subject = QStringLiteral("Newer");
+    writer.add("Inbox", newer);
+    const std::optional<Store::ItemRef> ref = store->GetItemFromID(id);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(ref->folder->message(ref->index, 1 << 20), std::optional<QByteArray>(m.text()));
+    EXPECT_EQ(store->headersOf(id)->Subject, "Renamed");
+}

@@ -61,3 +61,60 @@ TEST(VCardReader, ReadsEveryCardOfAFileInAnyVersion)
     EXPECT_EQ(bo.OtherTelephoneNumber, "311");
     EXPECT_EQ(bo.OtherFaxNumber, "312");
 }
+
+TEST(VCardReader, QuotedPrintableNamedAloneOrAcrossAFoldIsDecoded)
+{
+    struct Case {
+        const char *why;
+        QByteArray card;
+        const char *email;
+    };
+    const Case cases[] = {
+        {"the encoding named alone, as version 2.1 names types",
+         "EMAIL;INTERNET;QUOTED-PRINTABLE:ab=\r\ncd@x.com\r\n", "abcd@x.com"},
+        {"named alone in lower case", "EMAIL;quoted-printable:a=3Db@x.com\r\n", "a=b@x.com"},
+        {"named by ENCODING=", "EMAIL;ENCODING=QUOTED-PRINTABLE:ab=\r\ncd=\r\n@x.com\r\n", "abcd@x.com"},
+        {"the name split by a folded line", "EMAIL;ENCODING=QUOTED-PRI\r\n NTABLE:ab=\r\ncd@x.com\r\n", "abcd@x.com"},
+        {"no encoding: a final \"=\" is the value's own", "EMAIL:ab=\r\nNOTE:x\r\n", "ab="},
+        {"a malformed escape stays as written", "EMAIL;QUOTED-PRINTABLE:a=+1=G0b@x.com\r\n", "a=+1=G0b@x.com"},
+    };
+    for (const Case &c : cases) {
+        const QList<ContactItem> cards = VCardReader::read("BEGIN:VCARD\r\nVERSION:2.1\r\n" + c.card + "END:VCARD\r\n");
+        ASSERT_EQ(cards.size(), 1) << c.why;
+        EXPECT_EQ(cards.first().Email1Address, QString::fromLatin1(c.email)) << c.why;
+    }
+
+    // A value of many soft line breaks is one value, whole.
+    QByteArray longValue = "BEGIN:VCARD\r\nN;CHARSET=UTF-8;QUOTED-PRINTABLE:";
+    for (int i = 0; i < 5000; ++i)
+        longValue += "=C3=A9=\r\n";
+    longValue += ";Ann\r\nEND:VCARD\r\n";
+    const QList<ContactItem> cards = VCardReader::read(longValue);
+    ASSERT_EQ(cards.size(), 1);
+    EXPECT_EQ(cards.first().LastName, QString(QChar(0xE9)).repeated(5000));
+    EXPECT_EQ(cards.first().FirstName, "Ann");
+}
+
+TEST(VCardReader, WithoutAPreferenceTheBusinessAddressAndItsPhonesAreTaken)
+{
+    const QList<ContactItem> cards = VCardReader::read(
+        // Home before business, neither preferred: the business address.
+        "BEGIN:VCARD\nVERSION:3.0\nADR;TYPE=home:;;1 Home Rd;Hometown;;;\nADR;TYPE=work:;;5 Main St;Dover;DE;;\n"
+        "TEL;TYPE=home:11\nTEL;TYPE=home:12\nTEL;TYPE=work:21\nTEL;TYPE=work:22\n"
+        "TEL;TYPE=home,fax:13\nTEL;TYPE=work,fax:23\nEND:VCARD\n"
+        // The preference still wins over the business address.
+        "BEGIN:VCARD\nVERSION:2.1\nADR;WORK:;;5 Main St;Dover;;;\nADR;HOME;PREF:;;1 Home Rd;Hometown;;;\nEND:VCARD\n"
+        // No business address: the first, as before.
+        "BEGIN:VCARD\nVERSION:3.0\nADR:;;9 Any Way;Anywhere;;;\nADR;TYPE=home:;;1 Home Rd;Hometown;;;\nEND:VCARD\n");
+    ASSERT_EQ(cards.size(), 3);
+    const ContactItem &both = cards.at(0);
+    EXPECT_EQ(both.SelectedMailingAddress, ContactItem::Business);
+    EXPECT_EQ(both.MailingAddressStreet, "5 Main St");
+    EXPECT_EQ(both.MailingAddressCity, "Dover");
+    EXPECT_EQ(both.Business2TelephoneNumber, "22");
+    EXPECT_EQ(both.BusinessFaxNumber, "23");
+    EXPECT_EQ(cards.at(1).SelectedMailingAddress, ContactItem::Home);
+    EXPECT_EQ(cards.at(1).MailingAddressStreet, "1 Home Rd");
+    EXPECT_EQ(cards.at(2).SelectedMailingAddress, ContactItem::OtherAddress);
+    EXPECT_EQ(cards.at(2).MailingAddressStreet, "9 Any Way");
+}

@@ -16,10 +16,12 @@ constexpr qint64 Limit = 1 << 20;
 const QByteArray CustomersIif =
     "!HDR\tPROD\tVER\tREL\tIIFVER\tDATE\tTIME\tACCNTNT\tACCNTNTSPLITTIME\r\n"
     "HDR\tQuickBooks Pro\tVersion 18.0D\tRelease R1P\t1\t2024-03-05\t1709650000\tN\t0\r\n"
-    "!CUST\tNAME\tREFNUM\tBADDR1\tBADDR2\tBADDR3\tBADDR4\tBADDR5\tPHONE1\tPHONE2\tFAXNUM\tEMAIL\tSALUTATION\tCOMPANYNAME\tFIRSTNAME\tMIDINIT\tLASTNAME\r\n"
+    "!CUST\tNAME\tREFNUM\tBADDR1\tBADDR2\tBADDR3\tBADDR4\tBADDR5\tPHONE1\tPHONE2\tFAXNUM\tEMAIL\tSALUTATION\tCOMPANYNAME\tFIRSTNAME\tMIDINIT\tLASTNAME\tCONT1\r\n"
     "CUST\tAcme Co\t1\tAcme Co\t12 Main St\tSpringfield, IL 62701\t\t\t555-0100\t555-0101\t555-0102\tsales@acme.example\t\t\t\t\t\r\n"
     "CUST\tLee, Ann\t2\tAnn Lee\t\"4 Elm St, Apt 2\"\tBox 9\tShelbyville, ON K1A 0B1\t\t555-0200\t\t\tann@example.com\tMs.\tRen\xe9 Ltd\tAnn\tQ\tLee\r\n"
     "CUST\tNo Address\t3\t\t\t\t\t\t\t\t\t\t\t\t\t\t\r\n"
+    // The company and then the contact printed above the street.
+    "CUST\tAcme Plumbing\t4\tAcme Plumbing\tDan Wright\t14 River Rd\tSalem, MA 01970\t\t\t\t\t\t\tAcme Plumbing\tDan\t\tWright\tDan Wright\r\n"
     "!VEND\tNAME\tADDR1\tADDR2\tEMAIL\tCOMPANYNAME\tFIRSTNAME\tLASTNAME\r\n"
     "VEND\tPaper Inc\tPaper Inc\t1 Mill Rd\tpaper@example.com\t\t\t\r\n";
 
@@ -34,6 +36,9 @@ const QByteArray CustomersQbxml = R"(<?xml version="1.0" encoding="utf-8"?>
     <BillAddress><Addr1>Ann Lee</Addr1><Addr2>4 Elm St, Apt 2</Addr2><Addr3>Box 9</Addr3><City>Shelbyville</City><State>ON</State><PostalCode>K1A 0B1</PostalCode></BillAddress>
     <Phone>555-0200</Phone><Email>ann@example.com</Email></CustomerRet>
   <CustomerRet><Name>No Address</Name></CustomerRet>
+  <CustomerRet><Name>Acme Plumbing</Name><CompanyName>Acme Plumbing</CompanyName><FirstName>Dan</FirstName><LastName>Wright</LastName>
+    <BillAddress><Addr1>Acme Plumbing</Addr1><Addr2>Dan Wright</Addr2><Addr3>14 River Rd</Addr3><Addr4>Salem, MA 01970</Addr4></BillAddress>
+    <Contact>Dan Wright</Contact></CustomerRet>
 </CustomerQueryRs>
 <EmployeeQueryRs requestID="1" statusCode="1" statusSeverity="Warn" statusMessage="A query request did not find a matching object in QuickBooks"/>
 <VendorQueryRs requestID="2" statusCode="3100" statusSeverity="Error" statusMessage="The name is not unique"/>
@@ -90,6 +95,8 @@ TEST_F(QuickBooksTest, AnIifFileAndAQbxmlFileOfTheSameCustomersReadTheSame)
         {"Lee, Ann", QString::fromUtf8("Ren\u00e9 Ltd"), "Ms.", "Ann", "Q", "Lee", "ann@example.com", "555-0200", "", "",
          "4 Elm St, Apt 2", "Box 9", "Shelbyville", "ON", "", "K1A 0B1"},
         {"No Address", "", "", "", "", "", "", "", "", "", "(no address)"},
+        {"Acme Plumbing", "Acme Plumbing", "", "Dan", "", "Wright", "", "", "", "", "14 River Rd", "", "Salem", "MA",
+         "", "01970"},
     };
     EXPECT_EQ(shownList(*iif.list(QuickBooksListType::Customers)), expected);
     EXPECT_EQ(shownList(*qbxml.list(QuickBooksListType::Customers)), expected);
@@ -110,6 +117,9 @@ TEST_F(QuickBooksTest, AddressLinesFillTheAddressFields)
         {"a city line is split", address({"1 Main St", "Austin, TX 78701-1234"}), {}, {"1 Main St", "", "Austin", "TX", "", "78701-1234"}},
         {"a first line naming the record is dropped",
          address({"ACME CO", "1 Main St", "Austin, TX 78701"}), {"Acme Co"}, {"1 Main St", "", "Austin", "TX", "", "78701"}},
+        {"every leading name line is dropped, whichever name it repeats",
+         address({"Acme Co", "Dan Wright", "Dan Q Wright", "1 Main St", "Austin, TX 78701"}),
+         {"Acme Co", "Dan Wright", "Dan Q Wright"}, {"1 Main St", "", "Austin", "TX", "", "78701"}},
         {"a name line further down stays", address({"1 Main St", "Acme Co", "Austin, TX 78701"}), {"Acme Co"},
          {"1 Main St", "Acme Co", "Austin", "TX", "", "78701"}},
         {"blank lines do not count", address({"", "1 Main St", "", "Austin, TX 78701", ""}), {}, {"1 Main St", "", "Austin", "TX", "", "78701"}},
@@ -145,7 +155,7 @@ TEST_F(QuickBooksTest, TheSessionAnswersFromTheListFile)
     session.requestSet()->list = QuickBooksListType::Customers;
     ASSERT_TRUE(session.SendRequest());
     ASSERT_TRUE(session.responseSet());
-    EXPECT_EQ(session.responseSet()->records.size(), 3);
+    EXPECT_EQ(session.responseSet()->records.size(), 4);
 
     session.requestSet()->list = QuickBooksListType::Employees;
     ASSERT_TRUE(session.SendRequest()) << "no records found is no failure";

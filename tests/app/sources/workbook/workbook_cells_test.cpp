@@ -13,14 +13,14 @@ namespace {
 // A sheet with "x" in each named cell.
 WorkbookSheet sheetWith(std::initializer_list<const char *> cells)
 {
-    WorkbookSheet sheet;
+    WorkbookSheet::Builder sheet;
     for (const char *cell : cells) {
         int row = 0;
         int column = 0;
         EXPECT_TRUE(WorkbookCells::parseCellReference(QString::fromLatin1(cell), row, column)) << cell;
         sheet.setText(row, column, QStringLiteral("x"));
     }
-    return sheet;
+    return sheet.finish();
 }
 
 } // namespace
@@ -44,6 +44,35 @@ TEST(WorkbookCells, TheDataBlockGrowsOverEveryTouchingCellFromA1)
     };
     for (const Case &c : cases)
         EXPECT_EQ(sheetWith(c.cells).dataBlock(), c.block) << c.name;
+}
+
+TEST(WorkbookCells, ASheetKeepsItsCellsInAnyOrderAndAtAnyDistance)
+{
+    // One cell in the last column of every row, as a sparse workbook holds
+    // them, around a small block at A1; met bottom row first.
+    WorkbookSheet::Builder cells;
+    for (int row = 20000; row >= 1; --row)
+        cells.setText(row, 16384, QStringLiteral("far"));
+    cells.setText(2, 2, QStringLiteral("first"));
+    cells.setText(1, 1, QStringLiteral("Email"));
+    cells.setText(2, 2, QStringLiteral("second")); // the later cell at a place wins
+    cells.setText(2, 2, QString());                // and an empty text is no cell
+    const WorkbookSheet sheet = cells.finish();
+    EXPECT_EQ(sheet.dataBlock(), (CellRange{1, 1, 2, 2}));
+    EXPECT_EQ(sheet.rowCount(), 20000);
+    EXPECT_EQ(sheet.columnCount(), 16384);
+    EXPECT_EQ(sheet.text(2, 2), QStringLiteral("second"));
+    EXPECT_EQ(sheet.text(20000, 16384), QStringLiteral("far"));
+    EXPECT_EQ(sheet.text(20000, 16383), QString());
+    EXPECT_EQ(sheet.text(20001, 16384), QString());
+    EXPECT_TRUE(sheet.filled(1, 1));
+    EXPECT_FALSE(sheet.filled(1, 2));
+
+    // A long diagonal from A1 joins the block cell by cell.
+    WorkbookSheet::Builder diagonal;
+    for (int i = 1; i <= 16384; ++i)
+        diagonal.setText(i, i, QStringLiteral("x"));
+    EXPECT_EQ(diagonal.finish().dataBlock(), (CellRange{1, 1, 16384, 16384}));
 }
 
 TEST(WorkbookCells, ColumnLettersAndReferences)
@@ -100,6 +129,18 @@ TEST(WorkbookCells, ACellReadsAsTheTextTheImportTakes)
     EXPECT_EQ(WorkbookCells::cellText(CellValue::ofNumber(3.25)), QStringLiteral("3,25"));
     EXPECT_EQ(WorkbookCells::cellText(CellValue::ofNumber(1234567)), QStringLiteral("1234567"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+TEST(WorkbookCells, DateFormatsAreToldFromOtherNumberFormats)
+{
+    const std::tuple<int, const char *, bool> cases[] = {
+        {14, "", true},           {22, "", true},           {0, "", false},
+        {2, "0.00", false},       {164, "yyyy-mm-dd", true}, {165, "h:mm AM/PM", true},
+        {166, "[h]:mm", true},    {167, "\"day\" 0.00", false}, {168, "[Red]0.00", false},
+        {169, "[$-409]#,##0", false}, {170, "\\d0", false}, {171, "#,##0_);[Red](#,##0)", false},
+    };
+    for (const auto &[id, code, date] : cases)
+        EXPECT_EQ(WorkbookCells::isDateFormat(id, QString::fromLatin1(code)), date) << id << " " << code;
 }
 
 TEST(WorkbookCells, DateSerialsOfBothDateSystems)

@@ -1,5 +1,4 @@
 #include "app/sources/workbook/WorkbookFile.h"
-#include "app/sources/workbook/XlsxWorkbook.h"
 #include "common/core/DateValues.h"
 #include "tests/support/TestFiles.h"
 
@@ -100,18 +99,6 @@ TEST_F(WorkbookFileTest, AnXlsxReadsItsActiveSheetAndEveryKindOfCell)
             EXPECT_EQ(handmade.sheet.text(r, c), rows[r - 1][c - 1]) << r << "," << c;
 }
 
-TEST_F(WorkbookFileTest, DateFormatsAreToldFromOtherNumberFormats)
-{
-    const std::tuple<int, const char *, bool> cases[] = {
-        {14, "", true},           {22, "", true},           {0, "", false},
-        {2, "0.00", false},       {164, "yyyy-mm-dd", true}, {165, "h:mm AM/PM", true},
-        {166, "[h]:mm", true},    {167, "\"day\" 0.00", false}, {168, "[Red]0.00", false},
-        {169, "[$-409]#,##0", false}, {170, "\\d0", false}, {171, "#,##0_);[Red](#,##0)", false},
-    };
-    for (const auto &[id, code, date] : cases)
-        EXPECT_EQ(XlsxWorkbook::isDateFormat(id, QString::fromLatin1(code)), date) << id << " " << code;
-}
-
 TEST_F(WorkbookFileTest, WhatCannotBeReadFailsWithItsReason)
 {
     QByteArray contacts;
@@ -146,4 +133,13 @@ TEST_F(WorkbookFileTest, WhatCannotBeReadFailsWithItsReason)
         EXPECT_EQ(result.failure, c.failure) << c.name;
         EXPECT_EQ(result.sheet.rowCount(), 0) << c.name;
     }
+}
+
+TEST_F(WorkbookFileTest, AStoppedReadEndsCancelledWithNoCells)
+{
+    std::stop_source stop;
+    stop.request_stop();
+    const WorkbookFile::Result result = WorkbookFile::readSheet(fixture("contacts.xlsx"), Limit, stop.get_token());
+    EXPECT_EQ(result.failure, Failure::Cancelled);
+    EXPECT_EQ(result.sheet.rowCount(), 0);
 }

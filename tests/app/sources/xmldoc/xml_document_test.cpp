@@ -42,6 +42,22 @@ QStringList treeLines(const XmlElementTree &tree, const QModelIndex &parent = QM
     return lines;
 }
 
+// A tag of `count` attributes, each a name and a one-character value.
+QByteArray tagWithAttributes(const char *name, int count, char quote = '"')
+{
+    QByteArray tag = QByteArray("<") + name;
+    for (int i = 0; i < count; ++i)
+        tag += " a" + QByteArray::number(i) + '=' + quote + '1' + quote;
+    return tag + "/>";
+}
+
+// One internal entity of `length` characters used `uses` times in one field.
+QByteArray repeatedEntity(int length, int uses)
+{
+    return "<!DOCTYPE ROOT [<!ENTITY e \"" + QByteArray(length, 'x') + "\">]><ROOT><C><EMAIL>"
+           + QByteArray("&e;").repeated(uses) + "</EMAIL></C></ROOT>";
+}
+
 QList<QStringList> records(const XmlDocument &document, int parent, const QStringList &paths, bool *ok = nullptr)
 {
     QList<QStringList> rows;
@@ -224,4 +240,134 @@ TEST(XmlDocument, FilesThatCannotBeReadOrAreTooLargeAreRefused)
         XmlDocument document;
         EXPECT_EQ(document.load(c.path, c.limit), c.load) << c.name;
     }
+}
+
+TEST(XmlDocument, ATagOfTooManyAttributesIsRefusedBeforeItIsParsed)
+{
+    const int most = XmlDocument::MaxAttributes;
+    QByteArray defaults = "<!DOCTYPE ROOT [<!ATTLIST C";
+    for (int i = 0; i <= XmlDocument::MaxDefaultAttributes; ++i)
+        defaults += " d" + QByteArray::number(i) + " CDATA \"v\"";
+    const QByteArray justEnoughDefaults = QByteArray(defaults).replace(" d0 CDATA \"v\"", "");
+    const QByteArray tooMany = tagWithAttributes("C", most + 1);
+    struct Case {
+        const char *name;
+        QByteArray xml;
+        XmlDocument::Load load;
+    };
+    const Case cases[] = {
+        {"the most", "<ROOT>" + tagWithAttributes("C", most) + "</ROOT>", XmlDocument::Load::Loaded},
+        {"one more", "<ROOT>" + tooMany + "</ROOT>", XmlDocument::Load::TooManyAttributes},
+        // 200,000 attributes took minutes before the tag was refused.
+        {"two hundred thousand", "<ROOT>" + tagWithAttributes("C", 200000) + "</ROOT>",
+         XmlDocument::Load::TooManyAttributes},
+        // The entity's text is parsed where it is used, its "<" given as a
+        // character reference.
+        {"in an entity's text",
+         "<!DOCTYPE ROOT [<!ENTITY e \"&#60;" + tagWithAttributes("C", most + 1, '\'').mid(1) + "\">]><ROOT>&e;</ROOT>",
+         XmlDocument::Load::TooManyAttributes},
+        {"in a document in UTF-16",
+         QByteArray("\xff\xfe", 2) +
+             [&] {
+                 const QString text = QString::fromLatin1("<ROOT>" + tooMany + "</ROOT>");
+                 return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+             }(),
+         XmlDocument::Load::TooManyAttributes},
+        // An instruction without a name is a fatal error, after which libxml2
+        // would go on to parse the tag, without a tree, for minutes; the
+        // error ends the parse.
+        {"after a fatal error", "<ROOT><? " + tagWithAttributes("C", 200000) + " ?></ROOT>",
+         XmlDocument::Load::NotWellFormed},
+        {"defaults declared for an element, the most", justEnoughDefaults + ">]><ROOT><C/><C/></ROOT>",
+         XmlDocument::Load::Loaded},
+        {"defaults declared for an element, one more", defaults + ">]><ROOT><C/><C/></ROOT>",
+         XmlDocument::Load::TooManyDefaultAttributes},
+    };
+    for (const Case &c : cases) {
+        XmlDocument document;
+        EXPECT_EQ(document.loadBytes(c.xml), c.load) << c.name;
+    }
+}
+
+TEST(XmlDocument, EntitiesThatWouldGrowTheTextFarBeyondTheFileAreRefused)
+{
+    // 2,000 characters used 2,000 times: a 12 KB file whose field read four
+    // million characters.
+    const QByteArray amplified = repeatedEntity(2000, 2000);
+    const QByteArray inAttribute = "<!DOCTYPE ROOT [<!ENTITY e \"" + QByteArray(2000, 'x') + "\">]><ROOT><C a=\""
+                                   + QByteArray("&e;").repeated(2000) + "\"><EMAIL>a</EMAIL></C></ROOT>";
+    const QByteArray nested = "<!DOCTYPE ROOT [<!ENTITY a \"" + QByteArray(2000, 'x')
+                              + "\"><!ENTITY b \"&a;&a;\">]><ROOT><C><EMAIL>" + QByteArray("&b;").repeated(100)
+                              + "</EMAIL></C></ROOT>";
+    struct Case {
+        const char *name;
+        QByteArray xml;
+        qint64 limit;
+        XmlDocument::Load load;
+    };
+    const Case cases[] = {
+        {"in a field", amplified, 100 << 20, XmlDocument::Load::EntitiesBeyondFile},
+        {"in an attribute", inAttribute, 100 << 20, XmlDocument::Load::EntitiesBeyondFile},
+        {"entities of entities", nested, 100 << 20, XmlDocument::Load::EntitiesBeyondFile},
+        {"beyond the size limit first", amplified, amplified.size() * 2, XmlDocument::Load::EntitiesBeyondLimit},
+        {"a few uses", repeatedEntity(2000, 4), 100 << 20, XmlDocument::Load::Loaded},
+    };
+    for (const Case &c : cases) {
+        XmlDocument document;
+        EXPECT_EQ(document.loadBytes(c.xml, c.limit), c.load) << c.name;
+        EXPECT_EQ(document.elementCount() > 0, c.load == XmlDocument::Load::Loaded) << c.name;
+    }
+
+    // An entity used as a document's own shorthand reads as before.
+    XmlDocument document;
+    ASSERT_EQ(document.loadBytes("<!DOCTYPE ROOT [<!ENTITY co \"Example &amp; Sons\">]><ROOT>"
+                                 "<C><EMAIL>a@x.com</EMAIL><CO>&co;, Ltd</CO></C>"
+                                 "<C><EMAIL>b@x.com</EMAIL><CO>&co;</CO></C></ROOT>"),
+              XmlDocument::Load::Loaded);
+    EXPECT_EQ(records(document, 1, {"EMAIL", "CO"}),
+              (QList<QStringList>{{"a@x.com", "Example & Sons, Ltd"}, {"b@x.com", "Example & Sons"}}));
+}
+
+TEST(XmlDocument, DocumentsInOtherEncodingsReadAsBefore)
+{
+    const QString field = QStringLiteral("Grüße, Zoë — 漢字");
+    const auto utf16 = [](const QString &text) {
+        return QByteArray("\xff\xfe", 2) + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    };
+    const QString document = QStringLiteral("<ROOT><C><EMAIL>%1</EMAIL></C></ROOT>");
+    struct Case {
+        const char *name;
+        QByteArray xml;
+        QString value;
+    };
+    const Case cases[] = {
+        {"UTF-8", document.arg(field).toUtf8(), field},
+        {"UTF-16 with its mark",
+         utf16(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + document.arg(field)), field},
+        {"windows-1252 declared",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><ROOT><C><EMAIL>Gr\xfc\xdf"
+         "e \x80</EMAIL></C></ROOT>",
+         QStringLiteral("Grüße €")},
+        {"Shift_JIS declared",
+         "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><ROOT><C><EMAIL>\x8a\xbf\x8e\x9a</EMAIL></C></ROOT>",
+         QStringLiteral("漢字")},
+    };
+    for (const Case &c : cases) {
+        XmlDocument xml;
+        ASSERT_EQ(xml.loadBytes(c.xml), XmlDocument::Load::Loaded) << c.name;
+        EXPECT_EQ(records(xml, 1, {"EMAIL"}), QList<QStringList>{{c.value}}) << c.name;
+    }
+    XmlDocument unknown;
+    EXPECT_EQ(unknown.loadBytes("<?xml version=\"1.0\" encoding=\"NO-SUCH-42\"?><ROOT/>"),
+              XmlDocument::Load::NotWellFormed);
+}
+
+TEST(XmlDocument, AStopAskedForEndsTheLoad)
+{
+    std::stop_source stop;
+    stop.request_stop();
+    XmlDocument document;
+    EXPECT_EQ(document.loadBytes(ThreeContacts, 1 << 20, stop.get_token()), XmlDocument::Load::Stopped);
+    EXPECT_EQ(document.elementCount(), 0);
+    EXPECT_EQ(document.loadBytes(ThreeContacts, 1 << 20), XmlDocument::Load::Loaded);
 }

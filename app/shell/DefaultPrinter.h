@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The printer a user's print jobs go to when they name none: the default the
+// print system (CUPS) keeps for each user, in ~/.cups/lpoptions, the one
+// `lpoptions -d` sets and every program printing through CUPS starts from.
+// Qt lists the printers but cannot make one the default, so Print Setup asks
+// CUPS itself.
+namespace DefaultPrinter {
+
+// Makes the named printer ("name" or "name/instance", as the printer dialog
+// names it) the user's default. Empty when done; else why not, in words for
+// the user ("The Print System (CUPS) Could Not Be Reached.").
+QString makeDefault(const QString &printerName);
+
+} // namespace DefaultPrinter
