@@ -16,17 +16,45 @@
 #include <QTreeView>
 #include <QUrl>
 
+// The page a window without one of its own shares with its family: the
+// editor's windows, then the main program's by the start of their code.
+static QString familyPage(const QString &prefix, const QString &code)
+{
+    if (prefix == QLatin1String("edt"))
+        return QStringLiteral("editor");
+    static const std::pair<QLatin1StringView, QLatin1StringView> families[] = {
+        {QLatin1StringView("frmqdimportdb"), QLatin1StringView("sources")},
+        {QLatin1StringView("frmqdimportquickbooks"), QLatin1StringView("sources")},
+        {QLatin1StringView("frmqdimportexcel"), QLatin1StringView("sources")},
+        {QLatin1StringView("frmqdimportxml"), QLatin1StringView("sources")},
+        {QLatin1StringView("frmqdimportoutlook"), QLatin1StringView("sources")},
+        {QLatin1StringView("frmqdimport"), QLatin1StringView("import")},
+        {QLatin1StringView("frmimportpreview"), QLatin1StringView("import")},
+        {QLatin1StringView("frmqdupdate"), QLatin1StringView("import")},
+        {QLatin1StringView("frmqdexport"), QLatin1StringView("export")},
+        {QLatin1StringView("frmarchiveoutlook"), QLatin1StringView("mailarchive")},
+        {QLatin1StringView("frmpreviewoutlook"), QLatin1StringView("mailarchive")},
+        {QLatin1StringView("frmsingle"), QLatin1StringView("singlesend")},
+    };
+    for (const auto &[start, page] : families)
+        if (code.startsWith(start))
+            return page;
+    return {};
+}
+
 QString helpPageAddress(const QString &prefix, const QString &code)
 {
     const QString base = Settings::HelpURL.value();
     const QUrl url(base);
     if (!url.isLocalFile())
         return base + QStringLiteral("?code=") + prefix + code;
-    // A folder of pages, one per code; a code without its own page shows
-    // the contents, so Help always shows something.
+    // A folder of pages: the code's own, else its family's, else the
+    // contents, so Help always shows something.
     const QFileInfo named(url.toLocalFile());
     const QDir folder = named.isDir() ? QDir(named.filePath()) : named.dir();
     QString page = folder.filePath(code + QStringLiteral(".html"));
+    if (!QFileInfo(page).isFile())
+        page = folder.filePath(familyPage(prefix, code) + QStringLiteral(".html"));
     if (!QFileInfo(page).isFile())
         page = folder.filePath(QStringLiteral("contents.html"));
     return QUrl::fromLocalFile(page).toString();

@@ -276,7 +276,7 @@ TEST_F(CampaignOperationsTest, TheWindowMarksTheSelectedMembersAndShowsTheDataba
     EXPECT_TRUE(window->TreeView1->isEnabled() && window->ListView1->isEnabled() && window->Toolbar1->isEnabled());
 }
 
-TEST_F(CampaignOperationsTest, TheWindowRefusesWithThePartsTexts)
+TEST_F(CampaignOperationsTest, TheWindowRefusesAStandardListOrACampaignWithoutMessages)
 {
     struct Case {
         const char *name;

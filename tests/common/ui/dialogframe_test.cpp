@@ -125,6 +125,27 @@ TEST_F(DialogFrameTest, HelpOpensThePageForTheHelpCode)
         EXPECT_EQ(script.openedUrls(), QStringList{QUrl::fromLocalFile(page).toString()}) << c.code;
     }
 
+    // A window without a page of its own shows its family's page.
+    const struct {
+        const char *prefix;
+        const char *code;
+        const char *page;
+    } families[] = {{"vrn", "frmqdimportexcel", "sources"},
+                    {"vrn", "frmqdimportcustcommadel", "import"},
+                    {"vrn", "frmimportpreview", "import"},
+                    {"vrn", "frmqdexportharborlyn", "export"},
+                    {"vrn", "frmpreviewoutlookmessages", "mailarchive"},
+                    {"vrn", "frmsinglesendconfig", "singlesend"},
+                    {"vrn", "frmsingle1", "frmsingle1"},
+                    {"edt", "frmfind", "editor"},
+                    {"vrn", "frmqdtestmode", "contents"}};
+    for (const auto &f : families) {
+        const QString page = pages + QLatin1String(f.page) + QStringLiteral(".html");
+        EXPECT_TRUE(QFileInfo(page).isFile()) << f.page;
+        EXPECT_EQ(helpPageAddress(QLatin1String(f.prefix), QLatin1String(f.code)), QUrl::fromLocalFile(page).toString())
+            << f.code;
+    }
+
     SampleDialog dialog;
     const QString contents = QUrl::fromLocalFile(pages + QStringLiteral("contents.html")).toString();
     {
