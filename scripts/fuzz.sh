@@ -4,7 +4,7 @@
 #
 #   scripts/fuzz.sh [seconds-per-target] [target ...]
 #
-# Targets: message_file queue_reader record_xml smtp_reply (default: all, 600 s
+# Targets: message_file queue_reader record_xml smtp_reply xls_reader (default: all, 600 s
 # each). Each keeps its growing corpus in build-fuzz/corpus/<target>/, seeded
 # from fuzz/seeds/<target>/; a crash leaves its input in
 # build-fuzz/crashes/<target>/ and stops that target (the script goes on and
@@ -16,7 +16,7 @@ build="$root/build-fuzz"
 seconds="${1:-600}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(message_file queue_reader record_xml smtp_reply)
+[ ${#targets[@]} -eq 0 ] && targets=(message_file queue_reader record_xml smtp_reply xls_reader)
 
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -10,7 +10,7 @@ packages=(
   qtkeychain-qt6-dev clang-format
   libsqlite3-dev sqlite3
   libgmime-3.0-dev xdg-utils libx11-dev
-  libfreexl-dev libquazip1-qt6-dev libxml2-dev mdbtools-dev mdbtools
+  libgsf-1-dev libquazip1-qt6-dev libxml2-dev mdbtools-dev mdbtools
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3 python3-aiosmtpd openssl ca-certificates
   dbus gnome-keyring

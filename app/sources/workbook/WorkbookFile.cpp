@@ -25,7 +25,7 @@ Result readSheet(const QString &path, qint64 maxBytes, std::stop_token stop)
         if (file.size() > maxBytes)
             result.failure = Failure::TooLarge;
         else
-            XlsWorkbook::readSheet(file, result);
+            XlsWorkbook::readSheet(file.read(file.size()), stop, result);
     } else {
         result.failure = Failure::NotWorkbook;
     }

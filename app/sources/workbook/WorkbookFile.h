@@ -5,11 +5,10 @@
 #include <QString>
 #include <stop_token>
 
-// A workbook file read through the library of its format: .xls (Excel 97 to
-// 2003) through FreeXL, .xlsx (Excel 2007 and later) through QuaZip. The
-// format is told by the file's first bytes, not its name. Each reads the
-// sheet the import uses into a WorkbookSheet: the active sheet of an .xlsx;
-// the first sheet of an .xls, whose active sheet FreeXL does not report.
+// A workbook file: .xls (Excel 5 to 2003) from its compound file through
+// libgsf and its records through our own bounded reader, .xlsx (Excel 2007
+// and later) through QuaZip. The format is told by the file's first bytes,
+// not its name. Each reads the workbook's active sheet into a WorkbookSheet.
 namespace WorkbookFile {
 
 enum class Failure {
@@ -27,7 +26,7 @@ struct Result
     WorkbookSheet sheet;
 };
 
-// Reads the sheet the import uses. A part of an .xlsx (or an .xls file) beyond
+// Reads the active sheet. A part of an .xlsx (or an .xls file) beyond
 // maxBytes is refused rather than unpacked. A stop asked through `stop` is
 // seen between records and rows, and ends the read as Cancelled.
 Result readSheet(const QString &path, qint64 maxBytes, std::stop_token stop = {});

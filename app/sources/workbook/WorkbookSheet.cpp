@@ -24,7 +24,7 @@ void WorkbookSheet::Builder::setText(int row, int column, const QString &text)
         }
         m_ordered = before(last, Cell{row, column, {}});
     }
-    m_cells.append({row, column, text});
+    m_cells.push_back({row, column, text});
 }
 
 WorkbookSheet WorkbookSheet::Builder::finish()

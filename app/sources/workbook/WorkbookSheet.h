@@ -3,7 +3,7 @@
 #include "app/sources/workbook/WorkbookCells.h"
 
 #include <QString>
-#include <QList>
+#include <deque>
 
 // The cells of one worksheet as the import takes them: each cell's text
 // (WorkbookCells::cellText), rows and columns from 1. Only the cells that
@@ -11,7 +11,6 @@
 // coordinates: one cell in column XFD costs what one in column A does.
 class WorkbookSheet
 {
-public:
     struct Cell
     {
         int row;
@@ -19,6 +18,7 @@ public:
         QString text;
     };
 
+public:
     // Takes the cells as a reader meets them, in any order; a later cell at
     // the same place replaces an earlier one, and an empty text is no cell.
     class Builder
@@ -28,7 +28,7 @@ public:
         WorkbookSheet finish();
 
     private:
-        QList<Cell> m_cells;
+        std::deque<Cell> m_cells;
         bool m_ordered = true;
     };
 
@@ -46,9 +46,9 @@ public:
 private:
     const Cell *find(int row, int column) const;
 
-    QList<Cell> m_cells; // by row, then column; one per place
+    // By row, then column; one per place. Kept in blocks rather than one
+    // array: a large sheet grows without moving its cells, in pieces the
+    // allocator reuses from read to read.
+    std::deque<Cell> m_cells;
     int m_columnCount = 0;
 };
-
-// Moved as bytes when the list grows, as QString is.
-Q_DECLARE_TYPEINFO(WorkbookSheet::Cell, Q_RELOCATABLE_TYPE);

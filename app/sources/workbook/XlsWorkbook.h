@@ -2,13 +2,23 @@
 
 #include "app/sources/workbook/WorkbookFile.h"
 
-class QFile;
+#include <QByteArray>
+#include <stop_token>
 
-// An .xls workbook (BIFF, Excel 97 to 2003) through FreeXL: the first sheet,
-// since FreeXL does not report which sheet was active. `file` is the opened
-// regular file; FreeXL reads it through its descriptor.
+// An .xls workbook: Excel 97 to 2003 (BIFF8) and Excel 5 and 95 (BIFF5),
+// the workbook stream taken from its compound file through libgsf and its
+// records read by our own bounded reader (Biff). The workbook's globals
+// give the shared strings, the cell formats that show dates, the date
+// system, the code page of BIFF5's byte strings and, from its window
+// record, the active sheet, whose cells are read. A workbook encrypted with
+// a password (a FILEPASS record) is Protected; older BIFF, damaged or
+// hostile files are NotWorkbook.
 namespace XlsWorkbook {
 
-void readSheet(QFile &file, WorkbookFile::Result &result);
+// `file` is the whole compound file.
+void readSheet(const QByteArray &file, std::stop_token stop, WorkbookFile::Result &result);
+
+// The same from the workbook stream itself.
+void readStream(const QByteArray &stream, std::stop_token stop, WorkbookFile::Result &result);
 
 } // namespace XlsWorkbook

@@ -1,5 +1,6 @@
 #include "app/sources/workbook/XlsxWorkbook.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QXmlStreamReader>
 #include <quazip/quazip.h>
@@ -203,6 +204,21 @@ std::vector<bool> readDateStyles(const QByteArray &bytes)
     return dateStyles;
 }
 
+// A large part's XML read through a device, so that the reader decodes it a
+// block at a time; handed the bytes, it would hold the whole part once more
+// as UTF-16.
+struct PartXml
+{
+    explicit PartXml(const QByteArray &bytes)
+    {
+        device.setData(bytes);
+        device.open(QIODevice::ReadOnly);
+        xml.setDevice(&device);
+    }
+    QBuffer device;
+    QXmlStreamReader xml;
+};
+
 // The text of the `t` elements of a string item (`si`) or an inline string
 // (`is`), the reader on its start; the phonetic runs (`rPh`) are reading
 // aids, not part of the text.
@@ -226,7 +242,8 @@ QString readStringItem(QXmlStreamReader &xml, QLatin1String item)
 std::vector<QString> readSharedStrings(const QByteArray &bytes, const std::stop_token &stop)
 {
     std::vector<QString> strings;
-    QXmlStreamReader xml(bytes);
+    PartXml part(bytes);
+    QXmlStreamReader &xml = part.xml;
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si") {
             stopIfAsked(stop);
@@ -279,7 +296,8 @@ CellValue cellValue(QStringView type, int style, const QString &value, const QSt
 
 void readCells(const QByteArray &bytes, const SheetContext &context, WorkbookSheet::Builder &sheet)
 {
-    QXmlStreamReader xml(bytes);
+    PartXml part(bytes);
+    QXmlStreamReader &xml = part.xml;
     int row = 0;
     int column = 0;
     while (!xml.atEnd()) {

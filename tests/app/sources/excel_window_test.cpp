@@ -113,7 +113,7 @@ TEST_F(ExcelWindow, TheSameRowsAsXlsAndAsXlsxGiveTheSamePreviewRows)
         "carl@example.com||Carl|||||Ogdenville||||||||",
         "||Dee|||||North Haverbrook||||||||",
     };
-    for (const char *name : {"contacts.xls", "contacts.xlsx"}) {
+    for (const char *name : {"contacts.xls", "contacts-small.xls", "contacts.xlsx"}) {
         auto w = window<frmqdImportExcel>();
         ASSERT_TRUE(next(*w, workbook(name))) << name;
         type(*w->mappingStep, 1, QStringLiteral("A"));

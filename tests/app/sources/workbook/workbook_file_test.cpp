@@ -2,9 +2,11 @@
 #include "hbQDSupport/core/DateValues.h"
 #include "tests/support/TestFiles.h"
 
+#include <QDirIterator>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 using WorkbookFile::Failure;
 
@@ -42,10 +44,6 @@ protected:
 
 TEST_F(WorkbookFileTest, TheSameRowsSavedAsXlsAndXlsxReadTheSame)
 {
-    const WorkbookFile::Result xls = WorkbookFile::readSheet(fixture("contacts.xls"), Limit);
-    const WorkbookFile::Result xlsx = WorkbookFile::readSheet(fixture("contacts.xlsx"), Limit);
-    ASSERT_EQ(xls.failure, Failure::None);
-    ASSERT_EQ(xlsx.failure, Failure::None);
     const QString date = DateValues::shortDateText(QDate(2024, 3, 5));
     const QList<QStringList> expected{
         {"Email", "Name", "", "City"},
@@ -54,17 +52,19 @@ TEST_F(WorkbookFileTest, TheSameRowsSavedAsXlsAndXlsxReadTheSame)
         {"carl@example.com", "Carl", "3.25", "Ogdenville"},
         {"", "Dee", "0042", "North Haverbrook"},
     };
-    EXPECT_EQ(blockRows(xlsx.sheet), expected);
-    EXPECT_EQ(blockRows(xls.sheet), expected);
-    // The cell standing apart is read but lies outside the block.
-    EXPECT_EQ(xlsx.sheet.text(9, 7), QStringLiteral("apart"));
-    EXPECT_EQ(xls.sheet.text(9, 7), QStringLiteral("apart"));
+    // contacts-small.xls holds the records of contacts.xls in the mini
+    // stream, as writers other than Excel store a small workbook.
+    for (const char *name : {"contacts.xlsx", "contacts.xls", "contacts-small.xls"}) {
+        const WorkbookFile::Result read = WorkbookFile::readSheet(fixture(name), Limit);
+        ASSERT_EQ(read.failure, Failure::None) << name;
+        EXPECT_EQ(blockRows(read.sheet), expected) << name;
+        // The cell standing apart is read but lies outside the block.
+        EXPECT_EQ(read.sheet.text(9, 7), QStringLiteral("apart")) << name;
+    }
 }
 
-TEST_F(WorkbookFileTest, AnXlsxReadsItsActiveSheetAndEveryKindOfCell)
+TEST_F(WorkbookFileTest, AWorkbookReadsItsActiveSheetAndEveryKindOfCell)
 {
-    const WorkbookFile::Result kinds = WorkbookFile::readSheet(fixture("kinds.xlsx"), Limit);
-    ASSERT_EQ(kinds.failure, Failure::None);
     const QDate day(2024, 3, 5);
     const std::pair<const char *, QString> expected[] = {
         {"text", "plain"},
@@ -78,25 +78,47 @@ TEST_F(WorkbookFileTest, AnXlsxReadsItsActiveSheetAndEveryKindOfCell)
         {"time", DateValues::longTimeText(QTime(9, 5))},
         {"error", "#N/A"},
     };
-    for (int row = 1; row <= int(std::size(expected)); ++row) {
-        EXPECT_EQ(kinds.sheet.text(row, 1), QLatin1String(expected[row - 1].first)) << row;
-        EXPECT_EQ(kinds.sheet.text(row, 2), expected[row - 1].second) << expected[row - 1].first;
+    // The .xls keeps numbers as RK values (whole, in hundredths, a double's
+    // top bits) and as doubles, truth values and errors in their own
+    // record and one truth value as a formula's result.
+    for (const char *name : {"kinds.xlsx", "kinds.xls"}) {
+        const WorkbookFile::Result kinds = WorkbookFile::readSheet(fixture(name), Limit);
+        ASSERT_EQ(kinds.failure, Failure::None) << name;
+        for (int row = 1; row <= int(std::size(expected)); ++row) {
+            EXPECT_EQ(kinds.sheet.text(row, 1), QLatin1String(expected[row - 1].first)) << name << " " << row;
+            EXPECT_EQ(kinds.sheet.text(row, 2), expected[row - 1].second) << name << " " << expected[row - 1].first;
+        }
     }
 
-    // Shared strings with rich text and phonetic runs, cells without
-    // references, absolute part names, the 1904 date system, a cached
-    // formula result, a quoted "day" in a number format.
-    const WorkbookFile::Result handmade = WorkbookFile::readSheet(fixture("handmade.xlsx"), Limit);
-    ASSERT_EQ(handmade.failure, Failure::None);
+    // What Excel writes and the libraries that made the files above do not.
+    // .xlsx: shared strings with rich text and phonetic runs, cells without
+    // references, absolute part names, a cached formula result. .xls: shared
+    // strings split over CONTINUE records (a string's characters going on
+    // two bytes wide), a LABEL, a MULRK, blank cells, a formula's text in
+    // the STRING record after it, an embedded chart's records. Both: the
+    // 1904 date system and a quoted "day" in a number format.
     const QList<QStringList> rows{
         {"Email", "Rich text", "", ""},
         {QString::fromUtf8("d\u00e9j\u00e0 vu"), DateValues::shortDateText(QDate(1904, 1, 1)), "12", "Email"},
         {"", "", "", ""},
         {"", "", "TRUE", ""},
     };
-    for (int r = 1; r <= 4; ++r)
-        for (int c = 1; c <= 4; ++c)
-            EXPECT_EQ(handmade.sheet.text(r, c), rows[r - 1][c - 1]) << r << "," << c;
+    for (const char *name : {"handmade.xlsx", "handmade.xls"}) {
+        const WorkbookFile::Result handmade = WorkbookFile::readSheet(fixture(name), Limit);
+        ASSERT_EQ(handmade.failure, Failure::None) << name;
+        for (int r = 1; r <= 4; ++r)
+            for (int c = 1; c <= 4; ++c)
+                EXPECT_EQ(handmade.sheet.text(r, c), rows[r - 1][c - 1]) << name << " " << r << "," << c;
+        EXPECT_EQ(handmade.sheet.dataBlock(), (WorkbookCells::CellRange{1, 1, 2, 4})) << name;
+    }
+
+    // Excel 95: strings are bytes in the workbook's code page.
+    const WorkbookFile::Result excel95 = WorkbookFile::readSheet(fixture("excel95.xls"), Limit);
+    ASSERT_EQ(excel95.failure, Failure::None);
+    EXPECT_EQ(blockRows(excel95.sheet),
+              (QList<QStringList>{{"Email", "Name", "Since"},
+                                  {"ivan@example.com", QString::fromUtf8("\u0418\u0432\u0430\u043d"),
+                                   DateValues::shortDateText(day)}}));
 }
 
 TEST_F(WorkbookFileTest, WhatCannotBeReadFailsWithItsReason)
@@ -135,11 +157,43 @@ TEST_F(WorkbookFileTest, WhatCannotBeReadFailsWithItsReason)
     }
 }
 
+TEST_F(WorkbookFileTest, HostileXlsFilesAreRefusedOrReadWithinThemselves)
+{
+    // Each of files/hostile/ is a small workbook (A1 "Email", A2
+    // "ann@example.com", B2 42) broken in one way. Most are refused; these
+    // still hold the whole workbook and are read.
+    const std::map<QString, Failure> read{
+        {"shared-string-count-claims-billions.xls", Failure::None},
+        {"directory-entry-its-own-sibling.xls", Failure::None},
+        {"excel97-unknown-code-page.xls", Failure::None},
+    };
+    QDirIterator files(fixture("hostile"), {"*.xls"}, QDir::Files);
+    int seen = 0;
+    while (files.hasNext()) {
+        files.next();
+        const QString name = files.fileName();
+        const WorkbookFile::Result result = WorkbookFile::readSheet(files.filePath(), Limit);
+        const auto expected = read.find(name);
+        if (expected == read.end()) {
+            EXPECT_EQ(result.failure, Failure::NotWorkbook) << name.toStdString();
+            EXPECT_EQ(result.sheet.rowCount(), 0) << name.toStdString();
+        } else {
+            EXPECT_EQ(result.failure, Failure::None) << name.toStdString();
+            EXPECT_EQ(blockRows(result.sheet), (QList<QStringList>{{"Email", ""}, {"ann@example.com", "42"}}))
+                << name.toStdString();
+        }
+        ++seen;
+    }
+    EXPECT_GT(seen, 0);
+}
+
 TEST_F(WorkbookFileTest, AStoppedReadEndsCancelledWithNoCells)
 {
     std::stop_source stop;
     stop.request_stop();
-    const WorkbookFile::Result result = WorkbookFile::readSheet(fixture("contacts.xlsx"), Limit, stop.get_token());
-    EXPECT_EQ(result.failure, Failure::Cancelled);
-    EXPECT_EQ(result.sheet.rowCount(), 0);
+    for (const char *name : {"contacts.xlsx", "contacts.xls", "excel95.xls"}) {
+        const WorkbookFile::Result result = WorkbookFile::readSheet(fixture(name), Limit, stop.get_token());
+        EXPECT_EQ(result.failure, Failure::Cancelled) << name;
+        EXPECT_EQ(result.sheet.rowCount(), 0) << name;
+    }
 }

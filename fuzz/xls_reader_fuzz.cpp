@@ -1,0 +1,25 @@
+// The .xls reader: any bytes, taken as a compound file and as the workbook
+// stream inside one, are read or refused; a refusal keeps no cells.
+#include "app/sources/workbook/XlsWorkbook.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::application();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = fuzz::bytes(data, size);
+    WorkbookFile::Result container;
+    XlsWorkbook::readSheet(bytes, {}, container);
+    WorkbookFile::Result stream;
+    XlsWorkbook::readStream(bytes, {}, stream);
+    for (const WorkbookFile::Result *result : {&container, &stream}) {
+        if (result->failure != WorkbookFile::Failure::None && result->sheet.rowCount() != 0)
+            __builtin_trap();
+        (void)result->sheet.dataBlock();
+    }
+    return 0;
+}
