@@ -23,9 +23,14 @@
 
 #include <QComboBox>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -67,20 +72,60 @@ void deleteSelection(frmDocument &document)
     document.rtfText->setTextCursor(cursor);
 }
 
+bool bodySelected(frmDocument &document)
+{
+    return document.rtfText->textCursor().hasSelection();
+}
+
+bool focusedSelected(frmDocument &document)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(document.focusWidget()))
+        return line->hasSelectedText();
+    return bodySelected(document);
+}
+
+bool clipboardHoldsText(frmDocument &)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+const char *const NothingSelected = "No text of the message is selected.";
+
 struct EditEntry {
     const char *menu;
     const char *popup;
     void (*action)(frmDocument &);
+    // Whether the entry has something to act on in the active message now.
+    bool (*applies)(frmDocument &);
+    const char *whyNot;
 };
 
 const EditEntry EditEntries[] = {
-    {"mnuEdit_Undo", "mnuPopUndo", [](frmDocument &d) { d.rtfText->undo(); }},
-    {"mnuEdit_Cut", "mnuPopCut", [](frmDocument &d) { d.rtfText->cut(); }},
-    {"mnuEdit_Copy", "mnuPopCopy", copyFocused},
-    {"mnuEdit_Paste", "mnuPopPaste", pasteFocused},
-    {"mnuEdit_Delete", "mnuPopDelete", deleteSelection},
-    {"mnuEdit_SelectAll", "mnuPopSelectAll", selectAll},
+    {"mnuEdit_Undo", "mnuPopUndo", [](frmDocument &d) { d.rtfText->undo(); },
+     [](frmDocument &d) { return d.rtfText->document()->isUndoAvailable(); }, "Nothing to undo."},
+    {"mnuEdit_Cut", "mnuPopCut", [](frmDocument &d) { d.rtfText->cut(); }, bodySelected, NothingSelected},
+    {"mnuEdit_Copy", "mnuPopCopy", copyFocused, focusedSelected, NothingSelected},
+    {"mnuEdit_Paste", "mnuPopPaste", pasteFocused, clipboardHoldsText, "The clipboard holds no text."},
+    {"mnuEdit_Delete", "mnuPopDelete", deleteSelection, bodySelected, NothingSelected},
+    {"mnuEdit_SelectAll", "mnuPopSelectAll", selectAll,
+     [](frmDocument &d) { return !d.rtfText->document()->isEmpty(); }, "The message body is empty."},
 };
+
+// The editing entries follow the active message as the Edit menu or the
+// body's popup opens; without a message the frame's own rule disables them.
+void followSelection(frmMDI &frame)
+{
+    frmDocument *document = frame.activeDocument();
+    if (!document)
+        return;
+    for (const EditEntry &entry : EditEntries) {
+        const bool applies = entry.applies(*document);
+        const QString whyNot = QString::fromLatin1(entry.whyNot);
+        frame.commands().setApplicable(QLatin1String(entry.menu), applies, whyNot);
+        frame.commands().setApplicable(QLatin1String(entry.popup), applies, whyNot);
+    }
+}
 
 // ---- Preview, View Source, Test Send ----
 
@@ -332,6 +377,10 @@ void Connect(frmMDI &frame)
         frame.handleDocumentCommand(QLatin1String(entry.menu), entry.action);
         frame.handleDocumentCommand(QLatin1String(entry.popup), entry.action);
     }
+    for (QAction *menu : frame.menuBar()->actions())
+        if (menu->menu() && menu->menu()->objectName() == QLatin1String("mnuEdit"))
+            QObject::connect(menu->menu(), &QMenu::aboutToShow, f, [f] { followSelection(*f); });
+    QObject::connect(frame.mnuPop, &QMenu::aboutToShow, f, [f] { followSelection(*f); });
     frame.handleDocumentCommand(QStringLiteral("mnuEdit_Browser"), [f](frmDocument &d) { preview(*f, d); });
     frame.handleDocumentCommand(QStringLiteral("mnuEdit_ViewSource"), [f](frmDocument &d) { viewSource(*f, d); });
     frame.handleDocumentCommand(QStringLiteral("mnuEdit_Send"), [f](frmDocument &d) { testSend(*f, d); });

@@ -8,7 +8,10 @@
 #include "tests/support/SmtpTestServer.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
@@ -127,6 +130,51 @@ TEST_F(EditingCommandsTest, FindFollowsCaseAndWholeWordWithoutWrapping)
     EXPECT_EQ(script.prompts(), QStringList{QStringLiteral("Text not found")});
     EXPECT_EQ(d.rtfText->textCursor().selectionStart(), 4);
     EXPECT_EQ(f->cmdFind->text(), QStringLiteral("&Find"));
+}
+
+// The editing entries follow the message as the Edit menu or the body's
+// popup opens: an entry with nothing to act on is disabled and says why.
+TEST_F(EditingCommandsTest, EditingEntriesFollowTheMessageAsTheirMenuOpens)
+{
+    frmDocument &d = newDocument(QString());
+    QGuiApplication::clipboard()->clear();
+    const std::pair<const char *, const char *> entries[] = {
+        {"mnuEdit_Undo", "Nothing to undo."},
+        {"mnuEdit_Cut", "No text of the message is selected."},
+        {"mnuEdit_Copy", "No text of the message is selected."},
+        {"mnuEdit_Paste", "The clipboard holds no text."},
+        {"mnuEdit_Delete", "No text of the message is selected."},
+        {"mnuEdit_SelectAll", "The message body is empty."},
+    };
+    const auto popupName = [](const char *menu) {
+        return QString::fromLatin1(menu).replace(QLatin1String("mnuEdit_"), QLatin1String("mnuPop"));
+    };
+    QMenu *edit = frame->findChild<QMenu *>(QStringLiteral("mnuEdit"));
+    ASSERT_NE(edit, nullptr);
+    Q_EMIT edit->aboutToShow();
+    for (const auto &[name, why] : entries) {
+        for (const QString &entry : {QString::fromLatin1(name), popupName(name)}) {
+            const QAction *action = frame->commands().action(entry);
+            EXPECT_FALSE(action->isEnabled()) << name;
+            EXPECT_EQ(action->toolTip(), QLatin1String(why)) << name;
+        }
+    }
+
+    d.rtfText->setFocus();
+    QTest::keyClicks(d.rtfText, QStringLiteral("Hello"));
+    d.rtfText->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    Q_EMIT frame->mnuPop->aboutToShow();
+    for (const auto &[name, why] : entries)
+        for (const QString &entry : {QString::fromLatin1(name), popupName(name)})
+            EXPECT_TRUE(frame->commands().action(entry)->isEnabled()) << name;
+
+    // Copy and Paste act on the focused header box, the rest on the body.
+    d.txtSubject->setFocus();
+    d.txtSubject->deselect();
+    Q_EMIT edit->aboutToShow();
+    EXPECT_FALSE(frame->commands().action(QStringLiteral("mnuEdit_Copy"))->isEnabled());
+    EXPECT_TRUE(frame->commands().action(QStringLiteral("mnuEdit_Cut"))->isEnabled());
 }
 
 TEST_F(EditingCommandsTest, ReplaceAllCountsEachOccurrenceOnce)
