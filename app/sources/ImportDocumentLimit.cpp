@@ -8,11 +8,7 @@ namespace {
 
 qint64 megabytes()
 {
-    bool ok = false;
-    qint64 value = Settings::ImportDocumentSizeLimitMB.text().trimmed().toLongLong(&ok);
-    if (!ok || value <= 0)
-        value = Settings::ImportDocumentSizeLimitMB.defaultValue().toLongLong();
-    return qMin<qint64>(value, 1 << 20);
+    return qMin<qint64>(Settings::positiveWholeNumber(Settings::ImportDocumentSizeLimitMB), 1 << 20);
 }
 
 QString refusal(const QString &fileName, const QString &why)

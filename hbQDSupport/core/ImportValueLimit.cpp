@@ -11,11 +11,7 @@ qint64 defaultBytes()
 
 qint64 bytes()
 {
-    bool ok = false;
-    const qint64 kilobytes = Settings::ImportValueSizeLimitKB.text().trimmed().toLongLong(&ok);
-    if (!ok || kilobytes <= 0)
-        return defaultBytes();
-    return qMin<qint64>(kilobytes, qint64(1) << 30) * 1024;
+    return qMin<qint64>(Settings::positiveWholeNumber(Settings::ImportValueSizeLimitKB), qint64(1) << 30) * 1024;
 }
 
 QString holdsTooLongText(const QString &where, qint64 limitBytes)
