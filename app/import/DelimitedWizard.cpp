@@ -124,9 +124,7 @@ void DelimitedWizard::ShowWizardStep()
     lblTitle->setText(CurrentStep == 0 ? (update ? m_kind.update : m_kind.import).fileStepTitle
                                        : QLatin1String(steps.mappingTitle));
     lblInstructions->setText(QLatin1String(CurrentStep == 0 ? steps.fileInstructions : steps.mappingInstructions));
-    CommandBack->setEnabled(CurrentStep == 1);
-    CommandForward->setEnabled(CurrentStep == 0);
-    CommandFinish->setEnabled(CurrentStep == 1);
+    showStepCommands(1);
     if (CurrentStep == 0)
         txtFileName->setFocus();
     else

@@ -56,6 +56,14 @@ FileMappingWizard::FileMappingWizard(const QString &windowName, const QString &b
     connect(CommandFinish, &QPushButton::clicked, this, &FileMappingWizard::finishCommand);
 }
 
+void FileMappingWizard::showStepCommands(int lastStep)
+{
+    enableWithReason(CommandBack, CurrentStep > 0, QStringLiteral("This is the first step."));
+    enableWithReason(CommandForward, CurrentStep < lastStep,
+                     QStringLiteral("This is the last step: Finish shows the rows in the preview."));
+    enableWithReason(CommandFinish, CurrentStep == lastStep, QStringLiteral("Click Next to map the fields first."));
+}
+
 void FileMappingWizard::browseCommand()
 {
     const QString typed = txtFileName->text();

@@ -49,6 +49,10 @@ protected:
     QWidget *fileStep() const { return m_fileStep; }
     QGridLayout *fileStepGrid() const { return m_fileGrid; }
 
+    // Prev, Next and Finish for CurrentStep of steps 0 to lastStep, each
+    // disabled with its reason where it does not apply.
+    void showStepCommands(int lastStep);
+
     // The mode handed to the preview.
     virtual qint16 previewMode() const = 0;
     // Reads the file into the prepared preview and restores the pointer:

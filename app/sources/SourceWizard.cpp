@@ -48,14 +48,7 @@ void SourceWizard::ShowStep()
         txtFileName->setFocus();
     else
         Frame1->currentWidget()->setFocus();
-    showStepCommands();
-}
-
-void SourceWizard::showStepCommands()
-{
-    CommandBack->setEnabled(CurrentStep > 0);
-    CommandForward->setEnabled(CurrentStep < m_lastStep);
-    CommandFinish->setEnabled(CurrentStep == m_lastStep);
+    showStepCommands(m_lastStep);
 }
 
 QString SourceWizard::requireFileName()
@@ -149,6 +142,6 @@ void SourceWizard::showLoading(bool loading)
     } else {
         ProgressBar1->hide();
         ProgressBar1->setRange(0, 100);
-        showStepCommands();
+        showStepCommands(m_lastStep);
     }
 }

@@ -70,7 +70,6 @@ protected:
 
 private:
     void ShowStep();
-    void showStepCommands();
     void showLoading(bool loading);
     void nextCommand();
     void backCommand();
