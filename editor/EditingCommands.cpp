@@ -29,7 +29,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -112,8 +111,9 @@ const EditEntry EditEntries[] = {
      [](frmDocument &d) { return !d.rtfText->document()->isEmpty(); }, "The message body is empty."},
 };
 
-// The editing entries follow the active message as the Edit menu or the
-// body's popup opens; without a message the frame's own rule disables them.
+// The editing entries follow the active message: as it changes, as the
+// clipboard does, and (for the focused header box) as the Edit menu or the
+// body's popup opens. Without a message the frame's own rule disables them.
 void followSelection(frmMDI &frame)
 {
     frmDocument *document = frame.activeDocument();
@@ -377,10 +377,11 @@ void Connect(frmMDI &frame)
         frame.handleDocumentCommand(QLatin1String(entry.menu), entry.action);
         frame.handleDocumentCommand(QLatin1String(entry.popup), entry.action);
     }
-    for (QAction *menu : frame.menuBar()->actions())
-        if (menu->menu() && menu->menu()->objectName() == QLatin1String("mnuEdit"))
-            QObject::connect(menu->menu(), &QMenu::aboutToShow, f, [f] { followSelection(*f); });
-    QObject::connect(frame.mnuPop, &QMenu::aboutToShow, f, [f] { followSelection(*f); });
+    const auto follow = [f] { followSelection(*f); };
+    QObject::connect(f, &frmMDI::editingStateChanged, f, follow);
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, f, follow);
+    QObject::connect(frame.findChild<QMenu *>(QStringLiteral("mnuEdit")), &QMenu::aboutToShow, f, follow);
+    QObject::connect(frame.mnuPop, &QMenu::aboutToShow, f, follow);
     frame.handleDocumentCommand(QStringLiteral("mnuEdit_Browser"), [f](frmDocument &d) { preview(*f, d); });
     frame.handleDocumentCommand(QStringLiteral("mnuEdit_ViewSource"), [f](frmDocument &d) { viewSource(*f, d); });
     frame.handleDocumentCommand(QStringLiteral("mnuEdit_Send"), [f](frmDocument &d) { testSend(*f, d); });

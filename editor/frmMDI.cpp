@@ -193,6 +193,8 @@ void frmMDI::UpdateMenu()
         UncheckMessageMenu();
         panel(3)->clear();
         panel(5)->clear();
+    } else {
+        emit editingStateChanged(); // the entries just enabled may have nothing to act on
     }
 }
 
@@ -373,13 +375,17 @@ void frmMDI::documentActivated(QMdiSubWindow *window)
     UpdateMenu();
     UpdateMessageMenu(document);
     if (m_watched != document) {
-        if (m_watched)
+        if (m_watched) {
             disconnect(m_watched, &frmDocument::linesChanged, this, nullptr);
+            disconnect(m_watched->rtfText, nullptr, this, nullptr);
+        }
         m_watched = document;
         connect(document, &frmDocument::linesChanged, this, [this, document] {
             ShowCurrentLine(document);
             ShowLineCount(document);
         });
+        connect(document->rtfText, &QPlainTextEdit::undoAvailable, this, &frmMDI::editingStateChanged);
+        connect(document->rtfText, &QPlainTextEdit::copyAvailable, this, &frmMDI::editingStateChanged);
     }
     ShowCurrentLine(document);
     ShowLineCount(document);

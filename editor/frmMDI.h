@@ -131,6 +131,11 @@ public:
     QMenu *mnuPop = nullptr;
     QTimer *Timer1 = nullptr;
 
+signals:
+    // What the active document holds for the editing entries may have
+    // changed: another document, something to undo, a selection made or gone.
+    void editingStateChanged();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -134,7 +134,7 @@ TEST_F(EditingCommandsTest, FindFollowsCaseAndWholeWordWithoutWrapping)
 
 // The editing entries follow the message as the Edit menu or the body's
 // popup opens: an entry with nothing to act on is disabled and says why.
-TEST_F(EditingCommandsTest, EditingEntriesFollowTheMessageAsTheirMenuOpens)
+TEST_F(EditingCommandsTest, EditingEntriesFollowWhatTheMessageHolds)
 {
     frmDocument &d = newDocument(QString());
     QGuiApplication::clipboard()->clear();
@@ -164,6 +164,9 @@ TEST_F(EditingCommandsTest, EditingEntriesFollowTheMessageAsTheirMenuOpens)
     QTest::keyClicks(d.rtfText, QStringLiteral("Hello"));
     d.rtfText->selectAll();
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    // They follow without a menu opening too, so their keys never meet a stale state.
+    for (const char *name : {"mnuEdit_Undo", "mnuEdit_Cut", "mnuEdit_Paste"})
+        EXPECT_TRUE(frame->commands().action(QLatin1String(name))->isEnabled()) << name;
     Q_EMIT frame->mnuPop->aboutToShow();
     for (const auto &[name, why] : entries)
         for (const QString &entry : {QString::fromLatin1(name), popupName(name)})
