@@ -178,9 +178,7 @@ std::optional<ImportRecord> TabDelimitedReader::next()
             return record;
     }
     if (m_tooLong)
-        m_error = ImportValueLimit::holdsTooLongText(QStringLiteral("Line ") + QString::number(m_lineNumber + 1)
-                                                         + QStringLiteral(" Of ") + m_path,
-                                                     m_valueLimit);
+        m_error = ImportValueLimit::lineHoldsTooLongText(m_lineNumber + 1, m_path, m_valueLimit);
     else if (m_failed)
         m_error = QStringLiteral("Reading The File Failed: ") + m_path;
     return std::nullopt;

@@ -243,7 +243,6 @@ void frmImportPreview::setMode(qint16 mode)
 void frmImportPreview::setUpdateFields(const QList<ImportRecord::Field> &fields)
 {
     m_updateFields = UpdateCommit::writable(fields);
-    m_setFields.removeIf([this](ImportRecord::Field f) { return m_updateFields.contains(f); });
     QStringList captions;
     for (ImportRecord::Field field : UpdateCommit::updatableFields()) {
         const QString caption = m_model->headerData(ImportRows::columnOf(field), Qt::Horizontal).toString();

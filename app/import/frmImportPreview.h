@@ -71,7 +71,6 @@ public:
     // until set. The line under the list says which, and which are written
     // only where the user set a value.
     void setUpdateFields(const QList<ImportRecord::Field> &fields);
-    QList<ImportRecord::Field> updateFields() const { return m_updateFields; }
 
     QTableView *ListView1 = nullptr;
     QLabel *lblItemCount = nullptr;

@@ -24,8 +24,8 @@ public:
     bool sending() const { return m_sending; }
 
     // Marks a send as running for the life of the object, once the queue
-    // lock is taken; held() is false (and nothing marked) when another
-    // program holds the lock.
+    // lock is taken; nothing is marked when the lock could not be taken
+    // (lock() says why).
     class Hold
     {
     public:
@@ -33,7 +33,6 @@ public:
         ~Hold();
         Hold(const Hold &) = delete;
         Hold &operator=(const Hold &) = delete;
-        bool held() const { return m_lock.held(); }
         const QueueLock &lock() const { return m_lock; }
 
     private:

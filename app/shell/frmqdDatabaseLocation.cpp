@@ -8,7 +8,6 @@
 #include "common/PrivateDB.h"
 #include "common/ProgramVersion.h"
 #include "hbQDSupport/core/Settings.h"
-#include "hbQDSupport/core/AppPaths.h"
 #include "hbQDSupport/core/HbqdError.h"
 #include "common/ui/DialogHelpers.h"
 #include "common/ui/DialogOpener.h"
@@ -166,10 +165,7 @@ void frmqdDatabaseLocation::closeEvent(QCloseEvent *event)
 
 QString frmqdDatabaseLocation::databasePath() const
 {
-    const QString data = Settings::Data.text();
-    if (data.trimmed().isEmpty())
-        return AppPaths::dataFolder() + QStringLiteral("/qdcompanion.mdb");
-    return data;
+    return Settings::Data.value();
 }
 
 void frmqdDatabaseLocation::setCommandsEnabled(bool enabled)

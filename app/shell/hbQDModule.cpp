@@ -73,8 +73,7 @@ bool Main(const std::function<void(frmQDMain &)> &connectCommands)
 
     // Before the database opens: a restore that did not finish may have
     // left it damaged, with the only whole copy beside it.
-    const QString data = Settings::Data.text();
-    const QString database = data.trimmed().isEmpty() ? Settings::Data.defaultValue() : data;
+    const QString database = Settings::Data.value();
     ShowWaitPointer();
     const db::UnfinishedRestore unfinished = db::mendUnfinishedRestore(database);
     ShowNormalPointer();

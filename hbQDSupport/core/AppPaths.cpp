@@ -34,4 +34,15 @@ QString dataFolder()
     return folder;
 }
 
+QString resolvedPath(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return QDir::cleanPath(info.absoluteFilePath());
+    return folder + u'/' + info.fileName();
+}
+
 } // namespace AppPaths

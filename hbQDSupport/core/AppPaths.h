@@ -18,4 +18,9 @@ QString resourcesFolder();
 // readable by its owner only.
 QString dataFolder();
 
+// One path per file, links resolved: the file's own when it exists, else its
+// folder's (as far as that exists) with the file's name; so the locks kept
+// beside a database are one whichever path names it.
+QString resolvedPath(const QString &path);
+
 } // namespace AppPaths

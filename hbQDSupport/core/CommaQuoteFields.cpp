@@ -195,9 +195,7 @@ QString CommaQuoteFields::next()
 QString CommaQuoteFields::stopReason(const QString &fileName) const
 {
     if (m_tooLong)
-        return ImportValueLimit::holdsTooLongText(QStringLiteral("Line ") + QString::number(m_valueLine)
-                                                      + QStringLiteral(" Of ") + fileName,
-                                                  m_valueLimit);
+        return ImportValueLimit::lineHoldsTooLongText(m_valueLine, fileName, m_valueLimit);
     if (m_failed)
         return QStringLiteral("Reading The File Failed: ") + fileName;
     return QString();

@@ -20,4 +20,10 @@ QString holdsTooLongText(const QString &where, qint64 limitBytes)
            + QStringLiteral(" KB Set By ") + Settings::ImportValueSizeLimitKB.name() + u'.';
 }
 
+QString lineHoldsTooLongText(qint64 line, const QString &file, qint64 limitBytes)
+{
+    return holdsTooLongText(QStringLiteral("Line ") + QString::number(line) + QStringLiteral(" Of ") + file,
+                            limitBytes);
+}
+
 } // namespace ImportValueLimit

@@ -17,5 +17,7 @@ qint64 bytes();
 // `where` followed by " Holds A Value Longer Than The Limit Of 1024 KB Set By
 // ImportValueSizeLimitKB.", with the limit given in bytes.
 QString holdsTooLongText(const QString &where, qint64 limitBytes);
+// The same for line `line` of the file: "Line 3 Of <file> Holds A Value ...".
+QString lineHoldsTooLongText(qint64 line, const QString &file, qint64 limitBytes);
 
 } // namespace ImportValueLimit

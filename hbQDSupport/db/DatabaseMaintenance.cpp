@@ -1,5 +1,6 @@
 #include "hbQDSupport/db/DatabaseMaintenance.h"
 
+#include "hbQDSupport/core/AppPaths.h"
 #include "hbQDSupport/core/HbqdError.h"
 
 #include <QDir>
@@ -179,17 +180,6 @@ bool renameOver(const QString &from, const QString &to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-QString resolvedPath(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.exists())
-        return info.canonicalFilePath();
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    if (folder.isEmpty())
-        return QDir::cleanPath(info.absoluteFilePath());
-    return folder + u'/' + info.fileName();
-}
-
 int pageSizeOf(Handle &handle)
 {
     QString reason;
@@ -209,7 +199,7 @@ const QString ConvertedTag = QStringLiteral(".restoring");
 class RestoreLock
 {
 public:
-    explicit RestoreLock(const QString &database) : m_file(resolvedPath(database) + QStringLiteral(".restorelock"))
+    explicit RestoreLock(const QString &database) : m_file(AppPaths::resolvedPath(database) + QStringLiteral(".restorelock"))
     {
         m_file.setStaleLockTime(0);
         m_taken = m_file.tryLock(0);
@@ -553,7 +543,7 @@ bool isSameFile(const QString &first, const QString &second)
 {
     if (first.trimmed().isEmpty() || second.trimmed().isEmpty())
         return false;
-    return resolvedPath(first) == resolvedPath(second);
+    return AppPaths::resolvedPath(first) == AppPaths::resolvedPath(second);
 }
 
 QString MakeBackupFileName(const QString &databasePath, const QDateTime &now)

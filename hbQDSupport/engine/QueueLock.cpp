@@ -2,8 +2,8 @@
 
 #include "hbQDSupport/core/AppPaths.h"
 
-#include <QFileInfo>
 #include <QLockFile>
+#include <QStringList>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -57,10 +57,7 @@ QString QueueLock::databaseLockPath(const QString &databaseFile)
 {
     if (databaseFile.trimmed().isEmpty())
         return QString();
-    const QFileInfo given(databaseFile);
-    const QString resolved = given.canonicalFilePath();
-    const QFileInfo file(resolved.isEmpty() ? given.absoluteFilePath() : resolved);
-    return file.absolutePath() + u'/' + file.fileName() + QStringLiteral(".sendlock");
+    return AppPaths::resolvedPath(databaseFile) + QStringLiteral(".sendlock");
 }
 
 QueueLock::QueueLock(const QString &databaseFile)

@@ -71,7 +71,7 @@ public:
     // limit stops the read (failed() names the row and column), where a
     // value of another column, never used, is only cut. Until this is
     // called every column is read and none stops the read.
-    virtual void readOnly(const QList<int> &columns) { m_readOnly = columns; }
+    virtual void readOnly(const QList<int> &) {}
 
     // Moves to the next row: false at the end of the table, and false too
     // when the read failed (failed() then says so). The row stays valid
@@ -86,7 +86,6 @@ public:
 
 protected:
     std::vector<AccessColumn> m_columns;
-    QList<int> m_readOnly; // empty: every column
     qint64 m_rowCount = 0;
     AccessRow m_row;
     QString m_errorText;

@@ -146,7 +146,7 @@ public:
     // for them (a memo of megabytes in a column no one maps costs nothing).
     void readOnly(const QList<int> &columns) override
     {
-        AccessTableRows::readOnly(columns);
+        m_bounded = !columns.isEmpty();
         m_unread.assign(m_columns.size(), !columns.isEmpty());
         for (const int column : columns)
             if (column >= 0 && size_t(column) < m_unread.size())
@@ -176,7 +176,7 @@ public:
         for (size_t i = 0; i < m_columns.size(); ++i) {
             if (!m_unread.empty() && m_unread[i])
                 continue;
-            if (!m_readOnly.isEmpty() && m_lengths[i] > m_valueLimit) {
+            if (m_bounded && m_lengths[i] > m_valueLimit) {
                 m_ended = true;
                 m_errorText = ImportValueLimit::holdsTooLongText(
                     QStringLiteral("Row %1, Column \"%2\"").arg(m_read).arg(m_columns[i].name), m_valueLimit);
@@ -208,6 +208,7 @@ private:
     std::shared_ptr<Handle> m_handle; // outlives the table definition
     qint64 m_valueLimit;
     std::vector<bool> m_unread; // empty: every column is read
+    bool m_bounded = false; // the caller named its columns: their values are bounded
     TableDefinition m_definition;
     CNumericLocale m_numeric;
     std::vector<std::unique_ptr<char[]>> m_values;

@@ -4,6 +4,7 @@
 #include "hbQDSupport/core/RegularFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace MailStore {
@@ -114,8 +115,9 @@ std::optional<MailHeaders> MaildirFolder::headers(int index)
     if (index < 0 || index >= m_files.size())
         return std::nullopt;
     QByteArray block = readHeaderBlock(pathOf(index), MaxHeaderBytes);
-    if (block.isEmpty()) {
-        // Renamed as its flags changed, or moved from "new" to "cur".
+    if (block.isEmpty() && !QFileInfo::exists(pathOf(index))) {
+        // Renamed as its flags changed, or moved from "new" to "cur"; an
+        // empty or unreadable file lists nothing again.
         index = listAgain(keyOf(index));
         if (index < 0)
             return std::nullopt;
@@ -140,7 +142,7 @@ std::optional<QByteArray> MaildirFolder::message(int index, qint64 maxBytes)
         return std::nullopt;
     QByteArray bytes;
     RegularFile::Outcome outcome = RegularFile::read(pathOf(index), maxBytes, bytes);
-    if (outcome == RegularFile::Outcome::NotReadable) {
+    if (outcome == RegularFile::Outcome::NotReadable && !QFileInfo::exists(pathOf(index))) {
         index = listAgain(keyOf(index));
         if (index >= 0)
             outcome = RegularFile::read(pathOf(index), maxBytes, bytes);

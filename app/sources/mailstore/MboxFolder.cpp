@@ -134,30 +134,45 @@ int MboxFolder::count()
     return int(m_spans.size());
 }
 
-MboxFolder::Outcome MboxFolder::readHeadersAt(int index, MailHeaders &fields)
+std::optional<QByteArray> MboxFolder::readFrom(const Span &span, qint64 to) const
 {
-    const Span span = m_spans[size_t(index)];
-    const qint64 to = std::min(span.headerEnd, span.start + MaxHeaderBytes);
     QFile file(m_file);
     if (!RegularFile::openForReading(file) || !file.seek(span.separator))
-        return Outcome::Changed;
-    QByteArray separator = file.read(span.start - span.separator);
-    if (separator.size() != span.start - span.separator)
-        return Outcome::Changed;
+        return std::nullopt;
+    QByteArray bytes = file.read(to - span.separator);
+    if (bytes.size() != to - span.separator)
+        return std::nullopt;
+    return bytes;
+}
+
+MboxFolder::Outcome MboxFolder::confirmAt(int index, const QByteArray &bytes, MimeMessage::Headers &read)
+{
+    const Span &span = m_spans[size_t(index)];
+    const qsizetype separatorSize = qsizetype(span.start - span.separator);
+    const qsizetype headerSize = qsizetype(std::min(span.headerEnd, span.start + MaxHeaderBytes) - span.start);
+    QByteArrayView separator = QByteArrayView(bytes).first(separatorSize);
     if (separator.endsWith('\n'))
         separator.chop(1);
     if (separatorHash(separator) != span.separatorHash)
         return Outcome::Changed;
-    const QByteArray block = file.read(to - span.start);
-    if (block.size() != to - span.start)
-        return Outcome::Changed;
-    MimeMessage::Headers read;
-    if (!MimeMessage::readHeaders(block, read))
+    if (!MimeMessage::readHeaders(bytes.mid(separatorSize, headerSize), read))
         return Outcome::Unreadable;
     QString &key = m_keys[index];
     if (!key.isEmpty() && key != read.identity)
         return Outcome::Changed;
     key = read.identity;
+    return Outcome::Read;
+}
+
+MboxFolder::Outcome MboxFolder::readHeadersAt(int index, MailHeaders &fields)
+{
+    const Span span = m_spans[size_t(index)];
+    const std::optional<QByteArray> bytes = readFrom(span, std::min(span.headerEnd, span.start + MaxHeaderBytes));
+    if (!bytes)
+        return Outcome::Changed;
+    MimeMessage::Headers read;
+    if (const Outcome checked = confirmAt(index, *bytes, read); checked != Outcome::Read)
+        return checked;
     fields = read.fields;
     fields.EntryID = itemId(read.identity);
     if (!fields.ReceivedTime.isValid())
@@ -168,29 +183,28 @@ MboxFolder::Outcome MboxFolder::readHeadersAt(int index, MailHeaders &fields)
 MboxFolder::Outcome MboxFolder::readMessageAt(int index, qint64 maxBytes, QByteArray &bytes)
 {
     const Span span = m_spans[size_t(index)];
-    MailHeaders unused;
-    if (const Outcome checked = readHeadersAt(index, unused); checked != Outcome::Read)
-        return checked;
-    if (span.end - span.start > maxBytes)
-        return Outcome::Unreadable;
-    QFile file(m_file);
-    if (!RegularFile::openForReading(file) || !file.seek(span.start))
-        return Outcome::Changed;
-    bytes = file.read(span.end - span.start);
-    if (bytes.size() != span.end - span.start)
-        return Outcome::Changed;
+    if (span.end - span.start > maxBytes) {
+        // Too large if it is still the message listed; else listed again.
+        MailHeaders unused;
+        const Outcome checked = readHeadersAt(index, unused);
+        return checked == Outcome::Read ? Outcome::Unreadable : checked;
+    }
     // The message ends where it ended: the blank line, then the next
     // message's "From " line where it was listed (the last may have had
     // mail appended after it).
     const bool last = size_t(index) + 1 == m_spans.size();
-    const QByteArray after = file.read(span.next - span.end + (last ? 0 : 5));
-    const QByteArray gap = after.left(span.next - span.end);
-    if (gap.size() != span.next - span.end || std::any_of(gap.cbegin(), gap.cend(), [](char c) {
-            return c != '\n' && c != '\r';
-        }))
+    const std::optional<QByteArray> read = readFrom(span, span.next + (last ? 0 : 5));
+    if (!read)
         return Outcome::Changed;
-    if (!last && after.mid(gap.size()) != "From ")
+    MimeMessage::Headers unused;
+    if (const Outcome checked = confirmAt(index, *read, unused); checked != Outcome::Read)
+        return checked;
+    const QByteArrayView gap = QByteArrayView(*read).sliced(span.end - span.separator, span.next - span.end);
+    if (std::any_of(gap.cbegin(), gap.cend(), [](char c) { return c != '\n' && c != '\r'; }))
         return Outcome::Changed;
+    if (!last && !read->endsWith("From "))
+        return Outcome::Changed;
+    bytes = read->mid(span.start - span.separator, span.end - span.start);
     // mboxrd and mboxo writers quote body lines that begin with "From ".
     bytes.replace("\n>From ", "\nFrom ");
     return Outcome::Read;

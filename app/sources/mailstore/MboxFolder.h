@@ -4,6 +4,11 @@
 
 #include <QHash>
 #include <QStringList>
+#include <optional>
+
+namespace MimeMessage {
+struct Headers;
+}
 
 namespace MailStore {
 
@@ -47,8 +52,13 @@ private:
         Unreadable, // not a message GMime reads, or larger than asked
     };
     void list();
-    // The headers at a listed place, when it still holds the message listed
-    // there: its "From " line, and its id once known.
+    // The bytes of a listed place from its "From " line on, up to `to`, or
+    // nothing when the file no longer holds as many.
+    std::optional<QByteArray> readFrom(const Span &span, qint64 to) const;
+    // Whether bytes read from a listed place's "From " line on still hold
+    // the message listed there (its "From " line, and its id once known);
+    // read takes its headers.
+    Outcome confirmAt(int index, const QByteArray &bytes, MimeMessage::Headers &read);
     Outcome readHeadersAt(int index, MailHeaders &fields);
     Outcome readMessageAt(int index, qint64 maxBytes, QByteArray &bytes);
     // Lists the folder again after a change; the new position of the item
